@@ -1,0 +1,53 @@
+// Figures of the whole PV array (strings A, B and C together) and the energy of a string.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/design_state.h"
+
+namespace juv {
+
+// The nominal power ratio is judged good inside this band, both ends included [%].
+inline constexpr double kRatioBandLow = 80;
+inline constexpr double kRatioBandHigh = 110;
+
+struct TArrayTotals {
+    int TotalModuleCount = 0;
+    double TotalPower = 0;  // [W]
+    double TotalArea = 0;   // [m2]
+    // MaxPVPower / TotalPower [%]. Empty when TotalPower is 0 (only catalogue modules of
+    // power 0 get there): the ratio is then undefined, so nothing is shown rather than
+    // inf or nan, and RatioMark is cmNone.
+    std::optional<double> PowerRatio;
+    TCheckMark RatioMark = cmNone;
+    double ArrayPower70 = 0;  // sum of Power70 [W]
+};
+
+// Sum of the three ModuleCount, wrapping at 32 bits like the counts themselves.
+int totalModuleCount(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c);
+
+// Totals over the three strings as they stand; a string not in use has ModuleCount 0 and
+// Power70 0 and adds nothing.
+TArrayTotals arrayTotals(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
+                         const TInverterLimits& limits);
+
+// cmOk inside the band, cmWarning outside, cmNone without a ratio.
+TCheckMark powerRatioMark(std::optional<double> ratio);
+
+// Temperature-corrects the site's monthly specific energy with the string's
+// EnergyCoefficient [% per degC] and sums it: sets MonthlyEnergy and SpecificEnergy.
+// monthTemp [degC] enters as it is, not as a difference from 25 degC.
+// monthEnergy [kWh/kWp]; both January first.
+void KKK(TStringDesign& string, const std::array<double, 12>& monthTemp,
+         const std::array<double, 12>& monthEnergy);
+
+// StringPower * SpecificEnergy [kWh].
+double yearlyEnergy(const TStringDesign& string);
+
+// Yearly energy of the plant [kWh]: the strings' YearlyEnergy times the inverter's
+// maximum efficiency [fraction].
+double yearlyYield(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
+                   double maxEfficiency);
+
+}  // namespace juv

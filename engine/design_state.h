@@ -1,0 +1,141 @@
+// The design a user builds on the five pages: plain records, no behaviour.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace juv {
+
+// Grade of one check, drawn as a mark picture beside the checked value.
+enum TCheckMark { cmNone, cmOk, cmWarning, cmDanger };
+
+// Guidance the string checks write into the help memo.
+enum TStringAdvice { saDefault, saOverVoltage, saOverCurrent, saLowMPP };
+
+// One PV module of the catalogue (table panel_info); names follow the columns.
+struct TModuleData {
+    std::string product_name;  // module maker
+    std::string strings_type;  // module type of that maker
+    double power = 0;          // peak power [W]
+    double MPP_V = 0;          // MPP voltage [V]
+    double mpp_i = 0;          // MPP current [A]
+    double kailu_V = 0;        // open-circuit voltage [V]
+    double duanlu_i = 0;       // short-circuit current [A]
+    double panel_maxv = 0;     // allowed system voltage [V]
+    double efficient = 0;      // module efficiency [%]
+    double area = 0;           // module area [m2]
+    std::string material;      // cell material
+    double kailu_kx = 0;       // open-circuit voltage coefficient [% per degC], signed
+    double duanlu_dx = 0;      // short-circuit current coefficient [% per degC]
+    double mpp_mx = 0;         // MPP voltage coefficient [mV per degC, per module], signed
+    double i_mx = 0;           // MPP current coefficient [% per degC]
+};
+
+// One inverter model of the catalogue (table inverter_info). Every column as the
+// text the store holds; the seven columns the calculations use also as numbers.
+struct TInverterData {
+    std::string inverter_type, work_temp, protect_grade, noise_grade, pinterface, geli_type,
+        ssize, weight, power_erding, power_DC_MAX, max_v, MPP_min, mpp_range, input_maxI,
+        wire_type, output_ACpower, output_ACpower_max, range_v, range_hz, zongxiebo,
+        factor_power, xiaolv_max, xiaolv_ouzhou, xiaolv_erding, xiaolv_zuida;
+    std::string pic;  // JPEG bytes; empty when the model has no picture
+
+    double power_DC_MAX_value = 0;    // [kW]
+    double max_v_value = 0;           // [V]
+    double MPP_min_value = 0;         // [V]
+    double input_maxI_value = 0;      // [A]
+    double output_ACpower_value = 0;  // [kW]
+    double xiaolv_erding_value = 0;   // Euro efficiency [fraction]
+    double xiaolv_zuida_value = 0;    // maximum efficiency [fraction]
+};
+
+// The numbers of the chosen inverter that the calculations use.
+struct TInverterLimits {
+    double MaxDCCurrent = 0;    // [A], per input
+    double MaxDCVoltage = 0;    // [V]
+    double MinMPPVoltage = 0;   // [V]
+    double MaxPVPower = 0;      // [W]
+    double MaxACPower = 0;      // [kW]
+    double EuroEfficiency = 0;  // [fraction]
+    double MaxEfficiency = 0;   // [fraction]
+};
+
+// The chosen site and the results of the site model.
+struct TSiteClimate {
+    std::string country;
+    std::string city;
+    int height = 0;                         // [m]
+    double latitude = 0;                    // [deg], north positive
+    std::array<double, 12> monthly{};       // surface radiation per month, January first
+    int tilt = 0;                           // [deg]
+    int optimalTilt = 0;                    // [deg]
+    int azimuth = 0;                        // [deg]
+    std::array<double, 12> monthTemp{};     // [degC]
+    std::array<double, 12> monthEnergy{};   // [kWh/kWp]
+    double yearEnergy = 0;                  // [kWh/kWp]
+};
+
+// One of the strings A, B, C.
+struct TStringDesign {
+    std::string Maker;
+    std::string ModuleType;
+    int Strings = 0;      // parallel strings
+    int PerString = 0;    // modules in series per string
+    int ModuleCount = 0;  // Strings * PerString
+    TModuleData Module;
+    double StringPower = 0;  // [W]
+    double Current = 0;      // [A]
+    double Kailu25 = 0;      // open-circuit voltage at 25 degC [V]
+    double Kailu10 = 0;      // open-circuit voltage at -10 degC [V]
+    double MPP15 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
+    double Power70 = 0;                      // [W]
+    TCheckMark CurrentMark = cmNone, Kailu25Mark = cmNone, Kailu10Mark = cmNone,
+               MPP15Mark = cmNone, MPP50Mark = cmNone, MPP70Mark = cmNone;
+    double EnergyCoefficient = 0;            // [% per degC]
+    std::array<double, 12> MonthlyEnergy{};  // [kWh/kWp]
+    double SpecificEnergy = 0;               // [kWh/kWp]
+    double YearlyEnergy = 0;                 // [kWh]
+};
+
+// One cable run.
+struct TCableDesign {
+    std::string material;     // "Cu" or "Al"
+    double length = 0;        // single cable [m]
+    double crossSection = 0;  // [mm2]
+    double resistivity = 0;   // [ohm m]
+    double resistance = 0;    // [ohm]
+    double current = 0;       // [A]
+    double voltageDrop = 0;   // [V]
+    double powerLoss = 0;     // [W]
+    double lossRate = 0;      // [% of the inverter's maximum power]
+    TCheckMark mark = cmNone;
+    bool inUse = false;
+};
+
+// The texts of the result page.
+struct TDesignResult {
+    std::string locationText, tempText, peakPowerText, moduleCountText, areaText, maxDcText,
+        maxAcText, ratioText, efficiencyText, yieldText;
+};
+
+struct TDesignProject {
+    TSiteClimate Site;
+    int MaxPvTemp = 70;    // [degC]
+    int MinPvTemp = -10;   // [degC]
+    int ProjectTemp = 50;  // [degC]
+    TInverterData Inverter;
+    TInverterLimits Limits;
+    double MaxAcPowerFactor = 1.1;
+    TStringDesign StringA, StringB, StringC;
+    int TotalModuleCount = 0;
+    double TotalPower = 0;    // [W]
+    double TotalArea = 0;     // [m2]
+    double PowerRatio = 0;    // [%]
+    TCheckMark RatioMark = cmNone;
+    double ArrayPower70 = 0;  // [W]
+    double YearlyYield = 0;   // [kWh]
+    TCableDesign CableA, CableB, CableC, CableAC;
+    TDesignResult Result;
+};
+
+}  // namespace juv

@@ -1,0 +1,132 @@
+#include "engine/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace juv {
+namespace {
+
+char g_separator = '.';
+
+// A finite non-zero value as at most 15 significant decimal digits:
+// value = 0.d1d2d3... * 10^pointPos (digits without trailing zeros).
+struct Decimal {
+    bool negative = false;
+    std::string digits;  // empty for zero
+    int pointPos = 0;    // position of the decimal point relative to the first digit
+};
+
+Decimal toDecimal(double value) {
+    Decimal d;
+    if (value == 0 || !std::isfinite(value)) return d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde[+-]XX
+    const char* p = buf;
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    d.pointPos = exponent + 1;
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    if (d.digits.empty()) d.negative = false;
+    return d;
+}
+
+std::string fixedText(const Decimal& d) {
+    std::string out = d.negative ? "-" : "";
+    if (d.pointPos <= 0) {
+        out += '0';
+        out += g_separator;
+        out.append(static_cast<size_t>(-d.pointPos), '0');
+        out += d.digits;
+        return out;
+    }
+    const auto intDigits = static_cast<size_t>(d.pointPos);
+    if (d.digits.size() <= intDigits) {
+        out += d.digits;
+        out.append(intDigits - d.digits.size(), '0');
+        return out;
+    }
+    out += d.digits.substr(0, intDigits);
+    out += g_separator;
+    out += d.digits.substr(intDigits);
+    return out;
+}
+
+std::string scientificText(const Decimal& d) {
+    std::string out = d.negative ? "-" : "";
+    out += d.digits[0];
+    if (d.digits.size() > 1) {
+        out += g_separator;
+        out += d.digits.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(d.pointPos - 1);
+    return out;
+}
+
+}  // namespace
+
+char decimalSeparator() { return g_separator; }
+void setDecimalSeparator(char separator) { g_separator = separator; }
+
+std::string formatGeneral(double value) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    const Decimal d = toDecimal(value);
+    if (d.digits.empty()) return "0";
+    // pointPos - 1 is the decimal exponent of the first digit.
+    const int exponent = d.pointPos - 1;
+    if (exponent < -5 || exponent >= 15) return scientificText(d);
+    return fixedText(d);
+}
+
+std::string formatFixed(double value, int decimals) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    Decimal d = toDecimal(value);
+    // Integer digits followed by exactly `decimals` decimals, as one digit string.
+    std::string digits;
+    int intCount = d.pointPos > 0 ? d.pointPos : 0;
+    if (d.pointPos <= 0)
+        digits.assign(static_cast<size_t>(-d.pointPos), '0'), digits += d.digits;
+    else
+        digits = d.digits;
+    const size_t keep = static_cast<size_t>(intCount + decimals);
+    bool roundUp = digits.size() > keep && digits[keep] >= '5';
+    if (digits.size() < keep) digits.append(keep - digits.size(), '0');
+    digits.resize(keep);
+    if (roundUp) {
+        int i = static_cast<int>(keep) - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<size_t>(i)] == '9') {
+                digits[static_cast<size_t>(i)] = '0';
+            } else {
+                ++digits[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++intCount;
+        }
+    }
+    std::string intPart = digits.substr(0, static_cast<size_t>(intCount));
+    std::string fracPart = digits.substr(static_cast<size_t>(intCount));
+    if (intPart.empty()) intPart = "0";
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = (d.negative && !allZero) ? "-" : "";
+    out += intPart;
+    if (decimals > 0) {
+        out += g_separator;
+        out += fracPart;
+    }
+    return out;
+}
+
+}  // namespace juv

@@ -1,0 +1,23 @@
+// Numbers as the designer sees them. Nobody formats a figure by hand: every
+// displayed number goes through here, so all pages agree digit for digit.
+#pragma once
+
+#include <string>
+
+namespace juv {
+
+// The general format: the shortest text with at most 15 significant digits, no
+// trailing zeros, no thousands separator. Fixed notation unless |v| < 0.00001 or
+// the value needs more than 15 integer digits; then "1.5E-6", "1E16".
+std::string formatGeneral(double value);
+
+// The fixed patterns "0.0" .. "0.0000": exactly `decimals` decimals, at least one
+// integer digit, rounded half away from zero on the decimal value as the general
+// format shows it (so 0.125 gives "0.13" and 2.675 gives "2.68").
+std::string formatFixed(double value, int decimals);
+
+// The decimal separator of the user's locale; "." unless the program sets another.
+char decimalSeparator();
+void setDecimalSeparator(char separator);
+
+}  // namespace juv

@@ -1,0 +1,74 @@
+// What the engine and workflow need from the outside world. The adapters live in
+// catalogue/, i18n/ and ui/; tests and the replay tool bring their own.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/design_state.h"
+
+namespace juv {
+
+// Any failure of the catalogue: store not reachable, statement failed, or a
+// stored value that does not convert. Callers turn it into "Database review error".
+class CatalogueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The catalogue of sites, modules and inverter models. Every value reaches the
+// store as a bound parameter; "not found" is a result, not an error.
+class Catalogue {
+public:
+    virtual ~Catalogue() = default;
+
+    // Countries of every row, ascending, repeats included.
+    virtual std::vector<std::string> ListCountries() = 0;
+    // Cities of a country in store order, repeats included.
+    virtual std::vector<std::string> ListCities(const std::string& country) = 0;
+    // Reads the first row of the site into `site`, converting height, latitude and
+    // jan..dec in that order straight into the record: a value that does not
+    // convert throws CatalogueError and leaves the fields before it assigned.
+    // Returns false (record untouched) when the site has no row.
+    virtual bool LoadSite(const std::string& country, const std::string& city,
+                          TSiteClimate& site) = 0;
+    // Makers of every row, ascending, repeats included.
+    virtual std::vector<std::string> ListModuleMakers() = 0;
+    // Types of a maker in store order, repeats included.
+    virtual std::vector<std::string> ListModuleTypes(const std::string& maker) = 0;
+    // The last matching row: the ten fields the checks read.
+    virtual std::optional<TModuleData> LoadModule(const std::string& maker,
+                                                  const std::string& type) = 0;
+    // The first matching row with every column but output_ACpower_max, and the picture.
+    virtual std::optional<TInverterData> LoadInverter(const std::string& model) = 0;
+    virtual bool InverterExists(const std::string& model) = 0;
+    virtual void InsertInverter(const TInverterData& inverter) = 0;
+    // Replaces the picture of the first row of the model; false when there is none.
+    virtual bool StoreInverterPicture(const std::string& model, const std::string& jpeg) = 0;
+    virtual bool ModuleExists(const std::string& maker, const std::string& type) = 0;
+    virtual void InsertModule(const TModuleData& module) = 0;
+};
+
+// The one lookup of user texts, keyed by the designed English text.
+class UserTexts {
+public:
+    virtual ~UserTexts() = default;
+    virtual std::string text(const std::string& designed) const = 0;
+};
+
+// Message boxes: plain, captioned "CJUVDesign", one OK button, modal.
+class Messages {
+public:
+    virtual ~Messages() = default;
+    virtual void show(const std::string& text) = 0;
+};
+
+// Until a dictionary is loaded every text is shown as designed.
+class DesignedTexts : public UserTexts {
+public:
+    std::string text(const std::string& designed) const override { return designed; }
+};
+
+}  // namespace juv

@@ -1,0 +1,58 @@
+// Sizing checks of one module string against the inverter's input limits.
+#pragma once
+
+#include <array>
+
+#include "engine/design_state.h"
+
+namespace juv {
+
+// Strings * PerString. Counts can be anything while a count is being typed; the product
+// wraps at 32 bits instead of overflowing.
+int moduleCount(int strings, int perString);
+
+// The figures of one string. Voltages relative to the module data at 25 degC: open circuit
+// at 25 and -10 degC, MPP at 25, 15, 50 and 70 degC.
+struct TStringValues {
+    int ModuleCount = 0;
+    double StringPower = 0;  // [W]
+    double Current = 0;      // [A]
+    double Kailu25 = 0;      // [V]
+    double Kailu10 = 0;      // [V]
+    double MPP25 = 0;        // [V], not kept in the design
+    double MPP70 = 0;        // [V]
+    double Power70 = 0;      // [W]
+    double MPP50 = 0;        // [V]
+    double MPP15 = 0;        // [V]
+};
+
+// The figures of `strings` parallel strings of `perString` modules in series.
+TStringValues stringValues(const TModuleData& module, int strings, int perString);
+
+// Computes the figures from the string's Module, Strings and PerString and stores them with
+// ModuleCount; the marks stay as they are.
+void computeString(TStringDesign& string);
+
+// The six comparisons of a string, in the order they are made.
+enum TStringCheck { scCurrent, scKailu25, scKailu10, scMPP15, scMPP50, scMPP70 };
+
+struct TComparison {
+    TStringCheck which;
+    TCheckMark mark;
+    bool danger;          // open-circuit voltage above the inverter's maximum
+    TStringAdvice alone;  // the advice this comparison would give on its own
+};
+
+// Judges the string's stored figures. The caller acts after each entry in turn (mark,
+// guidance, danger message), so they come as an ordered list rather than all at once.
+// A value equal to its limit passes every check.
+std::array<TComparison, 6> compareString(const TStringDesign& string,
+                                         const TInverterLimits& limits);
+
+// The mark field of the string that a comparison sets.
+TCheckMark& markOf(TStringDesign& string, TStringCheck which);
+
+// The guidance for the whole string: over-voltage before over-current before low MPP voltage.
+TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits);
+
+}  // namespace juv

@@ -1,0 +1,288 @@
+#include "engine/string_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace juv {
+namespace {
+
+// The general number format keeps 15 significant digits.
+std::string general(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+TModuleData module(double power, double duanluI, double kailuV, double kailuKx, double mppV,
+                   double mppMx) {
+    TModuleData m;
+    m.power = power;
+    m.duanlu_i = duanluI;
+    m.kailu_V = kailuV;
+    m.kailu_kx = kailuKx;
+    m.MPP_V = mppV;
+    m.mpp_mx = mppMx;
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------
+// String figures
+
+struct ValuesCase {
+    const char* name;
+    TModuleData module;
+    int strings, perString;
+    int moduleCount;
+    double stringPower, current, kailu25;  // exact
+    double kailu10, mpp70, mpp50, mpp15;   // shown with "0.00"
+    double power70;                        // shown nowhere; to 0.005
+};
+
+const std::vector<ValuesCase> kValuesCases = {
+    // 1 x 10: Kailu25 = 10*36 = 360; Kailu10 = 360 + 0.33*360/100*35 = 401.58;
+    // MPP25 = 300; MPP70 = -0.1188*45*10 + 300 = 246.54; MPP50 = -0.1188*25*10 + 300 = 270.30;
+    // MPP15 = 300 + 0.1188*10*10 = 311.88; Power70 = 246.54*8.5 = 2095.59
+    {"OneStringOfTen", module(250, 8.5, 36.0, -0.33, 30.0, -118.8), 1, 10, 10, 2500, 8.5, 360,
+     401.58, 246.54, 270.30, 311.88, 2095.59},
+    // kailu_kx enters unsigned: +0.33 gives the same Kailu10
+    {"PositiveKailuCoefficient", module(250, 8.5, 36.0, 0.33, 30.0, -118.8), 1, 10, 10, 2500, 8.5,
+     360, 401.58, 246.54, 270.30, 311.88, 2095.59},
+    // mpp_mx keeps its sign: +118.8 mirrors the MPP voltages around 300
+    // MPP70 = 353.46, MPP50 = 329.70, MPP15 = 288.12; Power70 = 353.46*8.5 = 3004.41
+    {"PositiveMppCoefficient", module(250, 8.5, 36.0, -0.33, 30.0, 118.8), 1, 10, 10, 2500, 8.5,
+     360, 401.58, 353.46, 329.70, 288.12, 3004.41},
+    // 3 x 7 of 200 W: 21 modules, 4200 W; Current 3*5.2 = 15.6; Kailu25 7*44 = 308;
+    // Kailu10 = 308 + 0.4*308/100*35 = 351.12; MPP25 = 7*35.5 = 248.5;
+    // MPP70 = -0.16*45*7 + 248.5 = 198.10; MPP50 = -0.16*25*7 + 248.5 = 220.50;
+    // MPP15 = 248.5 + 0.16*10*7 = 259.70; Power70 = 198.1*5.2*3 = 3090.36
+    {"ThreeStringsOfSeven", module(200, 5.2, 44.0, -0.4, 35.5, -160), 3, 7, 21, 4200, 15.6, 308,
+     351.12, 198.10, 220.50, 259.70, 3090.36},
+    // no modules: every figure 0
+    {"NoModules", module(250, 8.5, 36.0, -0.33, 30.0, -118.8), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+class StringValuesTest : public ::testing::TestWithParam<ValuesCase> {};
+
+TEST_P(StringValuesTest, FiguresOfTheString) {
+    const ValuesCase& c = GetParam();
+    const TStringValues v = stringValues(c.module, c.strings, c.perString);
+    EXPECT_EQ(v.ModuleCount, c.moduleCount);
+    EXPECT_EQ(v.StringPower, c.stringPower);
+    EXPECT_DOUBLE_EQ(v.Current, c.current);
+    EXPECT_EQ(v.Kailu25, c.kailu25);
+    EXPECT_NEAR(v.Kailu10, c.kailu10, 0.005);
+    EXPECT_NEAR(v.MPP70, c.mpp70, 0.005);
+    EXPECT_NEAR(v.MPP50, c.mpp50, 0.005);
+    EXPECT_NEAR(v.MPP15, c.mpp15, 0.005);
+    EXPECT_NEAR(v.Power70, c.power70, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StringValuesTest, ::testing::ValuesIn(kValuesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The shown texts are rounded to 15 significant digits first; the figures must not drift
+// from the decimal values there.
+TEST(StringValues, AgreeWithTheDecimalValuesAtFifteenDigits) {
+    const TStringValues v = stringValues(module(250, 8.5, 36.0, -0.33, 30.0, -118.8), 1, 10);
+    EXPECT_EQ(general(v.Kailu10), "401.58");
+    EXPECT_EQ(general(v.MPP70), "246.54");
+    EXPECT_EQ(general(v.MPP50), "270.3");
+    EXPECT_EQ(general(v.MPP15), "311.88");
+}
+
+TEST(StringValues, ComputeStringStoresFiguresAndKeepsMarks) {
+    TStringDesign s;
+    s.Module = module(250, 8.5, 36.0, -0.33, 30.0, -118.8);
+    s.Strings = 2;
+    s.PerString = 10;
+    s.CurrentMark = cmWarning;
+    s.MPP70Mark = cmDanger;
+    computeString(s);
+    EXPECT_EQ(s.ModuleCount, 20);
+    EXPECT_EQ(s.StringPower, 5000);  // 20 * 250
+    EXPECT_EQ(s.Current, 17);        // 2 * 8.5
+    EXPECT_EQ(s.Kailu25, 360);
+    EXPECT_NEAR(s.Kailu10, 401.58, 0.005);
+    EXPECT_NEAR(s.MPP70, 246.54, 0.005);
+    EXPECT_NEAR(s.MPP50, 270.30, 0.005);
+    EXPECT_NEAR(s.MPP15, 311.88, 0.005);
+    EXPECT_NEAR(s.Power70, 4191.18, 0.005);  // 246.54 * 8.5 * 2
+    EXPECT_EQ(s.CurrentMark, cmWarning);
+    EXPECT_EQ(s.MPP70Mark, cmDanger);
+}
+
+TEST(StringValues, ModuleCountWrapsInsteadOfOverflowing) {
+    EXPECT_EQ(moduleCount(7, 12), 84);
+    EXPECT_EQ(moduleCount(-3, 4), -12);
+    // 65536 * 65536 = 2^32, which wraps to 0; 65536 * 32768 = 2^31 wraps to -2^31
+    EXPECT_EQ(moduleCount(65536, 65536), 0);
+    EXPECT_EQ(moduleCount(65536, 32768), -2147483647 - 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Marks and advice
+
+TInverterLimits limits(double maxCurrent, double maxVoltage, double minMpp) {
+    TInverterLimits l;
+    l.MaxDCCurrent = maxCurrent;
+    l.MaxDCVoltage = maxVoltage;
+    l.MinMPPVoltage = minMpp;
+    return l;
+}
+
+TStringDesign figures(double current, double kailu25, double kailu10, double mpp15, double mpp50,
+                      double mpp70) {
+    TStringDesign s;
+    s.Current = current;
+    s.Kailu25 = kailu25;
+    s.Kailu10 = kailu10;
+    s.MPP15 = mpp15;
+    s.MPP50 = mpp50;
+    s.MPP70 = mpp70;
+    return s;
+}
+
+constexpr TCheckMark O = cmOk, W = cmWarning, D = cmDanger;
+constexpr TStringAdvice Def = saDefault, OV = saOverVoltage, OC = saOverCurrent, LM = saLowMPP;
+
+struct MarksCase {
+    const char* name;
+    TStringDesign string;
+    TInverterLimits limits;
+    std::array<TCheckMark, 6> marks;  // Current, Kailu25, Kailu10, MPP15, MPP50, MPP70
+    std::array<TStringAdvice, 6> alone;
+    TStringAdvice advice;
+};
+
+// The 1 x 10 string of above: 8.5 A, 360 / 401.58 V open circuit, MPP 311.88 / 270.3 / 246.54 V.
+const TStringDesign kTen = figures(8.5, 360, 401.58, 311.88, 270.30, 246.54);
+
+const std::vector<MarksCase> kMarksCases = {
+    {"AllWithinLimits",
+     kTen,
+     limits(10, 600, 200),
+     {O, O, O, O, O, O},
+     {Def, Def, Def, Def, Def, Def},
+     Def},
+    // MinMPPVoltage 250: 311.88 and 270.30 pass, 246.54 is low
+    {"HotMppBelowMinimum",
+     kTen,
+     limits(10, 600, 250),
+     {O, O, O, O, O, W},
+     {Def, Def, Def, Def, Def, LM},
+     LM},
+    // 280: 270.30 low as well; 320: all three
+    {"TwoMppBelowMinimum",
+     kTen,
+     limits(10, 600, 280),
+     {O, O, O, O, W, W},
+     {Def, Def, Def, Def, LM, LM},
+     LM},
+    {"AllMppBelowMinimum",
+     kTen,
+     limits(10, 600, 320),
+     {O, O, O, W, W, W},
+     {Def, Def, Def, LM, LM, LM},
+     LM},
+    // every value equal to its limit passes
+    {"ValuesAtTheirLimits",
+     figures(17, 590, 600, 250, 250, 250),
+     limits(17, 600, 250),
+     {O, O, O, O, O, O},
+     {Def, Def, Def, Def, Def, Def},
+     Def},
+    // one more parallel string: 3 * 8.5 = 25.5 > 17
+    {"CurrentAboveMaximum",
+     figures(25.5, 360, 401.58, 311.88, 270.30, 246.54),
+     limits(17, 600, 200),
+     {W, O, O, O, O, O},
+     {OC, Def, Def, Def, Def, Def},
+     OC},
+    // Kailu25 601 > 600 implies Kailu10 > 600: two dangers
+    {"OpenCircuitAboveMaximum",
+     figures(8.5, 601, 670.42, 520, 480, 440),
+     limits(10, 600, 200),
+     {O, D, D, O, O, O},
+     {Def, OV, OV, Def, Def, Def},
+     OV},
+    // only the cold open-circuit voltage is too high
+    {"ColdOpenCircuitAboveMaximum",
+     figures(8.5, 590, 600.01, 520, 480, 440),
+     limits(10, 600, 200),
+     {O, O, D, O, O, O},
+     {Def, Def, OV, Def, Def, Def},
+     OV},
+    // over-voltage outranks over-current, which outranks low MPP
+    {"VoltageBeforeCurrent",
+     figures(25.5, 601, 670.42, 520, 480, 190),
+     limits(17, 600, 200),
+     {W, D, D, O, O, W},
+     {OC, OV, OV, Def, Def, LM},
+     OV},
+    {"CurrentBeforeLowMpp",
+     figures(25.5, 360, 401.58, 311.88, 270.30, 246.54),
+     limits(17, 600, 250),
+     {W, O, O, O, O, W},
+     {OC, Def, Def, Def, Def, LM},
+     OC},
+};
+
+class StringMarksTest : public ::testing::TestWithParam<MarksCase> {};
+
+TEST_P(StringMarksTest, ComparisonsInOrderAndAdvice) {
+    const MarksCase& c = GetParam();
+    const auto comparisons = compareString(c.string, c.limits);
+    const std::array<TStringCheck, 6> order = {scCurrent, scKailu25, scKailu10,
+                                               scMPP15,   scMPP50,   scMPP70};
+    for (std::size_t i = 0; i < comparisons.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(comparisons[i].which, order[i]);
+        EXPECT_EQ(comparisons[i].mark, c.marks[i]);
+        EXPECT_EQ(comparisons[i].danger, c.marks[i] == cmDanger);
+        EXPECT_EQ(comparisons[i].alone, c.alone[i]);
+    }
+    EXPECT_EQ(stringAdvice(c.string, c.limits), c.advice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StringMarksTest, ::testing::ValuesIn(kMarksCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StringMarks, MarkOfSetsTheMatchingField) {
+    TStringDesign s = figures(25.5, 601, 670.42, 520, 270.30, 190);
+    for (const TComparison& c : compareString(s, limits(17, 600, 250))) {
+        markOf(s, c.which) = c.mark;
+    }
+    EXPECT_EQ(s.CurrentMark, cmWarning);
+    EXPECT_EQ(s.Kailu25Mark, cmDanger);
+    EXPECT_EQ(s.Kailu10Mark, cmDanger);
+    EXPECT_EQ(s.MPP15Mark, cmOk);
+    EXPECT_EQ(s.MPP50Mark, cmOk);
+    EXPECT_EQ(s.MPP70Mark, cmWarning);
+}
+
+// From module data to marks: the worked example of the check.
+TEST(StringMarks, TenModulesAgainstMinimumMpp250) {
+    TStringDesign s;
+    s.Module = module(250, 8.5, 36.0, -0.33, 30.0, -118.8);
+    s.Strings = 2;
+    s.PerString = 10;
+    computeString(s);
+    const TInverterLimits l = limits(17, 600, 250);  // Current 2 * 8.5 = 17: at the limit
+    for (const TComparison& c : compareString(s, l)) markOf(s, c.which) = c.mark;
+    EXPECT_EQ(s.CurrentMark, cmOk);
+    EXPECT_EQ(s.MPP15Mark, cmOk);
+    EXPECT_EQ(s.MPP50Mark, cmOk);
+    EXPECT_EQ(s.MPP70Mark, cmWarning);
+    EXPECT_EQ(stringAdvice(s, l), saLowMPP);
+
+    s.Strings = 3;  // 25.5 A
+    computeString(s);
+    EXPECT_EQ(compareString(s, l)[0].mark, cmWarning);
+    EXPECT_EQ(stringAdvice(s, l), saOverCurrent);
+}
+
+}  // namespace
+}  // namespace juv

@@ -1,0 +1,313 @@
+// Start-up, menus, page flow, the resets and the page gating.
+#include "workflow/design_workflow.h"
+
+#include "engine/number_format.h"
+
+namespace juv {
+
+namespace {
+const char* const kDisclaimer =
+    " The calulation of the yield is based on estimated values and mathematical models. This "
+    "software is in no case liable for the real yield, which can deviate the estimated values, "
+    "e.g due to contamination or different efficiencies of the modules.";
+
+std::string joinLines(const std::vector<std::string>& lines, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += separator;
+        out += lines[i];
+    }
+    return out;
+}
+}  // namespace
+
+DesignWorkflow::DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Messages& messages,
+                               ApplicationState& app)
+    : catalogue_(catalogue), texts_(texts), messages_(messages), app_(app) {
+    declareDisplays();
+    connectHandlers();
+}
+
+void DesignWorkflow::catalogueFailed() { messages_.show(tr("Database review error")); }
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void DesignWorkflow::createMainWindow() {
+    page_.setCaption(tr("Inverter Selection Software of JUV"));
+    page_.setText("Memo6", std::string("\r\n") + tr(kDisclaimer));
+    design_.MaxAcPowerFactor = 1.1;
+    SUM_CLEAR();
+    A_CLEAR();
+    B_CLEAR();
+    C_CLEAR();
+    DC_AC_CLEAR();
+    result_clear();
+    inverter_init();
+    for (auto s : {StrA, StrB, StrC}) page_.setText(stringControls()[s].systemList,
+                                                    stringNotSelectedText(s));
+    for (auto s : {StrA, StrB, StrC}) {
+        str(s).Power70 = 0;
+        str(s).YearlyEnergy = 0;
+    }
+    chose_select();
+    for (const auto& s : stringControls()) page_.setItems(s.makerList, {});
+    page_.setText("ComboBox1", tr("Choose Country !"));
+    for (const auto& s : stringControls()) page_.setText(s.makerList, tr("Choose Manufacturer!"));
+    page_.setText("RzEdit3", tr("fix"));
+    page_.setMenuEnabled("Print", false);
+    for (const char* item : {"Database Update", "New Inverter", "New Solar Panel"}) {
+        page_.setMenuEnabled(item, false);
+        page_.setMenuVisible(item, false);
+    }
+    fillListWithoutRepeats({stringControls()[0].makerList, stringControls()[1].makerList,
+                            stringControls()[2].makerList},
+                           [this] { return catalogue_.ListModuleMakers(); });
+    fillListWithoutRepeats({"ComboBox1"}, [this] { return catalogue_.ListCountries(); });
+    page_.setMenuChecked("English", app_.UiCodePage == 1252);
+    page_.setMenuChecked("Chinese", app_.UiCodePage == 936);
+}
+
+// Names arrive in ascending order; a name equal to the one before it (or a first
+// name "0") is skipped. On a catalogue failure the names added so far stay.
+void DesignWorkflow::fillListWithoutRepeats(
+    const std::vector<std::string>& lists,
+    const std::function<std::vector<std::string>()>& source) {
+    try {
+        const std::vector<std::string> names = source();
+        std::string previous = "0";
+        std::vector<std::string> accepted;
+        for (const auto& name : names) {
+            if (name == previous) continue;
+            accepted.push_back(name);
+            previous = name;
+        }
+        for (const auto& list : lists) {
+            std::vector<std::string> items = page_.control(list).items;
+            items.insert(items.end(), accepted.begin(), accepted.end());
+            const std::string text = page_.text(list);
+            page_.setItems(list, std::move(items));
+            page_.setText(list, text);
+        }
+    } catch (const std::exception&) {
+        catalogueFailed();
+    }
+}
+
+void DesignWorkflow::showMainWindow() {
+    page_.setCaption(page_.caption() + " V" + app_.VersionText);
+}
+
+// ---------------------------------------------------------------------------
+// Page flow
+
+bool DesignWorkflow::selectPage(int index) {
+    const auto& pages = page_.pageNames();
+    if (index < 0 || index >= static_cast<int>(pages.size())) return false;
+    if (!page_.control(pages[static_cast<size_t>(index)]).enabled) return false;
+    if (index == page_.currentPage()) return true;
+    page_.setCurrentPage(index);
+    RzPageControl1Change();
+    return true;
+}
+
+void DesignWorkflow::RzPageControl1Change() {
+    static const std::vector<std::vector<std::string>> guidance{
+        {"1.Location(country,city);", "2.Design temperatrue,tilt angel,azimuth;",
+         "3.Energy:per year and per kilowatt can produce a kilowatt-hour electricity in local "
+         "light conditions."},
+        {"Choose the inverter model you need."},
+        {"1.Module data select;", "2.PV/Inverter compatible design;",
+         "Best range of Nominal power ratio is between 80% and 110%;",
+         "3.According to this software design the most optimal matching software ."},
+        {"Cabling:", "Power loss rate can not over1.0%,If it is over,please re-wiring.", "",
+         "Solution options:",
+         "Reduce cable length;increace cross-sectional area;Wire Material re-select."},
+        {"1.Module data select;", "", "2.PV/Inverter compatible design;", "",
+         "3.According to this software design the most optimal matching software ."},
+    };
+    const int index = page_.currentPage();
+    std::vector<std::string> lines;
+    for (const auto& line : guidance[static_cast<size_t>(index)])
+        lines.push_back(line.empty() ? line : tr(line));
+    page_.setText("Memo1", joinLines(lines, "\r\n"));
+    page_.setMenuEnabled("Print", index == 4);
+    for (const auto& s : stringControls()) {
+        page_.setText(s.parallelText, tr("Parallel") + " " + page_.text(s.stringsInput) + " " +
+                                          tr("Group"));
+        page_.setText(s.seriesText, tr("Series") + " " + page_.text(s.perStringInput) + " " +
+                                        tr("Block"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+bool DesignWorkflow::menuCommand(const std::string& caption) {
+    MenuItem* item = nullptr;
+    for (auto& candidate : page_.menuItems())
+        if (candidate.caption == caption && !candidate.menu.empty()) item = &candidate;
+    if (item == nullptr || !item->enabled || !item->visible) return false;
+    if (caption == "New Design") {
+        new_project();
+    } else if (caption == "Cancel") {
+        closed_ = true;
+    } else if (caption == "Print") {
+        if (onPrint) onPrint();
+    } else if (caption == "Chinese" || caption == "English") {
+        if (onLanguage) onLanguage(caption == "Chinese" ? 936 : 1252);
+    } else if (caption == "User Guide") {
+        if (onUserGuide) onUserGuide();
+    } else if (caption == "Information") {
+        if (onInformation) onInformation();
+    } else if (caption == "New Inverter") {
+        if (onNewInverter) onNewInverter();
+    } else if (caption == "New Solar Panel") {
+        if (onNewSolarPanel) onNewSolarPanel();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Resets
+
+void DesignWorkflow::new_project() {
+    design_.MaxAcPowerFactor = 1.1;
+    for (auto s : {StrA, StrB, StrC}) str(s).ModuleCount = 0;
+    design_.TotalModuleCount = 0;
+    SUM_CLEAR();
+    for (auto s : {StrA, StrB, StrC}) {
+        str(s).MPP70 = 0;
+        str(s).StringPower = 0;
+    }
+    DC_AC_CLEAR();
+    result_clear();
+    for (auto s : {StrA, StrB, StrC})
+        page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
+    for (auto s : {StrA, StrB, StrC}) {
+        str(s).Power70 = 0;
+        str(s).YearlyEnergy = 0;
+    }
+    xiangmu_init();
+    inverter_init();
+    chose_select();
+}
+
+void DesignWorkflow::xiangmu_init() {
+    page_.setText("ComboBox1", tr("Choose Country !"));
+    for (const auto& s : stringControls()) page_.setText(s.makerList, tr("Choose Manufacturer!"));
+    for (const auto& s : stringControls()) {
+        page_.setText(s.typeList, "");
+        page_.setItems(s.typeList, {});
+    }
+    for (const auto& s : stringControls()) {
+        page_.setText(s.stringsInput, "0");
+        page_.setText(s.perStringInput, "0");
+    }
+    page_.setText("ComboBox2", "");
+    page_.setText("qing_jiao", "0");
+    page_.setText("pian_jiao", "0");
+    page_.setText("SpinEdit1", "70");
+    page_.setText("SpinEdit2", "-10");
+    page_.setText("SpinEdit3", "50");
+    page_.setText("SpinEdit4", "0");
+    page_.setText("SpinEdit5", "0");
+    page_.setText("Energy", "");
+    page_.setBars("Chart1", {}, {});
+    page_.setItems("ComboBox2", {});
+    design_.Site.tilt = 0;
+    design_.Site.azimuth = 0;
+    design_.Site.monthly.fill(0);
+    design_.Site.monthTemp.fill(0);
+    design_.Site.monthEnergy.fill(0);
+}
+
+void DesignWorkflow::result_clear() {
+    for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
+                             "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
+        page_.setText(name, "");
+    design_.Result = TDesignResult{};
+    design_.Result.yieldText = formatFixed(design_.YearlyYield, 1);
+    page_.setText("Power_Year", design_.Result.yieldText);
+}
+
+void DesignWorkflow::SUM_CLEAR() {
+    for (const char* name : {"SumNum", "Area", "Power", "PowerRate"}) page_.setText(name, "");
+    A_CLEAR();
+    B_CLEAR();
+    C_CLEAR();
+    result_clear();
+    page_.setMark("Image23", cmNone);
+}
+
+void DesignWorkflow::clearString(StringId s) {
+    const StringControls& c = stringControls()[s];
+    for (const std::string* name : {&c.power, &c.currentMax, &c.current, &c.kailuMax, &c.kailu10,
+                                    &c.kailu25, &c.mppMin, &c.mpp15, &c.mpp50, &c.mpp70})
+        page_.setText(*name, "");
+    for (const std::string* name : {&c.markMPP15, &c.markMPP50, &c.markMPP70, &c.markKailu10,
+                                    &c.markKailu25, &c.markCurrent})
+        page_.setMark(*name, cmNone);
+}
+
+void DesignWorkflow::DC_AC_CLEAR() {
+    for (const auto& c : cableControls()) {
+        for (const std::string* name : {&c.resistance, &c.voltageDrop, &c.powerLoss, &c.lossRate})
+            page_.setText(*name, "");
+        page_.setMark(c.mark, cmNone);
+    }
+}
+
+void DesignWorkflow::chose_select() {
+    const std::string& city = page_.text("ComboBox2");
+    const bool cityChosen = !city.empty() && city != tr("Choose city!");
+    const bool inverterChosen = !page_.text("ComboBox17").empty();
+    const bool modulesConfigured = design_.TotalModuleCount != 0;
+    const bool acComputed = !page_.text("AC_powerlossrate").empty();
+    int enabledPages;  // how many tabs from the left can be entered
+    if (!cityChosen)
+        enabledPages = 1;
+    else if (!inverterChosen)
+        enabledPages = 2;
+    else if (!modulesConfigured)
+        enabledPages = 3;
+    else if (!acComputed)
+        enabledPages = 4;
+    else
+        enabledPages = 5;
+    const auto& pages = page_.pageNames();
+    for (size_t i = 0; i < pages.size(); ++i)
+        page_.setEnabled(pages[i], static_cast<int>(i) < enabledPages);
+    if (enabledPages == 4) result_clear();
+    if (enabledPages == 5) updata_result();
+}
+
+// ---------------------------------------------------------------------------
+// "System List" formats
+
+std::string DesignWorkflow::stringNotSelectedText(StringId s) const {
+    const std::string head = std::string("String-") + stringControls()[s].letter + ":";
+    return tr(head) + "\r\r        " + tr("Not select.");
+}
+
+std::string DesignWorkflow::stringModuleText(StringId s, const TModuleData& m) const {
+    const std::string head = std::string("String-") + stringControls()[s].letter + ":";
+    return tr(head) + m.product_name + "\r          " + m.strings_type + "\r  " +
+           tr("MPP-current:") + formatGeneral(m.mpp_i) + "A;\r  " + tr("MPP-voltage:") +
+           formatGeneral(m.MPP_V) + "V;\r  " + tr("MPP-Power:") + formatGeneral(m.power) + "W";
+}
+
+TStringDesign& DesignWorkflow::str(StringId s) {
+    return s == StrA ? design_.StringA : s == StrB ? design_.StringB : design_.StringC;
+}
+
+TCableDesign& DesignWorkflow::cable(CableId c) {
+    switch (c) {
+        case CabA: return design_.CableA;
+        case CabB: return design_.CableB;
+        case CabC: return design_.CableC;
+        default: return design_.CableAC;
+    }
+}
+
+}  // namespace juv

@@ -1,0 +1,166 @@
+// The design workflow without a window: start-up, the page handlers, the page
+// flow, the resets and the gating. It reads and writes the page model only; the
+// Qt window and the replay tool drive it through the same user events.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/design_state.h"
+#include "engine/page_model.h"
+#include "engine/ports.h"
+
+namespace juv {
+
+// Values that live beside the design for the whole run of the program.
+struct ApplicationState {
+    int UiCodePage = 1252;       // 1252 English, 936 Chinese
+    bool RestartOnExit = false;  // set by a language switch
+    std::string VersionText;     // "major.minor.release" of the program
+};
+
+// The names of one string's controls and routines, so that the string check is
+// written once for A, B and C.
+struct StringControls {
+    char letter;
+    std::string makerList, typeList, stringsInput, perStringInput;
+    std::string power, currentMax, current, kailuMax, kailu10, kailu25, mppMin, mpp15, mpp50,
+        mpp70;
+    std::string markMPP15, markMPP50, markMPP70, markKailu10, markKailu25, markCurrent;
+    std::string systemList;        // its "System List" line
+    std::string cableGroup;        // its DC group box on the cabling page
+    std::string parallelText;      // "Parallel n Group" on the result diagram
+    std::string seriesText;        // "Series n Block" on the result diagram
+};
+
+// The names of one cable run's controls.
+struct CableControls {
+    std::string group, material, length, crossSection, resistance, voltageDrop, powerLoss,
+        lossRate, mark;
+};
+
+enum StringId { StrA = 0, StrB = 1, StrC = 2 };
+enum CableId { CabA = 0, CabB = 1, CabC = 2, CabAC = 3 };
+
+class DesignWorkflow {
+public:
+    DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Messages& messages,
+                   ApplicationState& app);
+    DesignWorkflow(const DesignWorkflow&) = delete;
+    DesignWorkflow& operator=(const DesignWorkflow&) = delete;
+
+    PageModel& page() { return page_; }
+    const PageModel& page() const { return page_; }
+    TDesignProject& design() { return design_; }
+    const TDesignProject& design() const { return design_; }
+    ApplicationState& app() { return app_; }
+
+    // The user text for a designed English text.
+    std::string tr(const std::string& designed) const { return texts_.text(designed); }
+
+    // --- start-up and window ---------------------------------------------
+    void createMainWindow();  // the creation steps, in order
+    void showMainWindow();    // the first-show steps: version and caption
+    bool closed() const { return closed_; }
+
+    // --- page flow -----------------------------------------------------------
+    // The user selects a tab. False (nothing happens) when the tab is disabled.
+    bool selectPage(int index);
+    void RzPageControl1Change();
+
+    // --- menus ---------------------------------------------------------------
+    // Runs a menu command by its designed caption. False when it is disabled or hidden.
+    bool menuCommand(const std::string& caption);
+    // Hooks the window sets for commands that need it (preview, dialogs, user guide).
+    std::function<void()> onPrint, onUserGuide, onInformation, onNewInverter, onNewSolarPanel;
+    // A language command: (code page). The window installs the real switch.
+    std::function<void(int)> onLanguage;
+    // Whether picture bytes decode as JPEG; the window and the replay tool bring a codec.
+    std::function<bool(const std::string&)> pictureDecodes;
+
+    // --- design state: resets and gating -------------------------------------
+    void new_project();
+    void xiangmu_init();
+    void result_clear();
+    void SUM_CLEAR();
+    void DC_AC_CLEAR();
+    void A_CLEAR() { clearString(StrA); }
+    void B_CLEAR() { clearString(StrB); }
+    void C_CLEAR() { clearString(StrC); }
+    void chose_select();
+    void updata_result();
+
+    // --- location page ---------------------------------------------------------
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void SpinEdit3Change();
+    void SpinEdit4Change();
+    void SpinEdit5Change();
+
+    // --- inverter page -----------------------------------------------------------
+    void inverter_init();
+    void ComboBox17Change();
+    void ComboBox18Change();
+
+    // --- strings, totals, energy, cables -----------------------------------------
+    double updata_A() { return updataString(StrA); }
+    double updata_B() { return updataString(StrB); }
+    double updata_C() { return updataString(StrC); }
+    void KKKA() { kkk(StrA); }
+    void KKKB() { kkk(StrB); }
+    void KKKC() { kkk(StrC); }
+    void energy_sum_page3_page4();
+    void xiansun_DCA() { xiansun(CabA); }
+    void xiansun_DCB() { xiansun(CabB); }
+    void xiansun_DCC() { xiansun(CabC); }
+    void xiansun_AC() { xiansun(CabAC); }
+
+    // multi-string page events, by string
+    void makerChanged(StringId s);
+    void typeChanged(StringId s);
+    void countChanged(StringId s, bool parallel);
+
+    static const std::array<StringControls, 3>& stringControls();
+    static const std::array<CableControls, 4>& cableControls();
+    static const std::vector<std::string>& inverterModels();
+
+    // --- "System List" formats ------------------------------------------------------
+    std::string stringNotSelectedText(StringId s) const;
+    std::string stringModuleText(StringId s, const TModuleData& module) const;
+
+private:
+    void declareDisplays();
+    void connectHandlers();
+    void fillListWithoutRepeats(const std::vector<std::string>& lists,
+                                const std::function<std::vector<std::string>()>& source);
+    void catalogueFailed();
+    void refreshEnergyDisplay();
+    void setTransparent() {}  // marks are drawn without background by the view
+
+    TStringDesign& str(StringId s);
+    void clearString(StringId s);
+    double updataString(StringId s);
+    void arrayTotals(StringId s);
+    void kkk(StringId s);
+    void stringEnergy(StringId s, double coefficient);
+    void showYield();
+    static bool parseShown(const std::string& text, double& value);
+    void xiansun(CableId c);
+    TCableDesign& cable(CableId c);
+    bool moduleTypeChosen(StringId s) const;
+    bool loadInverter(const std::string& model);
+    void showAdvice(TStringAdvice advice);
+    void writeInverterSystemList();
+
+    Catalogue& catalogue_;
+    const UserTexts& texts_;
+    Messages& messages_;
+    ApplicationState& app_;
+    PageModel page_;
+    TDesignProject design_;
+    bool closed_ = false;
+};
+
+}  // namespace juv

@@ -1,0 +1,206 @@
+// Every named display of the main window, with its kind, start text and flags.
+// The Qt window binds one widget to each of these names.
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+const std::array<StringControls, 3>& DesignWorkflow::stringControls() {
+    static const std::array<StringControls, 3> controls{{
+        {'A', "ComboBox3", "ComboBox4", "SpinEdit6", "SpinEdit7", "PowerA", "IAmax", "IA",
+         "KailuAMax", "KailuA10", "KailuA25", "MPPAmin", "MPPA15", "MPPA50", "MPPA70", "Image5",
+         "Image6", "Image7", "Image8", "Image22", "Image9", "Label60", "RzGroupBox5",
+         "StringsA_Num", "StringA_Num"},
+        {'B', "ComboBox5", "ComboBox6", "SpinEdit8", "SpinEdit9", "PowerB", "IBmax", "IB",
+         "KailuBMax", "KailuB10", "KailuB25", "MPPBmin", "MPPB15", "MPPB50", "MPPB70", "Image10",
+         "Image11", "Image12", "Image13", "Image14", "Image15", "Label61", "RzGroupBox6",
+         "StringsB_Num", "StringB_Num"},
+        {'C', "ComboBox7", "ComboBox8", "SpinEdit10", "SpinEdit11", "PowerC", "ICmax", "IC",
+         "KailuCMax", "KailuC10", "KailuC25", "MPPCmin", "MPPC15", "MPPC50", "MPPC70", "Image16",
+         "Image17", "Image18", "Image19", "Image20", "Image21", "Label62", "RzGroupBox7",
+         "StringsC_Num", "StringC_Num"},
+    }};
+    return controls;
+}
+
+const std::array<CableControls, 4>& DesignWorkflow::cableControls() {
+    static const std::array<CableControls, 4> controls{{
+        {"RzGroupBox5", "ComboBox9", "SpinEdit12", "ComboBox10", "DCA_zukang", "DCA_lineV",
+         "DCA_powerloss", "DCA_powerlossrate", "Image1"},
+        {"RzGroupBox6", "ComboBox11", "SpinEdit14", "ComboBox14", "DCB_zukang", "DCB_lineV",
+         "DCB_powerloss", "DCB_powerlossrate", "Image2"},
+        {"RzGroupBox7", "combobox15", "SPINEDIT15", "COMBOBOX16", "DCC_zukang", "DCC_lineV",
+         "DCC_powerloss", "DCC_powerlossrate", "Image3"},
+        {"RzGroupBox8", "ComboBox12", "SpinEdit13", "ComboBox13", "AC_zukang", "AC_linev",
+         "AC_powerloss", "AC_powerlossrate", "Image4"},
+    }};
+    return controls;
+}
+
+const std::vector<std::string>& DesignWorkflow::inverterModels() {
+    static const std::vector<std::string> models{
+        "JUV-R1K5",     "JUV-R1K5-UK",   "JUV-R1K5LV",   "JUV-R1K5TL",   "JUV-R1K5TL-AU",
+        "JUV-R2KTL",    "JUV-R2KTL-AU",  "JUV-R2K2",     "JUV-R2K2-UK",  "JUV-R2K5",
+        "JUV-R2K5-UK",  "JUV-R3KTL",     "JUV-R3KTL-AU", "JUV-R4KTL",    "JUV-R4KTL-AU",
+        "JUV-R4K6TL",   "JUV-R4K6TL-AU", "JUV-R5K",      "JUV-R6K",      "JUV-R10K",
+        "JUV-R20K",     "JUV-R30K",      "JUV-R50K",     "JUV-R100K",    "JUV-R250K",
+        "JUV-R250KTL",  "JUV-R500KTL"};
+    return models;
+}
+
+void DesignWorkflow::declareDisplays() {
+    PageModel& p = page_;
+    auto label = [&](const std::string& name, const std::string& caption = {}) {
+        return &p.add(name, ControlKind::Label, caption.empty() ? std::string{} : tr(caption));
+    };
+    auto field = [&](const std::string& name, const std::string& text = {}) {
+        Control& c = p.add(name, ControlKind::TextField, text);
+        c.readOnly = true;
+        return &c;
+    };
+    auto number = [&](const std::string& name, int minimum, int maximum, const std::string& text,
+                      const std::string& group = {}) {
+        Control& c = p.add(name, ControlKind::NumberInput, text);
+        c.minimum = minimum;
+        c.maximum = maximum;
+        c.group = group;
+        return &c;
+    };
+    auto list = [&](const std::string& name, std::vector<std::string> items = {},
+                    const std::string& group = {}) {
+        Control& c = p.add(name, ControlKind::List);
+        c.items = std::move(items);
+        c.group = group;
+        return &c;
+    };
+    auto mark = [&](const std::string& name) { p.add(name, ControlKind::Mark); };
+
+    // Pages of the left page control.
+    for (const char* name : {"Page3", "Page4", "Page5", "Page6", "Page7"})
+        p.add(name, ControlKind::Page);
+    p.setPages({"Page3", "Page4", "Page5", "Page6", "Page7"});
+
+    // "ProjectInfo"
+    list("ComboBox1")->text = tr("Choose Country !");
+    list("ComboBox2");
+    number("SpinEdit1", -10, 80, "70");
+    number("SpinEdit2", -40, 20, "-10");
+    number("SpinEdit3", 0, 70, "50");
+    field("RzEdit3");
+    field("qing_jiao", "0");
+    field("pian_jiao", "0");
+    number("SpinEdit4", 0, 89, "0");
+    number("SpinEdit5", -91, 89, "0");
+    field("Energy");
+    Control& memo2 = p.add("Memo2", ControlKind::Memo,
+                           tr("Surface Radiation every month of this city is the reference in"));
+    memo2.readOnly = true;
+    memo2.visible = false;
+    p.add("Chart1", ControlKind::Chart);
+
+    // "Inverter Select "
+    Control& models = *list("ComboBox17", inverterModels());
+    models.readOnly = true;  // a fixed list, not editable
+    for (const char* name : {"Label93", "Label94", "Label95", "Label96", "Label97", "Label98",
+                             "Label99", "Label113", "Label114", "Label115", "Label116",
+                             "Label117", "Label135", "Label47", "Label136", "Label137",
+                             "Label138", "Label139", "Label150", "Label151"})
+        label(name);
+    Control& picture = p.add("Image26", ControlKind::Picture);
+    picture.left = 22;
+    picture.top = 370;
+    picture.height = 80;
+    picture.width = 85;
+    Control& button = p.add("BitBtn1", ControlKind::Button);
+    button.enabled = button.visible = false;
+    Control& store = *list("ComboBox18", inverterModels());
+    store.enabled = store.visible = false;
+
+    // "Multi-String"
+    for (const auto& s : stringControls()) {
+        list(s.makerList);
+        list(s.typeList);
+        number(s.stringsInput, 0, 100, "0");
+        number(s.perStringInput, 0, 100, "0");
+        for (const std::string* name : {&s.mpp15, &s.mpp50, &s.mpp70, &s.mppMin, &s.kailu10,
+                                        &s.kailu25, &s.kailuMax, &s.current, &s.currentMax,
+                                        &s.power})
+            label(*name);
+        for (const std::string* name : {&s.markMPP15, &s.markMPP50, &s.markMPP70, &s.markKailu10,
+                                        &s.markKailu25, &s.markCurrent})
+            mark(*name);
+    }
+    for (const char* name : {"SumNum", "Area", "Power", "PowerRate"}) label(name);
+    mark("Image23");
+
+    // "Cabling"
+    const std::vector<std::string> sections{"1.5", "2.5", "4",   "6",   "10",  "16",
+                                            "25",  "35",  "50",  "70",  "95",  "120",
+                                            "150", "185", "240", "300", "400", "500"};
+    for (const auto& c : cableControls()) {
+        p.add(c.group, ControlKind::GroupBox);
+        Control& material = *list(c.material, {tr("Cu"), tr("Al")}, c.group);
+        material.itemIndex = 0;
+        material.text = material.items[0];
+        material.readOnly = true;
+        number(c.length, 1, 10000, "1", c.group);
+        Control& section = *list(c.crossSection, sections, c.group);
+        section.itemIndex = 0;
+        section.text = "1.5";
+        section.readOnly = true;
+        for (const std::string* name : {&c.resistance, &c.voltageDrop, &c.powerLoss, &c.lossRate})
+            label(*name);
+        mark(c.mark);
+    }
+
+    // "Result"
+    p.add("Edit2", ControlKind::TextField);
+    p.add("Edit3", ControlKind::TextField);
+    for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
+                             "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
+        label(name);
+    for (const auto& s : stringControls()) {
+        label(s.parallelText, "parallel 0 group");
+        label(s.seriesText, "series 0 block");
+    }
+    Control& memo6 = p.add("Memo6", ControlKind::Memo);
+    memo6.readOnly = true;
+
+    // Right-hand panel: "System List" and "Help Info".
+    label("Label55", "Location");
+    label("Label56", "Choose Country !");
+    label("Label64", "Choose City!");
+    label("Label58", "Azimuth:");
+    label("Label57", "Tilt angle;");
+    label("Label59", "PV-Module");
+    label("Label60", "String A;");
+    label("Label61", "String B;");
+    label("Label62", "String C;");
+    label("Label65", "Inverter");
+    label("Label66", "moudle type;");
+    label("Label67", "Max. PV-generator power ;");
+    label("Label68", "Max.AC power;");
+    label("Label69", "Euro efficiency ;");
+    label("Label70", "Max. efficiency ;");
+    label("Label71", "Grid voltage;");
+    label("Label72", "Grid frequency ;");
+    label("Label48", "Protection Type;");
+    Control& memo1 = p.add("Memo1", ControlKind::Memo);
+    memo1.readOnly = true;
+
+    // Menu bar: the items by their designed captions.
+    auto item = [&](const std::string& menu, const std::string& caption) {
+        p.addMenuItem(menu, caption, tr(caption));
+    };
+    item("File", "New Design");
+    item("File", "Cancel");
+    item("", "Database Update");
+    item("Database Update", "New Inverter");
+    item("Database Update", "New Solar Panel");
+    item("Language", "Chinese");
+    item("Language", "English");
+    item("Print", "Print");
+    item("Information", "User Guide");
+    item("Information", "Information");
+}
+
+}  // namespace juv

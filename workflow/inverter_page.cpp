@@ -1,0 +1,151 @@
+// "Inverter Select ": the fixed model list, the data sheet and the picture.
+#include <set>
+
+#include "engine/number_format.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+namespace {
+const std::set<std::string> kDoubleInputModels{"JUV-R3KTL",    "JUV-R4KTL",    "JUV-R4K6TL",
+                                               "JUV-R3KTL-AU", "JUV-R4KTL-AU", "JUV-R4K6TL-AU"};
+const std::set<std::string> kTransformerless{
+    "JUV-R1K5TL",    "JUV-R2KTL",    "JUV-R3KTL",    "JUV-R4KTL",    "JUV-R4K6TL",
+    "JUV-R1K5TL-AU", "JUV-R2KTL-AU", "JUV-R3KTL-AU", "JUV-R4KTL-AU", "JUV-R4K6TL-AU"};
+
+struct Geometry {
+    int top, height, width;
+};
+
+Geometry pictureGeometry(const std::string& model) {
+    static const std::set<std::string> central{"JUV-R250K", "JUV-R250KTL", "JUV-R500KTL"};
+    static const std::set<std::string> medium{"JUV-R5K", "JUV-R6K"};
+    static const std::set<std::string> small{"JUV-R1K5",    "JUV-R1K5-UK", "JUV-R1K5LV",
+                                             "JUV-R2K2",    "JUV-R2K2-UK", "JUV-R2K5",
+                                             "JUV-R2K5-UK"};
+    if (kTransformerless.count(model)) return {365, 90, 65};
+    if (central.count(model)) return {345, 120, 85};
+    if (medium.count(model)) return {340, 120, 70};
+    if (small.count(model)) return {370, 80, 85};
+    return {340, 123, 69};
+}
+}  // namespace
+
+// Loads a model into the data sheet and the limits. False when loading failed
+// (message shown) or the model has no row; the picture is handled here too.
+bool DesignWorkflow::loadInverter(const std::string& model) {
+    std::optional<TInverterData> found;
+    try {
+        found = catalogue_.LoadInverter(model);
+    } catch (const std::exception&) {
+        catalogueFailed();
+        return false;
+    }
+    if (!found) return true;  // nothing shown or stored changes
+    const TInverterData& inv = *found;
+    TInverterLimits& limits = design_.Limits;
+    design_.Inverter = inv;
+    page_.setText("Label93", inv.work_temp);
+    page_.setText("Label94", inv.protect_grade);
+    page_.setText("Label95", inv.noise_grade);
+    page_.setText("Label96", inv.pinterface);
+    page_.setText("Label97", inv.geli_type);
+    page_.setText("Label98", inv.ssize);
+    page_.setText("Label99", inv.weight);
+    limits.MaxPVPower = inv.power_DC_MAX_value * 1000;
+    page_.setText("Label113", formatGeneral(limits.MaxPVPower / 1000));
+    page_.setText("Label114", inv.max_v);
+    limits.MaxDCVoltage = inv.max_v_value;
+    limits.MinMPPVoltage = inv.MPP_min_value;
+    page_.setText("Label115", inv.mpp_range);
+    page_.setText("Label116",
+                  kDoubleInputModels.count(model) ? "2*" + inv.input_maxI : inv.input_maxI);
+    limits.MaxDCCurrent = inv.input_maxI_value;
+    page_.setText("Label117", inv.wire_type);
+    page_.setText("Label135", inv.output_ACpower);
+    limits.MaxACPower = inv.output_ACpower_value * design_.MaxAcPowerFactor;
+    page_.setText("Label47", formatGeneral(limits.MaxACPower));
+    page_.setText("Label136", inv.range_v);
+    page_.setText("Label137", inv.range_hz);
+    page_.setText("Label138", inv.zongxiebo);
+    page_.setText("Label139", inv.factor_power);
+    page_.setText("Label150", inv.xiaolv_max);
+    page_.setText("Label151", inv.xiaolv_ouzhou);
+    limits.EuroEfficiency = inv.xiaolv_erding_value;
+    limits.MaxEfficiency = inv.xiaolv_zuida_value;
+
+    page_.setPicture("Image26", "");
+    if (!inv.pic.empty()) {
+        page_.setVisible("Image26", true);
+        if (!pictureDecodes || pictureDecodes(inv.pic))
+            page_.setPicture("Image26", inv.pic);
+        else
+            messages_.show(tr("The picture in database is error,please check!"));
+    }
+    return true;
+}
+
+void DesignWorkflow::writeInverterSystemList() {
+    page_.setText("DCMAX_Power", page_.text("Label113"));
+    page_.setText("AVMAX_Power", page_.text("Label47"));
+    page_.setText("Power_Rate", page_.text("PowerRate"));
+    page_.setText("Inverter_rate", page_.text("Label150"));
+    design_.Result.maxDcText = page_.text("Label113");
+    design_.Result.maxAcText = page_.text("Label47");
+    design_.Result.ratioText = page_.text("PowerRate");
+    design_.Result.efficiencyText = page_.text("Label150");
+    page_.setText("Label66", tr("Module type:") + page_.text("ComboBox17"));
+    page_.setText("Label67", tr("Max. PV-generator power[KW]:") + page_.text("Label113"));
+    page_.setText("Label68", tr("Max.AC power[KW]:") + page_.text("Label47"));
+    page_.setText("Label69", tr("Euro efficiency (at nom) :") + page_.text("Label151"));
+    page_.setText("Label70", tr("Max. efficiency :") + page_.text("Label150"));
+    page_.setText("Label71", tr("Gride voltage[V]:") + page_.text("Label136"));
+    page_.setText("Label72", tr("Grid frequency range[Hz]:") + page_.text("Label137"));
+    page_.setText("Label48", tr("Protection Type:") + page_.text("Label94"));
+}
+
+void DesignWorkflow::inverter_init() {
+    page_.setItemIndex("ComboBox17", 0);
+    page_.setGeometry("Image26", 370, 80, 85);
+    if (loadInverter(page_.text("ComboBox17"))) writeInverterSystemList();
+}
+
+void DesignWorkflow::ComboBox17Change() {
+    const std::string model = page_.text("ComboBox17");
+    const Geometry g = pictureGeometry(model);
+    page_.setGeometry("Image26", g.top, g.height, g.width);
+    if (loadInverter(model)) {
+        const std::array<void (DesignWorkflow::*)(), 3> cables{
+            &DesignWorkflow::xiansun_DCA, &DesignWorkflow::xiansun_DCB,
+            &DesignWorkflow::xiansun_DCC};
+        for (auto s : {StrA, StrB, StrC}) {
+            if (str(s).ModuleCount <= 0) continue;
+            try {
+                updataString(s);
+                (this->*cables[s])();
+                xiansun_AC();
+            } catch (const std::exception&) {
+                // a count text that does not convert: the check stops silently
+            }
+        }
+        chose_select();
+        writeInverterSystemList();
+    }
+    energy_sum_page3_page4();
+}
+
+// Hidden picture maintenance: stores the shown picture for the chosen model.
+void DesignWorkflow::ComboBox18Change() {
+    try {
+        if (!catalogue_.StoreInverterPicture(page_.text("ComboBox18"),
+                                             page_.control("Image26").picture)) {
+            catalogueFailed();
+            return;
+        }
+        messages_.show(tr("保存图片成功！"));
+    } catch (const std::exception&) {
+        catalogueFailed();
+    }
+}
+
+}  // namespace juv

@@ -1,0 +1,133 @@
+// "ProjectInfo": country, city, design temperatures, tilt and azimuth.
+#include <set>
+
+#include "engine/number_format.h"
+#include "engine/number_parse.h"
+#include "engine/site_model.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+void DesignWorkflow::ComboBox1Change() {
+    page_.setText("ComboBox2", tr("Choose city!"));
+    const std::string country = page_.text("ComboBox1");
+    page_.setItems("ComboBox2", {});
+    try {
+        page_.setItems("ComboBox2", catalogue_.ListCities(country));
+    } catch (const std::exception&) {
+        catalogueFailed();
+    }
+    page_.setReadOnly("SpinEdit4", true);
+    page_.setReadOnly("SpinEdit5", true);
+    chose_select();
+}
+
+void DesignWorkflow::ComboBox2Change() {
+    // The inverter list goes back to its first entry without loading it.
+    page_.setItemIndex("ComboBox17", 0);
+    const std::string country = page_.text("ComboBox1");
+    const std::string city = page_.text("ComboBox2");
+
+    static const std::set<std::string> irishReferenced{
+        "London",   "Birmingham", "Bristol",     "Manchester", "Newcastle", "Leeds",
+        "Liverpool", "Nottingham ", "Sheffield", "Cambridge",  "Oxford"};
+    bool noteShown = false;
+    const std::string note = tr("Surface Radiation every month of this city is the reference in");
+    if (country == "Australien" && city == "Sydney") {
+        page_.setText("Memo2", note + " " + "canberra.");
+        noteShown = true;
+    } else if (country == "Irland" && irishReferenced.count(city)) {
+        page_.setText("Memo2", note + " " + "Dubin.");
+        noteShown = true;
+    }
+
+    try {
+        TSiteClimate& site = design_.Site;
+        if (catalogue_.LoadSite(country, city, site)) {
+            site.country = country;
+            site.city = city;
+            site.monthTemp = month_temp_cha(site);
+            site.optimalTilt = maxsun(site);
+            site.tilt = site.optimalTilt;
+            site.azimuth = 0;
+            refreshEnergyDisplay();
+            page_.setText("qing_jiao", std::to_string(site.optimalTilt));
+            page_.setText("pian_jiao", "0");
+            page_.setText("SpinEdit4", std::to_string(site.optimalTilt));
+            page_.setText("SpinEdit5", "0");
+            page_.setText("Temp", page_.text("SpinEdit3"));
+        }
+    } catch (const std::exception&) {
+        catalogueFailed();
+    }
+    page_.setVisible("Memo2", noteShown);
+    page_.setReadOnly("SpinEdit4", false);
+    page_.setReadOnly("SpinEdit5", false);
+    chose_select();
+    energy_sum_page3_page4();
+    page_.setText("Position", city + ";" + country);
+    page_.setText("Label56", tr("Country:") + country);
+    page_.setText("Label64", tr("City:") + city);
+    page_.setText("Label57", tr("Tilt angle:") + page_.text("qing_jiao") + " Degree");
+    page_.setText("Label58", tr("Azimuth:") + page_.text("pian_jiao") + " Degree");
+}
+
+// month_solar run from this page: the site's energies, the energy text and the chart.
+void DesignWorkflow::refreshEnergyDisplay() {
+    TSiteClimate& site = design_.Site;
+    const MonthSolar solar = month_solar(site);
+    site.monthEnergy = solar.monthEnergy;
+    site.yearEnergy = solar.yearEnergy;
+    page_.setText("Energy", formatFixed(site.yearEnergy, 2));
+    std::vector<std::string> labels;
+    std::vector<double> values;
+    for (int m = 0; m < 12; ++m) {
+        labels.push_back(std::to_string(m + 1));
+        values.push_back(site.monthEnergy[static_cast<size_t>(m)]);
+    }
+    page_.setBars("Chart1", std::move(labels), std::move(values));
+}
+
+void DesignWorkflow::SpinEdit3Change() { page_.setText("Temp", page_.text("SpinEdit3")); }
+
+namespace {
+bool cityChosenText(const std::string& city, const std::string& prompt) {
+    return !city.empty() && city != prompt;
+}
+}  // namespace
+
+void DesignWorkflow::SpinEdit4Change() {
+    if (!cityChosenText(page_.text("ComboBox2"), tr("Choose city!"))) {
+        page_.setReadOnly("SpinEdit4", true);
+        page_.setText("SpinEdit4", "0");
+        return;
+    }
+    page_.setReadOnly("SpinEdit4", false);
+    const std::string text = page_.text("SpinEdit4");
+    if (text.empty()) return;
+    int tilt = 0;
+    if (!parseInteger(text, tilt)) return;  // half-typed text: ignored silently
+    design_.Site.tilt = tilt;
+    refreshEnergyDisplay();
+    energy_sum_page3_page4();
+    page_.setText("Label57", tr("Tilt angle:") + page_.text("SpinEdit4") + " Degree");
+}
+
+void DesignWorkflow::SpinEdit5Change() {
+    if (!cityChosenText(page_.text("ComboBox2"), tr("Choose city!"))) {
+        page_.setReadOnly("SpinEdit5", true);
+        page_.setText("SpinEdit5", "0");
+        return;
+    }
+    page_.setReadOnly("SpinEdit5", false);
+    const std::string text = page_.text("SpinEdit5");
+    if (text.empty()) return;
+    int azimuth = 0;
+    if (!parseInteger(text, azimuth)) return;
+    design_.Site.azimuth = azimuth;
+    refreshEnergyDisplay();
+    energy_sum_page3_page4();
+    page_.setText("Label58", tr("Azimuth:") + page_.text("SpinEdit5") + " Degree");
+}
+
+}  // namespace juv

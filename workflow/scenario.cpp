@@ -1,0 +1,152 @@
+#include "workflow/scenario.h"
+
+#include <algorithm>
+
+#include "engine/number_format.h"
+
+namespace juv {
+
+const char* markName(TCheckMark mark) {
+    switch (mark) {
+        case cmOk: return "ok";
+        case cmWarning: return "warning";
+        case cmDanger: return "danger";
+        default: return "none";
+    }
+}
+
+void ScenarioPlayer::play(const Json& scenario) {
+    if (!scenario.isObject() || !scenario["steps"].isArray())
+        throw ScenarioError(-1, "the scenario is not an object with a \"steps\" array");
+    const auto& steps = scenario["steps"].asArray();
+    for (size_t i = 0; i < steps.size(); ++i) playStep(steps[i], static_cast<int>(i));
+}
+
+void ScenarioPlayer::playStep(const Json& step, int index) {
+    PageModel& page = workflow_.page();
+    messages_.currentStep = index;
+    const auto need = [&](const char* key) -> const std::string& {
+        if (!step[key].isString())
+            throw ScenarioError(index, std::string("\"") + key + "\" must be a string");
+        return step[key].asString();
+    };
+    if (!step.isObject()) throw ScenarioError(index, "a step must be an object");
+
+    if (step.has("choose")) {
+        const std::string& name = need("choose");
+        const std::string& text = need("text");
+        if (!page.has(name) || page.control(name).kind != ControlKind::List)
+            throw ScenarioError(index, "no list named \"" + name + "\"");
+        const Control& c = page.control(name);
+        if (!page.effectivelyEnabled(name) || !c.visible)
+            throw ScenarioError(index, "the list \"" + name + "\" is disabled");
+        const auto it = std::find(c.items.begin(), c.items.end(), text);
+        if (it == c.items.end())
+            throw ScenarioError(index, "\"" + text + "\" is not an item of " + name);
+        page.userChoose(name, static_cast<int>(it - c.items.begin()));
+    } else if (step.has("type")) {
+        const std::string& name = need("type");
+        const std::string& text = need("text");
+        if (!page.has(name))
+            throw ScenarioError(index, "no input named \"" + name + "\"");
+        const Control& c = page.control(name);
+        if (c.kind != ControlKind::NumberInput && c.kind != ControlKind::TextField)
+            throw ScenarioError(index, "\"" + name + "\" is not an input");
+        if (!page.effectivelyEnabled(name) || !c.visible)
+            throw ScenarioError(index, "the input \"" + name + "\" is disabled");
+        if (c.readOnly) throw ScenarioError(index, "the input \"" + name + "\" is read-only");
+        page.userType(name, text);
+    } else if (step.has("page")) {
+        const std::string& name = need("page");
+        const auto& pages = page.pageNames();
+        const auto it = std::find(pages.begin(), pages.end(), name);
+        if (it == pages.end()) throw ScenarioError(index, "no page named \"" + name + "\"");
+        if (!workflow_.selectPage(static_cast<int>(it - pages.begin())))
+            throw ScenarioError(index, "the tab of " + name + " is disabled");
+    } else if (step.has("menu")) {
+        const std::string& caption = need("menu");
+        bool known = false;
+        for (const auto& item : page.menuItems())
+            if (item.caption == caption && !item.menu.empty()) known = true;
+        if (!known) throw ScenarioError(index, "no menu item \"" + caption + "\"");
+        if (!workflow_.menuCommand(caption))
+            throw ScenarioError(index, "the menu item \"" + caption + "\" is disabled");
+    } else if (step.has("print")) {
+        const std::string& file = need("print");
+        bool enabled = false;
+        for (const auto& item : page.menuItems())
+            if (item.caption == "Print" && !item.menu.empty()) enabled = item.enabled;
+        if (!enabled) throw ScenarioError(index, "\"Print\" is disabled");
+        if (!print) throw ScenarioError(index, "printing is not available here");
+        print(file);
+    } else {
+        throw ScenarioError(index, "unknown step");
+    }
+}
+
+Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messages) {
+    const PageModel& page = workflow.page();
+    Json::Object texts, marks, items, pages, menu, chart;
+    Json::Array disabled, readOnly, hidden;
+    for (const auto& name : page.names()) {
+        const Control& c = page.control(name);
+        switch (c.kind) {
+            case ControlKind::Label:
+            case ControlKind::TextField:
+            case ControlKind::NumberInput:
+            case ControlKind::Memo:
+                texts[name] = c.text;
+                break;
+            case ControlKind::List: {
+                texts[name] = c.text;
+                Json::Array list;
+                for (const auto& item : c.items) list.emplace_back(item);
+                items[name] = std::move(list);
+                break;
+            }
+            case ControlKind::Mark:
+                marks[name] = markName(c.mark);
+                break;
+            case ControlKind::Page:
+                pages[name] = c.enabled;
+                continue;
+            case ControlKind::Chart: {
+                Json::Array bars;
+                for (size_t i = 0; i < c.values.size(); ++i)
+                    bars.emplace_back(Json::Object{{"label", c.items[i]},
+                                                   {"value", formatFixed(c.values[i], 2)}});
+                chart[name] = std::move(bars);
+                break;
+            }
+            default:
+                break;
+        }
+        if (!page.effectivelyEnabled(name)) disabled.emplace_back(name);
+        if (c.readOnly) readOnly.emplace_back(name);
+        if (!c.visible) hidden.emplace_back(name);
+    }
+    for (auto* list : {&disabled, &readOnly, &hidden})
+        std::sort(list->begin(), list->end(),
+                  [](const Json& a, const Json& b) { return a.asString() < b.asString(); });
+    for (const auto& item : page.menuItems()) menu[item.caption] = item.enabled;
+    Json::Array shown;
+    for (const auto& m : messages.entries)
+        shown.emplace_back(Json::Object{{"step", m.step}, {"text", m.text}});
+
+    Json::Object out;
+    out["caption"] = page.caption();
+    out["currentPage"] = page.pageNames()[static_cast<size_t>(page.currentPage())];
+    out["pages"] = std::move(pages);
+    out["texts"] = std::move(texts);
+    out["marks"] = std::move(marks);
+    out["items"] = std::move(items);
+    out["chart"] = std::move(chart);
+    out["disabled"] = std::move(disabled);
+    out["readOnly"] = std::move(readOnly);
+    out["hidden"] = std::move(hidden);
+    out["menu"] = std::move(menu);
+    out["messages"] = std::move(shown);
+    return Json(std::move(out));
+}
+
+}  // namespace juv

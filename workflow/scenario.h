@@ -1,0 +1,63 @@
+// Plays user events from a scenario against the workflow and prints the page
+// model: the heart of the replay tool and of the workflow tests.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/ports.h"
+#include "workflow/design_workflow.h"
+#include "workflow/json.h"
+
+namespace juv {
+
+// A step that cannot happen: unknown name, item not in the list, a disabled tab,
+// a read-only or disabled input.
+class ScenarioError : public std::runtime_error {
+public:
+    ScenarioError(int step, const std::string& why)
+        : std::runtime_error("step " + std::to_string(step) + ": " + why), step_(step) {}
+    int step() const { return step_; }
+
+private:
+    int step_;
+};
+
+// Message boxes as a record: the step that showed each, -1 during start-up.
+class RecordedMessages : public Messages {
+public:
+    struct Entry {
+        int step;
+        std::string text;
+    };
+    void show(const std::string& text) override { entries.push_back({currentStep, text}); }
+    int currentStep = -1;
+    std::vector<Entry> entries;
+};
+
+class ScenarioPlayer {
+public:
+    ScenarioPlayer(DesignWorkflow& workflow, RecordedMessages& messages)
+        : workflow_(workflow), messages_(messages) {}
+
+    // Plays {"steps": [...]}; throws ScenarioError for a step that cannot happen.
+    void play(const Json& scenario);
+    void playStep(const Json& step, int index);
+
+    // Handles {"print": file}; installed by the tool once the report exists.
+    std::function<void(const std::string& file)> print;
+
+private:
+    DesignWorkflow& workflow_;
+    RecordedMessages& messages_;
+};
+
+// The page model as one JSON object (caption, currentPage, pages, texts, marks,
+// items, disabled, readOnly, hidden, menu, messages).
+Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messages);
+
+const char* markName(TCheckMark mark);
+
+}  // namespace juv

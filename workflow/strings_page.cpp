@@ -1,0 +1,275 @@
+// "Multi-String": the string checks, the array totals, the strings' energy and
+// the yearly yield, and the events of the page.
+#include "engine/array_totals.h"
+#include "engine/number_format.h"
+#include "engine/number_parse.h"
+#include "engine/string_check.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+namespace {
+std::vector<std::string> adviceLines(TStringAdvice advice) {
+    switch (advice) {
+        case saOverVoltage:
+            return {"The inverter is in danger.",
+                    "The open-circuit voltage of the PV-modules in the string is larger than the "
+                    "maximum input voltage of the inverter.",
+                    "", "Solution options:",
+                    "Reduce the number of PV-modules in the strings,Select other modules;select "
+                    "another inverter."};
+        case saOverCurrent:
+            return {"Power loss",
+                    "The MPP-current of the PV-string is higher than the current permitted by the "
+                    "inverter, which will results in power losses!",
+                    "", "Solution options:",
+                    "Reduce the number of strings;Select other modules;select another inverter."};
+        case saLowMPP:
+            return {"The MPP-voltage of the PV-modules in the strings is lower than the permitted "
+                    "MPP-voltage of the inverter,which will cause power losses.",
+                    "", "Solution options:",
+                    "Increase the number of PV-modules in the strings,Select other "
+                    "modules;select another inverter."};
+        case saDefault:
+        default:
+            return {"1.Module data select;", "", "2.PV/Inverter compatible design;",
+                    "Best range of Nominal power ratio is between 80% and 110%;", "",
+                    "3.According to this software design the most optimal matching software ."};
+    }
+}
+}  // namespace
+
+void DesignWorkflow::showAdvice(TStringAdvice advice) {
+    std::string text;
+    const auto lines = adviceLines(advice);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += "\r\n";
+        if (!lines[i].empty()) text += tr(lines[i]);
+    }
+    page_.setText("Memo1", text);
+}
+
+bool DesignWorkflow::moduleTypeChosen(StringId s) const {
+    const std::string& type = page_.text(stringControls()[s].typeList);
+    return !type.empty() && type != tr("Choose PV-Modules !");
+}
+
+// Reads a figure back from its display, in the locale's notation.
+bool DesignWorkflow::parseShown(const std::string& text, double& value) {
+    std::string plain = text;
+    for (char& ch : plain)
+        if (ch == decimalSeparator()) ch = '.';
+    return parseReal(plain, value);
+}
+
+// The check of one string. Throws std::invalid_argument when a count text is not
+// an integer (the calling event drops it) and lets cable-input failures through.
+double DesignWorkflow::updataString(StringId s) {
+    const StringControls& c = stringControls()[s];
+    TStringDesign& x = str(s);
+    setTransparent();
+
+    int value = 0;
+    if (!parseInteger(page_.text(c.stringsInput), value))
+        throw std::invalid_argument("count is not an integer");
+    x.Strings = value;
+    if (!parseInteger(page_.text(c.perStringInput), value))
+        throw std::invalid_argument("count is not an integer");
+    x.PerString = value;
+    x.ModuleCount = moduleCount(x.Strings, x.PerString);
+    design_.TotalModuleCount =
+        totalModuleCount(design_.StringA, design_.StringB, design_.StringC);
+
+    if (design_.TotalModuleCount == 0) {
+        for (const auto& cable : cableControls()) page_.setEnabled(cable.group, false);
+        page_.setText(c.systemList, stringNotSelectedText(s));
+        SUM_CLEAR();
+        result_clear();
+    }
+
+    if (x.ModuleCount == 0) {
+        x.StringPower = 0;
+        x.MPP70 = 0;
+        x.Power70 = 0;
+        page_.setText(c.systemList, stringNotSelectedText(s));
+        clearString(s);
+        page_.setEnabled(c.cableGroup, false);
+        for (auto other : {StrA, StrB, StrC})
+            if (other != s && str(other).ModuleCount > 0) updataString(other);
+        xiansun(static_cast<CableId>(s));
+        xiansun(CabAC);
+        return 0;
+    }
+
+    if (!moduleTypeChosen(s)) {
+        page_.setText(c.systemList, stringNotSelectedText(s));
+        clearString(s);
+        return 0;
+    }
+
+    x.Maker = page_.text(c.makerList);
+    x.ModuleType = page_.text(c.typeList);
+    try {
+        if (auto module = catalogue_.LoadModule(x.Maker, x.ModuleType)) {
+            x.Module = *module;
+            page_.setText(c.systemList, stringModuleText(s, x.Module));
+        }
+    } catch (const CatalogueError&) {
+        catalogueFailed();
+        return 0;
+    }
+
+    computeString(x);
+    const TInverterLimits& limits = design_.Limits;
+    page_.setText(c.power, formatGeneral(x.StringPower));
+    page_.setText(c.current, formatGeneral(x.Current));
+    page_.setText(c.kailu25, formatGeneral(x.Kailu25));
+    page_.setText(c.kailu10, formatFixed(x.Kailu10, 2));
+    page_.setText(c.mpp70, formatFixed(x.MPP70, 2));
+    page_.setText(c.mpp50, formatFixed(x.MPP50, 2));
+    page_.setText(c.mpp15, formatFixed(x.MPP15, 2));
+    page_.setText(c.mppMin, formatGeneral(limits.MinMPPVoltage));
+    page_.setText(c.kailuMax, formatGeneral(limits.MaxDCVoltage));
+    page_.setText(c.currentMax, formatGeneral(limits.MaxDCCurrent));
+
+    for (const TComparison& cmp : compareString(x, limits)) {
+        markOf(x, cmp.which) = cmp.mark;
+        const std::string* markName = nullptr;
+        switch (cmp.which) {
+            case scCurrent: markName = &c.markCurrent; break;
+            case scKailu25: markName = &c.markKailu25; break;
+            case scKailu10: markName = &c.markKailu10; break;
+            case scMPP15: markName = &c.markMPP15; break;
+            case scMPP50: markName = &c.markMPP50; break;
+            case scMPP70: markName = &c.markMPP70; break;
+        }
+        page_.setMark(*markName, cmp.mark);
+        if (cmp.danger) messages_.show(tr("System in danger.Please check your dimensioning!"));
+        if (s == StrA) showAdvice(cmp.alone);
+    }
+
+    arrayTotals(s);
+
+    page_.setEnabled(c.cableGroup, true);
+    page_.setEnabled(cableControls()[CabAC].group, true);
+    xiansun(static_cast<CableId>(s));
+    xiansun(CabAC);
+
+    showAdvice(stringAdvice(x, limits));
+    return x.Module.kailu_kx;
+}
+
+void DesignWorkflow::arrayTotals(StringId) {
+    const TArrayTotals totals =
+        juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC, design_.Limits);
+    page_.setText("SumNum", formatGeneral(design_.TotalModuleCount));
+    design_.TotalPower = totals.TotalPower;
+    page_.setText("Power", formatGeneral(totals.TotalPower));
+    design_.TotalArea = totals.TotalArea;
+    page_.setText("Area", formatFixed(totals.TotalArea, 2));
+    design_.PowerRatio = totals.PowerRatio.value_or(0);
+    design_.RatioMark = totals.RatioMark;
+    page_.setMark("Image23", totals.RatioMark);
+    page_.setText("PowerRate",
+                  totals.PowerRatio ? formatFixed(*totals.PowerRatio, 2) + "%" : std::string{});
+    design_.ArrayPower70 = totals.ArrayPower70;
+
+    double shownPower = 0;
+    if (parseShown(page_.text("Power"), shownPower))
+        design_.Result.peakPowerText = formatFixed(shownPower / 1000, 3);
+    design_.Result.moduleCountText = page_.text("SumNum");
+    design_.Result.areaText = page_.text("Area");
+    design_.Result.ratioText = page_.text("PowerRate");
+    page_.setText("PV_Power", design_.Result.peakPowerText);
+    page_.setText("PV_Num", design_.Result.moduleCountText);
+    page_.setText("Pv_Area", design_.Result.areaText);
+    page_.setText("Power_Rate", design_.Result.ratioText);
+}
+
+void DesignWorkflow::kkk(StringId s) {
+    KKK(str(s), design_.Site.monthTemp, design_.Site.monthEnergy);
+}
+
+void DesignWorkflow::showYield() {
+    design_.YearlyYield = yearlyYield(design_.StringA, design_.StringB, design_.StringC,
+                                      design_.Limits.MaxEfficiency);
+    design_.Result.yieldText = formatFixed(design_.YearlyYield, 1);
+    page_.setText("Power_Year", design_.Result.yieldText);
+}
+
+// The one-string form of the yearly energy, after a change on the page.
+void DesignWorkflow::stringEnergy(StringId s, double coefficient) {
+    TStringDesign& x = str(s);
+    x.EnergyCoefficient = coefficient;
+    kkk(s);
+    x.YearlyEnergy = yearlyEnergy(x);
+    showYield();
+}
+
+void DesignWorkflow::energy_sum_page3_page4() {
+    for (auto s : {StrA, StrB, StrC}) {
+        kkk(s);
+        str(s).YearlyEnergy = yearlyEnergy(str(s));
+    }
+    showYield();
+    chose_select();
+}
+
+void DesignWorkflow::makerChanged(StringId s) {
+    const StringControls& c = stringControls()[s];
+    page_.setItems(c.typeList, {});
+    page_.setText(c.typeList, tr("Choose PV-Modules !"));
+    page_.setText(c.stringsInput, "0");
+    page_.setText(c.perStringInput, "0");
+    try {
+        page_.setItems(c.typeList, catalogue_.ListModuleTypes(page_.text(c.makerList)));
+    } catch (const std::exception&) {
+        catalogueFailed();
+    }
+    try {
+        updataString(s);
+    } catch (const std::exception&) {
+        // cable inputs that do not convert: the check stops there
+    }
+    // The string no longer exists: its energy leaves the yield at once.
+    str(s).YearlyEnergy = 0;
+    showYield();
+    chose_select();
+}
+
+void DesignWorkflow::typeChanged(StringId s) {
+    const StringControls& c = stringControls()[s];
+    try {
+        stringEnergy(s, updataString(s));
+        page_.setReadOnly(c.stringsInput, false);
+        page_.setReadOnly(c.perStringInput, false);
+        chose_select();
+    } catch (const std::exception&) {
+        // dropped silently; what was computed stays
+    }
+}
+
+void DesignWorkflow::countChanged(StringId s, bool parallel) {
+    const StringControls& c = stringControls()[s];
+    const std::string& input = parallel ? c.stringsInput : c.perStringInput;
+    if (!moduleTypeChosen(s)) {
+        page_.setReadOnly(input, true);
+        page_.setText(input, "0");
+        return;
+    }
+    page_.setReadOnly(input, false);
+    if (page_.text(input).empty()) return;
+    try {
+        if (parallel)
+            page_.setText(c.parallelText,
+                          tr("Parallel") + " " + page_.text(input) + " " + tr("Group"));
+        else
+            page_.setText(c.seriesText, tr("Series") + " " + page_.text(input) + " " + tr("Block"));
+        stringEnergy(s, updataString(s));
+        chose_select();
+    } catch (const std::exception&) {
+        // a half-typed count: dropped silently
+    }
+}
+
+}  // namespace juv
