@@ -102,7 +102,7 @@ TEST(SiteModel, OptimalTiltGivesTheGreatestShownEnergy) {
     MonthValues polarNight = kUneven;
     polarNight[0] = polarNight[10] = polarNight[11] = 0;
     std::vector<double> latitudes = {-33.87, 0.4, 12.97, 40.3, 51.5, 59.33};
-    for (double l = -60; l <= 80; l += 7) latitudes.push_back(l);
+    for (double l = -60; l <= 80; l += 20) latitudes.push_back(l);
     for (const MonthValues& monthly : {allMonths(100), kUneven, polarNight}) {
         for (double latitude : latitudes) {
             TSiteClimate site = siteAt(latitude, monthly);

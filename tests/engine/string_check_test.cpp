@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -91,6 +92,41 @@ TEST(StringValues, AgreeWithTheDecimalValuesAtFifteenDigits) {
     EXPECT_EQ(general(v.MPP70), "246.54");
     EXPECT_EQ(general(v.MPP50), "270.3");
     EXPECT_EQ(general(v.MPP15), "311.88");
+}
+
+// Floating-point operations do not reassociate: each figure must be the written formula
+// evaluated left to right, bit for bit, or shown figures can differ in their last digit.
+TEST(StringValues, KeepTheWrittenOperandOrder) {
+    struct Module {
+        double power, duanluI, kailuV, kailuKx, mppV, mppMx;
+        int strings, perString;
+    };
+    // Inputs where a reordered formula does change the result: Kailu10 at 13 x 44.7 V,
+    // MPP15 at 19 x 30 V with -157.3 mV/K, MPP50 at 17 and MPP70 at 23 x 30 V with -121.7;
+    // Power70 with 3 strings of the 10 x 30 V example.
+    const std::vector<Module> cases = {
+        {250, 8.5, 36.0, -0.33, 30.0, -118.8, 3, 10},
+        {187.3, 5.37, 44.7, -0.347, 36.1, -157.3, 3, 13},
+        {301.9, 9.13, 37.9, -0.29, 30.0, -157.3, 2, 19},
+        {240, 8.1, 36.0, -0.29, 30.0, -121.7, 4, 17},
+        {240, 8.1, 36.0, -0.29, 30.0, -121.7, 1, 23},
+    };
+    for (const Module& m : cases) {
+        const TStringValues v =
+            stringValues(module(m.power, m.duanluI, m.kailuV, m.kailuKx, m.mppV, m.mppMx),
+                         m.strings, m.perString);
+        const int count = m.strings * m.perString;
+        const double kailu25 = m.perString * m.kailuV;
+        const double mpp25 = m.perString * m.mppV;
+        const double mpp70 = m.mppMx / 1000 * 45 * m.perString + mpp25;
+        EXPECT_EQ(v.StringPower, count * m.power);
+        EXPECT_EQ(v.Current, m.strings * m.duanluI);
+        EXPECT_EQ(v.Kailu10, kailu25 + std::fabs(m.kailuKx) * kailu25 / 100 * 35);
+        EXPECT_EQ(v.MPP70, mpp70);
+        EXPECT_EQ(v.Power70, mpp70 * m.duanluI * m.strings);
+        EXPECT_EQ(v.MPP50, m.mppMx / 1000 * 25 * m.perString + mpp25);
+        EXPECT_EQ(v.MPP15, mpp25 - m.mppMx / 1000 * 10 * m.perString);
+    }
 }
 
 TEST(StringValues, ComputeStringStoresFiguresAndKeepsMarks) {
