@@ -182,12 +182,11 @@ int maxsun(const TSiteClimate& site) {
     };
 
     // Each daily term is w sin(a + tilt), so the yearly sum is one sinusoid of the
-    // tilt, A sin(tilt) + B cos(tilt), with a single crest. Only the tilts around the
-    // crest and at both ends of 1..90 are summed exactly; every other tilt lies on a
-    // flank, below the sinusoid's value at the nearest summed neighbour. That bound,
-    // widened far beyond any rounding of the sums, must stay under the winner, or
-    // every tilt is summed after all. Either way the winner is the one the full search
-    // would pick.
+    // tilt, A sin(tilt) + B cos(tilt), whose crest is the only maximum within 1..90.
+    // Only the tilts around the crest and at both ends are summed exactly. A run of
+    // skipped tilts holds no crest, so none of it exceeds the sinusoid at the run's two
+    // ends; if that bound, widened far beyond any rounding of the sums, stays under the
+    // winner, no skipped tilt could have won. Otherwise every tilt is summed after all.
     double a = 0, b = 0, scale = 0;
     for (std::size_t i = 0; i < ratio.size(); ++i) {
         const double w = ratio[i] * t.dayLength[i] * 2 / kPi;

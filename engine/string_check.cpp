@@ -63,7 +63,7 @@ TComparison overVoltage(TStringCheck which, double value, double limit) {
 }
 
 TComparison lowMPP(TStringCheck which, double value, double limit) {
-    if (value > limit) return {which, cmOk, false, saDefault};
+    if (value >= limit) return {which, cmOk, false, saDefault};
     return {which, cmWarning, false, saLowMPP};
 }
 
