@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds from scratch and runs every test: once in a normal
+# build, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+export QT_QPA_PLATFORM=offscreen
+rm -rf build build-asan
+
+scripts/setup.sh
+ctest --test-dir build --output-on-failure -j2
+
+BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/setup.sh -DJUV_SANITIZE=ON -DJUV_BUILD_BENCHMARKS=OFF
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j2
