@@ -1,0 +1,610 @@
+#include "catalogue/sql_catalogue.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "tests/catalogue/catalogue_file.h"
+
+namespace juv {
+namespace {
+
+using fixtures::CatalogueFile;
+using Strings = std::vector<std::string>;
+
+// A JPEG-like byte string with a NUL inside: bytes must come back unchanged.
+const QByteArray kPicture = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00pic\xFF\xD9", 16);
+
+void insertModule(CatalogueFile& file, const QVariant& maker, const QVariant& type,
+                  QVariantMap overrides = {}) {
+    QVariantMap row{{"product_name", maker}, {"strings_type", type}, {"power", "250"},
+                    {"MPP_V", "30.00"},      {"mpp_i", "8.33"},      {"kailu_V", "37.5"},
+                    {"duanlu_i", "8.9"},     {"panel_maxv", "1000"}, {"efficient", "15.3"},
+                    {"area", "1.63"},        {"material", "Mono"},   {"kailu_kx", "-0.33"},
+                    {"duanlu_dx", "0.05"},   {"mpp_mx", "-118.80"},  {"i_mx", "0"}};
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) row[it.key()] = it.value();
+    file.insert(QStringLiteral("panel_info"), row.keys(), row.values());
+}
+
+// The data sheet of the inverter entry form's example, stored in mixed forms.
+QVariantMap inverterRow(const QString& model) {
+    return {{"inverter_type", model},
+            {"work_temp", "-25～+60℃"},
+            {"protect_grade", "IP65(outdoor)"},
+            {"noise_grade", "<45"},
+            {"pinterface", "RS485"},
+            {"geli_type", "Frequency Transformer"},
+            {"ssize", "436*298*231"},
+            {"weight", "30Kg"},
+            {"power_erding", "3"},
+            {"power_DC_MAX", "3.30"},
+            {"max_v", 450.0},
+            {"MPP_min", qlonglong(200)},
+            {"mpp_range", "200-400"},
+            {"input_maxI", "15"},
+            {"wire_type", "Dip water terminal Blocks"},
+            {"output_ACpower", "3"},
+            {"output_ACpower_max", "3.3"},
+            {"range_v", "180～260VAC"},
+            {"range_hz", "50/60±1.5Hz"},
+            {"zongxiebo", "≤3%"},
+            {"factor_power", ">0.99"},
+            {"xiaolv_max", "94.7%"},
+            {"xiaolv_ouzhou", "93.4%"},
+            {"xiaolv_erding", "0.934"},
+            {"xiaolv_zuida", 0.947},
+            {"pic", kPicture}};
+}
+
+void insertInverter(CatalogueFile& file, const QVariantMap& row) {
+    file.insert(QStringLiteral("inverter_info"), row.keys(), row.values());
+}
+
+class SqlCatalogueTest : public ::testing::Test {
+protected:
+    CatalogueFile file;
+    SqlCatalogue catalogue{file.path()};
+};
+
+// --- the file --------------------------------------------------------------------------
+
+TEST(SqlCatalogueFile, MissingFileFailsEveryOperationAndIsNeverCreated) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("absent.sqlite"));
+    SqlCatalogue catalogue(path);
+    TSiteClimate site;
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"ListCountries", [&] { catalogue.ListCountries(); }},
+        {"ListCities", [&] { catalogue.ListCities("Germany"); }},
+        {"LoadSite", [&] { catalogue.LoadSite("Germany", "Berlin", site); }},
+        {"ListModuleMakers", [&] { catalogue.ListModuleMakers(); }},
+        {"ListModuleTypes", [&] { catalogue.ListModuleTypes("Acme"); }},
+        {"LoadModule", [&] { catalogue.LoadModule("Acme", "X1"); }},
+        {"LoadInverter", [&] { catalogue.LoadInverter("JUV-R1K5"); }},
+        {"InverterExists", [&] { catalogue.InverterExists("JUV-R1K5"); }},
+        {"InsertInverter", [&] { catalogue.InsertInverter(TInverterData{}); }},
+        {"StoreInverterPicture", [&] { catalogue.StoreInverterPicture("JUV-R1K5", "jpeg"); }},
+        {"ModuleExists", [&] { catalogue.ModuleExists("Acme", "X1"); }},
+        {"InsertModule", [&] { catalogue.InsertModule(TModuleData{}); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        EXPECT_THROW(operation(), CatalogueError) << name;
+    }
+    // Not even a journal: the folder stays as it was.
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+TEST(SqlCatalogueFile, FileWithoutTheCatalogueFails) {
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("garbage.sqlite"));
+    QFile out(garbage);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(4096, 'x'));
+    out.close();
+    const CatalogueFile empty(QStringList{});  // a database, but with no tables
+
+    for (const QString& path : {garbage, empty.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        SqlCatalogue catalogue(path);
+        EXPECT_THROW(catalogue.ListCountries(), CatalogueError);
+        EXPECT_THROW(catalogue.LoadInverter("JUV-R1K5"), CatalogueError);
+        EXPECT_THROW(catalogue.InsertModule(TModuleData{}), CatalogueError);
+    }
+}
+
+TEST(SqlCatalogueFile, OpensOnFirstUseAndStaysOpen) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("later.sqlite"));
+    SqlCatalogue catalogue(path);  // nothing there yet, and nothing asked yet
+    {
+        CatalogueFile file(fixtures::kUntypedSchema, path);
+        file.site("Austria", "Vienna", 151, 48.2, fixtures::months(30.0));
+    }
+    EXPECT_EQ(catalogue.ListCountries(), Strings{"Austria"});
+    // The open connection still reads the file after its name is gone.
+    if (!QFile::remove(path)) GTEST_SKIP() << "an open file cannot be removed here";
+    EXPECT_EQ(catalogue.ListCities("Austria"), Strings{"Vienna"});
+}
+
+TEST(SqlCatalogueFile, InstancesKeepTheirOwnConnections) {
+    CatalogueFile a;
+    CatalogueFile b;
+    a.site("Austria", "Vienna", 151, 48.2, fixtures::months(30.0));
+    b.site("Brazil", "Brasilia", 1172, -15.8, fixtures::months(150.0));
+
+    auto first = std::make_unique<SqlCatalogue>(a.path());
+    SqlCatalogue second(b.path());
+    EXPECT_EQ(first->ListCountries(), Strings{"Austria"});
+    EXPECT_EQ(second.ListCountries(), Strings{"Brazil"});
+    first.reset();
+    EXPECT_EQ(second.ListCountries(), Strings{"Brazil"});
+    SqlCatalogue third(a.path());
+    EXPECT_EQ(third.ListCountries(), Strings{"Austria"});
+}
+
+// --- lists -----------------------------------------------------------------------------
+
+TEST_F(SqlCatalogueTest, CountriesComeInByteOrderWithRepeats) {
+    for (const char* country : {"Germany", "germany", "Côte d'Ivoire", "Germany", "Åland Islands",
+                                "Germany", "Chad"}) {
+        file.site(country, "x", 1, 1.0, fixtures::months(1.0));
+    }
+    EXPECT_EQ(catalogue.ListCountries(), (Strings{"Chad", "Côte d'Ivoire", "Germany", "Germany",
+                                                  "Germany", "germany", "Åland Islands"}));
+}
+
+TEST_F(SqlCatalogueTest, CitiesComeInStoreOrderWithRepeats) {
+    // With this index a lookup by country alone would meet Berlin before Munich.
+    file.exec("CREATE INDEX site ON country_info (country, city)");
+    file.site("Germany", "Munich", 519, 48.1, fixtures::months(1.0));
+    file.site("germany", "Kiel", 5, 54.3, fixtures::months(1.0));
+    file.site("Germany", "Berlin", 34, 52.5, fixtures::months(1.0));
+    file.site("Côte d'Ivoire", "Abidjan", 20, 5.3, fixtures::months(1.0));
+    file.site("Germany", "Munich", 519, 48.1, fixtures::months(1.0));
+
+    const std::vector<std::pair<std::string, Strings>> cases = {
+        {"Germany", {"Munich", "Berlin", "Munich"}},
+        {"germany", {"Kiel"}},
+        {"GERMANY", {}},
+        {"Côte d'Ivoire", {"Abidjan"}},
+        {"x' OR '1'='1", {}},
+    };
+    for (const auto& [country, cities] : cases) {
+        EXPECT_EQ(catalogue.ListCities(country), cities) << country;
+    }
+}
+
+TEST_F(SqlCatalogueTest, MakersAscendingWithRepeatsAndTypesInStoreOrder) {
+    file.exec("CREATE INDEX module ON panel_info (product_name, strings_type)");
+    insertModule(file, "Trina", "TSM-300");
+    insertModule(file, "aleo", "S19");
+    insertModule(file, "Trina", "TSM-250");
+    insertModule(file, "Jinko", "JKM-400");
+    insertModule(file, "Trina", "TSM-300");
+    insertModule(file, "O'Neil Solar", "ON-1");
+
+    EXPECT_EQ(catalogue.ListModuleMakers(),
+              (Strings{"Jinko", "O'Neil Solar", "Trina", "Trina", "Trina", "aleo"}));
+    EXPECT_EQ(catalogue.ListModuleTypes("Trina"), (Strings{"TSM-300", "TSM-250", "TSM-300"}));
+    EXPECT_EQ(catalogue.ListModuleTypes("O'Neil Solar"), Strings{"ON-1"});
+    EXPECT_EQ(catalogue.ListModuleTypes("trina"), Strings{});
+}
+
+// --- sites -----------------------------------------------------------------------------
+
+TEST_F(SqlCatalogueTest, LoadSiteTakesTheFirstRowWhateverTheStoredForm) {
+    std::array<QVariant, 12> berlin = fixtures::months(60.0);
+    berlin[0] = "20.5";          // text
+    berlin[1] = 35.0;            // real
+    berlin[2] = qlonglong(70);   // integer
+    file.site("Germany", "Berlin", qlonglong(34), "52.52", berlin);
+    file.site("Germany", "Berlin", qlonglong(99), "0", fixtures::months(0.0));
+    file.site("Spain", "Madrid", 667.0, 40.4168, fixtures::months("150.00"));
+    file.site("Chad", "N'Djamena", "298", "12.1067", fixtures::months(180.5));
+
+    TSiteClimate site;
+    ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", site));
+    EXPECT_EQ(site.height, 34);
+    EXPECT_DOUBLE_EQ(site.latitude, 52.52);
+    const std::array<double, 12> expected = {20.5, 35, 70, 60, 60, 60, 60, 60, 60, 60, 60, 60};
+    EXPECT_EQ(site.monthly, expected);
+
+    ASSERT_TRUE(catalogue.LoadSite("Spain", "Madrid", site));
+    EXPECT_EQ(site.height, 667);  // a real 667.0 is the whole number 667
+    EXPECT_DOUBLE_EQ(site.latitude, 40.4168);
+    EXPECT_DOUBLE_EQ(site.monthly[11], 150);
+
+    ASSERT_TRUE(catalogue.LoadSite("Chad", "N'Djamena", site));
+    EXPECT_EQ(site.height, 298);
+    EXPECT_DOUBLE_EQ(site.monthly[5], 180.5);
+}
+
+TEST_F(SqlCatalogueTest, LoadSiteWithoutRowLeavesTheRecordUntouched) {
+    file.site("Germany", "Berlin", 34, 52.52, fixtures::months(60.0));
+    TSiteClimate site;
+    site.height = -1;
+    site.latitude = -99;
+    site.monthly.fill(-99);
+    for (const auto& [country, city] : std::vector<std::pair<std::string, std::string>>{
+             {"Germany", "Munich"}, {"germany", "berlin"}, {"Germany' --", "Berlin"}}) {
+        EXPECT_FALSE(catalogue.LoadSite(country, city, site)) << country << "/" << city;
+    }
+    EXPECT_EQ(site.height, -1);
+    EXPECT_EQ(site.latitude, -99);
+    EXPECT_EQ(site.monthly[0], -99);
+}
+
+TEST(SqlCatalogueSite, ValueThatDoesNotConvertFailsAfterTheFieldsBeforeIt) {
+    struct Case {
+        const char* what;
+        QVariant height, latitude, june;
+        int assigned;  // fields set before the failure, in the order height, latitude, jan..dec
+    };
+    const std::vector<Case> cases = {
+        {"height with a decimal part", "12.5", "40", 60.0, 0},
+        {"height stored as real 12.5", 12.5, "40", 60.0, 0},
+        {"height text 12.0", "12.0", "40", 60.0, 0},
+        {"height not a number", "abc", "40", 60.0, 0},
+        {"height null", QVariant(), "40", 60.0, 0},
+        {"latitude not a number", 12, "n/a", 60.0, 1},
+        {"June not a number", 12, "40", "n/a", 7},
+        {"June in exponent form", 12, "40", "6e1", 7},
+        {"June with a comma", 12, "40", "60,5", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueFile file;
+        std::array<QVariant, 12> months;
+        for (int m = 0; m < 12; ++m) months[m] = 10.0 * (m + 1);
+        months[5] = c.june;
+        file.site("Spain", "Madrid", c.height, c.latitude, months);
+        SqlCatalogue catalogue(file.path());
+
+        TSiteClimate site;
+        site.height = -1;
+        site.latitude = -99;
+        site.monthly.fill(-99);
+        EXPECT_THROW(catalogue.LoadSite("Spain", "Madrid", site), CatalogueError);
+
+        EXPECT_EQ(site.height, c.assigned > 0 ? 12 : -1);
+        EXPECT_EQ(site.latitude, c.assigned > 1 ? 40 : -99);
+        for (int m = 0; m < 12; ++m) {
+            EXPECT_EQ(site.monthly[m], c.assigned > 2 + m ? 10.0 * (m + 1) : -99) << "month " << m;
+        }
+    }
+}
+
+// --- modules ---------------------------------------------------------------------------
+
+TEST_F(SqlCatalogueTest, LoadModuleTakesTheLastOfRepeatedRowsAndOnlyTheTenFields) {
+    insertModule(file, "Acme", "X1");
+    insertModule(file, "Acme", "X1",
+                 {{"power", 255.0},
+                  {"MPP_V", "31.2"},
+                  {"mpp_i", 8.17},
+                  {"kailu_V", qlonglong(38)},
+                  {"duanlu_i", "8.75"},
+                  {"panel_maxv", "715"},
+                  {"efficient", "15.6"},
+                  {"area", "1.64"},
+                  {"material", "POLY"},
+                  {"kailu_kx", "-0.31"},
+                  {"duanlu_dx", "0.06"},
+                  {"mpp_mx", -120.5},
+                  {"i_mx", "2.45"}});
+    insertModule(file, "Acme", "X2", {{"power", "300"}});
+
+    const auto module = catalogue.LoadModule("Acme", "X1");
+    ASSERT_TRUE(module.has_value());
+    EXPECT_EQ(module->product_name, "Acme");
+    EXPECT_EQ(module->strings_type, "X1");
+    EXPECT_EQ(module->power, 255);
+    EXPECT_EQ(module->MPP_V, 31.2);
+    EXPECT_EQ(module->mpp_i, 8.17);
+    EXPECT_EQ(module->kailu_V, 38);
+    EXPECT_EQ(module->duanlu_i, 8.75);
+    EXPECT_EQ(module->area, 1.64);
+    EXPECT_EQ(module->kailu_kx, -0.31);
+    EXPECT_EQ(module->mpp_mx, -120.5);
+    // Read by no check, so not read at all.
+    EXPECT_EQ(module->panel_maxv, 0);
+    EXPECT_EQ(module->efficient, 0);
+    EXPECT_EQ(module->material, "");
+    EXPECT_EQ(module->duanlu_dx, 0);
+    EXPECT_EQ(module->i_mx, 0);
+
+    EXPECT_EQ(catalogue.LoadModule("Acme", "X2")->power, 300);
+    EXPECT_FALSE(catalogue.LoadModule("Acme", "x1").has_value());
+    EXPECT_FALSE(catalogue.LoadModule("Acme", "X3").has_value());
+}
+
+TEST_F(SqlCatalogueTest, LoadModuleFailsWhenAnyMatchingRowDoesNotConvert) {
+    insertModule(file, "Acme", "Bad first", {{"mpp_mx", "n/a"}});
+    insertModule(file, "Acme", "Bad first");
+    insertModule(file, "Acme", "Bad last");
+    insertModule(file, "Acme", "Bad last", {{"area", QVariant()}});
+    EXPECT_THROW(catalogue.LoadModule("Acme", "Bad first"), CatalogueError);
+    EXPECT_THROW(catalogue.LoadModule("Acme", "Bad last"), CatalogueError);
+}
+
+TEST_F(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
+    TModuleData module;
+    module.product_name = "O'Neil Solar";
+    module.strings_type = "ON-450";
+    module.power = 450;
+    module.MPP_V = 30;
+    module.mpp_i = 4.6;
+    module.kailu_V = 36;
+    module.duanlu_i = 4.9;
+    module.panel_maxv = 715;
+    module.efficient = 10.6;
+    module.area = 1.28;
+    module.material = "POLY";
+    module.kailu_kx = -0.33;
+    module.duanlu_dx = 0.05;
+    module.mpp_mx = -118.8;
+    module.i_mx = 2.45;
+
+    EXPECT_FALSE(catalogue.ModuleExists("O'Neil Solar", "ON-450"));
+    catalogue.InsertModule(module);
+    EXPECT_TRUE(catalogue.ModuleExists("O'Neil Solar", "ON-450"));
+    EXPECT_FALSE(catalogue.ModuleExists("o'neil solar", "ON-450"));
+    EXPECT_FALSE(catalogue.ModuleExists("O'Neil Solar", "ON-451"));
+
+    // The untyped columns keep what was written: plain text, "450" and not "450.0".
+    EXPECT_EQ(file.rows("SELECT typeof(power), product_name, strings_type, power, MPP_V, mpp_i, "
+                        "kailu_V, duanlu_i, panel_maxv, efficient, area, material, kailu_kx, "
+                        "duanlu_dx, mpp_mx, i_mx FROM panel_info"),
+              QStringList{"text|O'Neil Solar|ON-450|450|30|4.6|36|4.9|715|10.6|1.28|POLY|-0.33|"
+                          "0.05|-118.8|2.45"});
+    const auto back = catalogue.LoadModule("O'Neil Solar", "ON-450");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->power, 450);
+    EXPECT_EQ(back->mpp_mx, -118.8);
+}
+
+TEST_F(SqlCatalogueTest, InsertModuleRefusesANumberThatIsNotFinite) {
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity()}) {
+        TModuleData module;
+        module.product_name = "Acme";
+        module.strings_type = "X1";
+        module.kailu_kx = bad;
+        EXPECT_THROW(catalogue.InsertModule(module), CatalogueError);
+    }
+    EXPECT_EQ(file.rows("SELECT count(*) FROM panel_info"), QStringList{"0"});
+}
+
+// --- inverters -------------------------------------------------------------------------
+
+TEST_F(SqlCatalogueTest, LoadInverterReadsTheFirstRowAsStoredText) {
+    insertInverter(file, inverterRow("JUV-R3KTL"));
+    QVariantMap second = inverterRow("JUV-R3KTL");
+    second["max_v"] = "600";
+    second["pic"] = QByteArray("other");
+    insertInverter(file, second);
+    QVariantMap noPicture = inverterRow("JUV-R5K");
+    noPicture["pic"] = QVariant(QMetaType::fromType<QByteArray>());
+    insertInverter(file, noPicture);
+
+    const auto inverter = catalogue.LoadInverter("JUV-R3KTL");
+    ASSERT_TRUE(inverter.has_value());
+    EXPECT_EQ(inverter->inverter_type, "JUV-R3KTL");
+    EXPECT_EQ(inverter->work_temp, "-25～+60℃");
+    EXPECT_EQ(inverter->protect_grade, "IP65(outdoor)");
+    EXPECT_EQ(inverter->noise_grade, "<45");
+    EXPECT_EQ(inverter->pinterface, "RS485");
+    EXPECT_EQ(inverter->geli_type, "Frequency Transformer");
+    EXPECT_EQ(inverter->ssize, "436*298*231");
+    EXPECT_EQ(inverter->weight, "30Kg");
+    EXPECT_EQ(inverter->power_erding, "3");
+    EXPECT_EQ(inverter->power_DC_MAX, "3.30");  // text as stored
+    EXPECT_EQ(inverter->max_v, "450");          // a real 450.0, in its plain form
+    EXPECT_EQ(inverter->MPP_min, "200");
+    EXPECT_EQ(inverter->mpp_range, "200-400");
+    EXPECT_EQ(inverter->input_maxI, "15");
+    EXPECT_EQ(inverter->wire_type, "Dip water terminal Blocks");
+    EXPECT_EQ(inverter->output_ACpower, "3");
+    EXPECT_EQ(inverter->output_ACpower_max, "");  // nothing on the design side reads it
+    EXPECT_EQ(inverter->range_v, "180～260VAC");
+    EXPECT_EQ(inverter->range_hz, "50/60±1.5Hz");
+    EXPECT_EQ(inverter->zongxiebo, "≤3%");
+    EXPECT_EQ(inverter->factor_power, ">0.99");
+    EXPECT_EQ(inverter->xiaolv_max, "94.7%");
+    EXPECT_EQ(inverter->xiaolv_ouzhou, "93.4%");
+    EXPECT_EQ(inverter->xiaolv_erding, "0.934");
+    EXPECT_EQ(inverter->xiaolv_zuida, "0.947");
+    EXPECT_EQ(inverter->pic, kPicture.toStdString());
+    EXPECT_EQ(inverter->pic.size(), 16u);
+
+    EXPECT_EQ(inverter->power_DC_MAX_value, 3.3);
+    EXPECT_EQ(inverter->max_v_value, 450);
+    EXPECT_EQ(inverter->MPP_min_value, 200);
+    EXPECT_EQ(inverter->input_maxI_value, 15);
+    EXPECT_EQ(inverter->output_ACpower_value, 3);
+    EXPECT_EQ(inverter->xiaolv_erding_value, 0.934);
+    EXPECT_EQ(inverter->xiaolv_zuida_value, 0.947);
+
+    const auto withoutPicture = catalogue.LoadInverter("JUV-R5K");
+    ASSERT_TRUE(withoutPicture.has_value());
+    EXPECT_EQ(withoutPicture->pic, "");
+    EXPECT_FALSE(catalogue.LoadInverter("juv-r3ktl").has_value());
+    EXPECT_FALSE(catalogue.LoadInverter("JUV-R9K").has_value());
+}
+
+TEST_F(SqlCatalogueTest, LoadInverterFailsWhenAComputedColumnDoesNotConvert) {
+    const QStringList computed = {"power_DC_MAX",   "max_v",         "MPP_min",     "input_maxI",
+                                  "output_ACpower", "xiaolv_erding", "xiaolv_zuida"};
+    for (const QString& column : computed) {
+        QVariantMap row = inverterRow("M-" + column);
+        row[column] = "2*12";
+        insertInverter(file, row);
+    }
+    // A shown-only column may hold anything.
+    QVariantMap shownOnly = inverterRow("M-shown");
+    shownOnly["power_erding"] = "n/a";
+    shownOnly["output_ACpower_max"] = "n/a";
+    insertInverter(file, shownOnly);
+
+    for (const QString& column : computed) {
+        EXPECT_THROW(catalogue.LoadInverter(("M-" + column).toStdString()), CatalogueError)
+            << column.toStdString();
+    }
+    EXPECT_TRUE(catalogue.LoadInverter("M-shown").has_value());
+}
+
+TEST_F(SqlCatalogueTest, InsertInverterAddsEveryColumnButThePicture) {
+    TInverterData inverter;
+    inverter.inverter_type = "O'Brien 3K";
+    inverter.work_temp = "-25～+60℃";
+    inverter.power_DC_MAX = "3.3";
+    inverter.max_v = "450";
+    inverter.MPP_min = "200";
+    inverter.input_maxI = "15";
+    inverter.output_ACpower = "3";
+    inverter.output_ACpower_max = "3.3";
+    inverter.xiaolv_max = "94.7%";
+    inverter.xiaolv_erding = "0.934";
+    inverter.xiaolv_zuida = "0.947";
+    inverter.pic = "not written by an insert";
+
+    EXPECT_FALSE(catalogue.InverterExists("O'Brien 3K"));
+    catalogue.InsertInverter(inverter);
+    EXPECT_TRUE(catalogue.InverterExists("O'Brien 3K"));
+    EXPECT_FALSE(catalogue.InverterExists("o'brien 3k"));
+
+    EXPECT_EQ(file.rows("SELECT work_temp, output_ACpower_max, xiaolv_max, typeof(pic) "
+                        "FROM inverter_info WHERE inverter_type = ?",
+                        {"O'Brien 3K"}),
+              QStringList{"-25～+60℃|3.3|94.7%|null"});
+    const auto back = catalogue.LoadInverter("O'Brien 3K");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->power_DC_MAX, "3.3");
+    EXPECT_EQ(back->xiaolv_zuida_value, 0.947);
+    EXPECT_EQ(back->pic, "");
+}
+
+TEST_F(SqlCatalogueTest, StoreInverterPictureReplacesOnlyThePictureOfTheFirstRow) {
+    QVariantMap first = inverterRow("JUV-R2KTL");
+    first["pic"] = QVariant(QMetaType::fromType<QByteArray>());
+    insertInverter(file, first);
+    QVariantMap second = inverterRow("JUV-R2KTL");
+    second["pic"] = QByteArray("second");
+    second["max_v"] = "500";
+    insertInverter(file, second);
+    insertInverter(file, inverterRow("JUV-R5K"));
+    const QString dump =
+        "SELECT inverter_type, max_v, work_temp, quote(pic) FROM inverter_info ORDER BY rowid";
+    const QStringList before = file.rows(dump);
+
+    const std::string jpeg("\xFF\xD8new\0picture\xFF\xD9", 15);
+    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R2KTL", jpeg));
+
+    QStringList expected = before;
+    expected[0] = "JUV-R2KTL|450|-25～+60℃|" + file.rows("SELECT quote(?)", {QByteArray::fromStdString(jpeg)})[0];
+    EXPECT_EQ(file.rows(dump), expected);
+    EXPECT_EQ(catalogue.LoadInverter("JUV-R2KTL")->pic, jpeg);
+
+    // No bytes: the model has no picture again.
+    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R2KTL", ""));
+    EXPECT_EQ(file.rows(dump), before);
+}
+
+TEST_F(SqlCatalogueTest, StoreInverterPictureOfAMissingModelWritesNothing) {
+    insertInverter(file, inverterRow("JUV-R2KTL"));
+    const QString dump = "SELECT inverter_type, quote(pic) FROM inverter_info";
+    const QStringList before = file.rows(dump);
+    EXPECT_FALSE(catalogue.StoreInverterPicture("JUV-R9K", "jpeg"));
+    EXPECT_FALSE(catalogue.StoreInverterPicture("juv-r2ktl", "jpeg"));
+    EXPECT_FALSE(catalogue.StoreInverterPicture("' OR 1=1 --", "jpeg"));
+    EXPECT_EQ(file.rows(dump), before);
+}
+
+// --- other shapes of the same tables ---------------------------------------------------
+
+// Typed columns, extra columns, another column order, and names declared NOCASE.
+const QStringList kOtherSchema = {
+    "CREATE TABLE country_info (id INTEGER PRIMARY KEY, note TEXT DEFAULT 'x', "
+    "dec REAL, nov REAL, oct REAL, sep REAL, aug REAL, jul REAL, jun REAL, may REAL, apr REAL, "
+    "mar REAL, feb REAL, jan REAL, latitude REAL, height INTEGER, city TEXT COLLATE NOCASE, "
+    "country TEXT COLLATE NOCASE)",
+    "CREATE TABLE panel_info (id INTEGER PRIMARY KEY, i_mx REAL, mpp_mx REAL, duanlu_dx REAL, "
+    "kailu_kx REAL, material TEXT, area REAL, efficient REAL, panel_maxv REAL, duanlu_i REAL, "
+    "kailu_V REAL, mpp_i REAL, MPP_V REAL, power REAL, strings_type TEXT COLLATE NOCASE, "
+    "product_name TEXT COLLATE NOCASE, added TEXT)",
+    "CREATE TABLE inverter_info (id INTEGER PRIMARY KEY, pic BLOB, xiaolv_zuida REAL, "
+    "xiaolv_erding REAL, xiaolv_ouzhou TEXT, xiaolv_max TEXT, factor_power TEXT, "
+    "zongxiebo TEXT, range_hz TEXT, range_v TEXT, output_ACpower_max REAL, output_ACpower REAL, "
+    "wire_type TEXT, input_maxI REAL, mpp_range TEXT, MPP_min INTEGER, max_v REAL, "
+    "power_DC_MAX REAL, power_erding REAL, weight TEXT, ssize TEXT, geli_type TEXT, "
+    "pinterface TEXT, noise_grade TEXT, protect_grade TEXT, work_temp TEXT, "
+    "inverter_type TEXT COLLATE NOCASE UNIQUE)",
+};
+
+TEST(SqlCatalogueSchema, TablesWithMoreColumnsInAnotherOrderWork) {
+    CatalogueFile file(kOtherSchema);
+    file.site("Germany", "Berlin", "34", "52.52", fixtures::months("60.5"));
+    SqlCatalogue catalogue(file.path());
+
+    EXPECT_EQ(catalogue.ListCountries(), Strings{"Germany"});
+    TSiteClimate site;
+    ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", site));
+    EXPECT_EQ(site.height, 34);
+    EXPECT_EQ(site.monthly[11], 60.5);
+
+    TModuleData module;
+    module.product_name = "Acme";
+    module.strings_type = "X1";
+    module.power = 250;
+    module.mpp_mx = -118.8;
+    catalogue.InsertModule(module);
+    EXPECT_EQ(catalogue.ListModuleTypes("Acme"), Strings{"X1"});
+    EXPECT_EQ(catalogue.LoadModule("Acme", "X1")->mpp_mx, -118.8);
+
+    TInverterData inverter;
+    inverter.inverter_type = "JUV-R3KTL";
+    inverter.power_DC_MAX = "3.30";
+    inverter.max_v = "450";
+    inverter.MPP_min = "200";
+    inverter.input_maxI = "12";
+    inverter.output_ACpower = "3";
+    inverter.xiaolv_erding = "0.955";
+    inverter.xiaolv_zuida = "0.964";
+    catalogue.InsertInverter(inverter);
+    ASSERT_TRUE(catalogue.StoreInverterPicture("JUV-R3KTL", "jpeg"));
+    const auto back = catalogue.LoadInverter("JUV-R3KTL");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->power_DC_MAX, "3.3");  // a REAL column keeps the number, not the text
+    EXPECT_EQ(back->max_v, "450");
+    EXPECT_EQ(back->xiaolv_erding, "0.955");
+    EXPECT_EQ(back->pic, "jpeg");
+}
+
+TEST(SqlCatalogueSchema, NamesStayExactInColumnsDeclaredNocase) {
+    CatalogueFile file(kOtherSchema);
+    file.site("Germany", "Berlin", 34, 52.52, fixtures::months(60.0));
+    insertModule(file, "Acme", "X1");
+    SqlCatalogue catalogue(file.path());
+    TSiteClimate site;
+
+    EXPECT_EQ(catalogue.ListCities("GERMANY"), Strings{});
+    EXPECT_FALSE(catalogue.LoadSite("germany", "berlin", site));
+    EXPECT_EQ(catalogue.ListModuleTypes("ACME"), Strings{});
+    EXPECT_FALSE(catalogue.ModuleExists("acme", "x1"));
+    EXPECT_FALSE(catalogue.LoadModule("acme", "X1").has_value());
+}
+
+}  // namespace
+}  // namespace juv

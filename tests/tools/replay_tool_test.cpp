@@ -1,0 +1,87 @@
+// The replay tool as a program: its command line, exit status and output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "workflow/json.h"
+
+namespace {
+
+struct ReplayRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ReplayRun replay(const std::string& arguments, const std::string& input = {}) {
+    const std::string errFile = ::testing::TempDir() + "replay_err.txt";
+    const std::string inFile = ::testing::TempDir() + "replay_in.json";
+    std::ofstream(inFile) << input;
+    const std::string command = std::string(JUV_BIN_DIR) + "/juv-replay " + arguments + " < " +
+                                inFile + " 2> " + errFile;
+    ReplayRun run{};
+    FILE* pipe = popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream err(errFile);
+    std::getline(err, run.err, '\0');
+    return run;
+}
+
+std::string seedCatalogue() { return std::string(JUV_BIN_DIR) + "/catalogue.sqlite"; }
+
+TEST(ReplayTool, PlaysAScenarioFromStandardInputOverTheSeedCatalogue) {
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [
+        {"choose": "ComboBox1", "text": "Germany"},
+        {"choose": "ComboBox2", "text": "Berlin"},
+        {"page": "Page4"},
+        {"choose": "ComboBox17", "text": "JUV-R4KTL"}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const juv::Json model = juv::Json::parse(run.out);
+    EXPECT_EQ(model["caption"].asString().rfind("Inverter Selection Software of JUV V", 0), 0u);
+    EXPECT_EQ(model["currentPage"].asString(), "Page4");
+    EXPECT_TRUE(model["pages"]["Page5"].asBool());
+    EXPECT_FALSE(model["pages"]["Page6"].asBool());
+    EXPECT_EQ(model["texts"]["Label64"].asString(), "City:Berlin");
+    EXPECT_EQ(model["texts"]["Label116"].asString(), "2*12");
+    EXPECT_EQ(model["marks"]["Image5"].asString(), "none");
+    EXPECT_EQ(model["items"]["ComboBox17"].asArray().size(), 27u);
+    EXPECT_FALSE(model["menu"]["Print"].asBool());
+    EXPECT_TRUE(model["messages"].asArray().empty());
+}
+
+TEST(ReplayTool, AStepThatCannotHappenExitsWithTwoAndOneLine) {
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
+                           R"({"steps": [{"page": "Page3"}, {"page": "Page6"}]})");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("step 1"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST(ReplayTool, AMissingCatalogueStartsWithThreeMessages) {
+    const ReplayRun run = replay("--catalogue /nonexistent/catalogue.sqlite -", R"({"steps": []})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const juv::Json model = juv::Json::parse(run.out);
+    ASSERT_EQ(model["messages"].asArray().size(), 3u);
+    for (const auto& m : model["messages"].asArray()) {
+        EXPECT_EQ(m["step"].asNumber(), -1);
+        EXPECT_EQ(m["text"].asString(), "Database review error");
+    }
+}
+
+TEST(ReplayTool, UsageErrors) {
+    EXPECT_EQ(replay("").status, 1);
+    EXPECT_EQ(replay("--bogus x.json").status, 1);
+    EXPECT_EQ(replay("/nonexistent/scenario.json").status, 1);
+    EXPECT_EQ(replay("-", "{not json").status, 1);
+}
+
+}  // namespace
