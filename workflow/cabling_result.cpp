@@ -13,10 +13,15 @@ void DesignWorkflow::xiansun(CableId id) {
     const TCableInput input{page_.text(c.material), page_.text(c.length),
                             page_.text(c.crossSection)};
     setTransparent();
-    if (id == CabAC)
+    if (id == CabAC) {
+        // The AC run carries what the strings deliver now, also right after one of
+        // them has dropped to no modules.
+        design_.ArrayPower70 =
+            design_.StringA.Power70 + design_.StringB.Power70 + design_.StringC.Power70;
         acCableLoss(run, input, tr("Cu"), design_.ArrayPower70, design_.Limits);
-    else
+    } else {
         dcCableLoss(run, input, tr("Cu"), str(static_cast<StringId>(id)), design_.Limits);
+    }
     if (!run.inUse) {
         const std::string zero = id == CabA ? "0.0000" : "";
         page_.setText(c.resistance, zero);

@@ -113,7 +113,7 @@ TInverterData inverterOf(const std::string& model, const QByteArray& picture) {
     d.mpp_range = "150-450";
     d.input_maxI = "12";
     d.wire_type = "MC4";
-    d.output_ACpower = "3";
+    d.output_ACpower = "2.8";
     d.range_v = "184-264";
     d.range_hz = "47.5-50.2";
     d.zongxiebo = "<3%";
@@ -127,7 +127,7 @@ TInverterData inverterOf(const std::string& model, const QByteArray& picture) {
     d.max_v_value = 500;
     d.MPP_min_value = 150;
     d.input_maxI_value = 12;
-    d.output_ACpower_value = 3;
+    d.output_ACpower_value = 2.8;
     d.xiaolv_erding_value = 0.968;
     d.xiaolv_zuida_value = 0.974;
     return d;

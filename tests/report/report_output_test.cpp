@@ -1,0 +1,166 @@
+// The laid-out page: the PDF's text as a PDF reader extracts it, the picture
+// field on a rendered image, the layout of a full design, and the preview.
+#include <gtest/gtest.h>
+
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+
+#include "report/init_report.h"
+#include "report/report_preview.h"
+#include "report/report_render.h"
+#include "report_fixture.h"
+
+namespace juv {
+namespace {
+
+using test::kMakerBracket;
+using test::kMakerPlain;
+using test::kTypeBracket;
+using test::kTypePlain;
+using test::kTypeSmall;
+using test::ReportFixture;
+
+// The text of a PDF as pdftotext gives it, whitespace runs folded to one blank.
+QString pdfText(const QString& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext did not run";
+    EXPECT_EQ(process.exitCode(), 0);
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+QString writePdf(const QTemporaryDir& dir, const ReportData& report, const char* name) {
+    const QString file = dir.filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(writeReportPdf(report, file));
+    return file;
+}
+
+const std::vector<test::StringInput> kThreeStrings{{kMakerBracket, kTypeBracket, "2", "8"},
+                                                   {kMakerPlain, kTypePlain, "1", "6"},
+                                                   {kMakerPlain, kTypeSmall, "1", "10"}};
+
+TEST(ReportPdf, CarriesCaptionsAndValuesLiterally) {
+    ReportFixture fx;
+    fx.page().userType("Edit2", "Solar [Planning]; GmbH & <b>Co</b> [Date]");
+    fx.page().userType("Edit3", "J. Doe");
+    fx.design("JUV-R3KTL", kThreeStrings);
+    ReportData report;
+    InitReport(report, fx.workflow());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = pdfText(writePdf(dir, report, "three.pdf"));
+    for (const char* expected :
+         {"Project design unit", "Solar [Planning]; GmbH & <b>Co</b> [Date]", "J. Doe",
+          "Berlin;Deutschland", "Project temp.[Deg.C]", "Roof pitch[Degree]",
+          "PV peak power[KWp]", "6.071", "generator[m2]", "String-A", "String-B",
+          "String-C", "Sun [Power]; Ltd", "SP-245 [mono]; black", "H-190", "H-100",
+          "MPP-voltage:", "30.2V", "8.13A", "245.5W", "36.6V", "100.25W", "Mudules per string",
+          "Moudle type: JUV-R3KTL", "Max. PV-generator power [KW]", "3.08", "96.8%",
+          "Grid frequency range [Hz]", "47.5-50.2", "IP65", "-10C~~~70C",
+          "The calulation of the yield is based on estimated values"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\nin: "
+                                                                << text.toStdString();
+}
+
+TEST(ReportPdf, LeavesOutTheColumnsOfUnusedStrings) {
+    ReportFixture fx;
+    fx.design("JUV-R5K", {{kMakerPlain, kTypePlain, "1", "6"}});
+    ReportData report;
+    InitReport(report, fx.workflow());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = pdfText(writePdf(dir, report, "one.pdf"));
+    EXPECT_TRUE(text.contains("String-A"));
+    EXPECT_TRUE(text.contains("36.6V"));
+    EXPECT_FALSE(text.contains("String-B"));
+    EXPECT_FALSE(text.contains("String-C"));
+    EXPECT_EQ(text.count("MPP-voltage:"), 1);
+}
+
+TEST(ReportPdf, PrintsChineseCaptionsWithACjkFont) {
+    ReportFixture fx;
+    fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "8"}});
+    const std::map<std::string, std::string> chinese{{"Project design unit", "项目设计单位"},
+                                                     {"Nominal power ratio", "额定功率比"}};
+    ReportData report;
+    InitReport(report, fx.page(), fx.workflow().design(), [&](const std::string& designed) {
+        auto it = chinese.find(designed);
+        return it == chinese.end() ? designed : it->second;
+    });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = pdfText(writePdf(dir, report, "zh.pdf"));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("项目设计单位"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("额定功率比")));
+    EXPECT_TRUE(text.contains("Sun [Power]; Ltd"));
+}
+
+// The colour in the middle of the inverter's place, off the sketch's line.
+QColor inverterPlace(const QImage& page, double dpi) {
+    const double dotsPerMm = dpi / 25.4;
+    return page.pixelColor(qRound((ReportPaper::margin + 107) * dotsPerMm),
+                           qRound((ReportPaper::margin + 183) * dotsPerMm));
+}
+
+TEST(ReportImage, ShowsTheInverterPictureOrNothingInItsPlace) {
+    test::ensureGuiApplication();
+    constexpr double dpi = 72;
+    ReportData report;
+    const QImage drawing = renderReportImage(report, dpi);
+    EXPECT_EQ(drawing.size(), QSize(595, 842));  // A4 at 72 dpi
+    EXPECT_NE(inverterPlace(drawing, dpi), QColor(Qt::white)) << "the template's inverter";
+
+    report.setPicture("Picture4", test::jpegOf(Qt::red));
+    const QColor red = inverterPlace(renderReportImage(report, dpi), dpi);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+
+    report.setPicture("Picture4", QByteArray());
+    EXPECT_EQ(inverterPlace(renderReportImage(report, dpi), dpi), QColor(Qt::white));
+}
+
+TEST(ReportLayout, TextsOfAFullDesignStayApartAndOnThePage) {
+    ReportFixture fx;
+    fx.page().userType("Edit2", "Solar [Planning]; GmbH");
+    fx.page().userType("Edit3", "J. Doe");
+    fx.design("JUV-R4K6TL-AU", kThreeStrings);
+    ReportData report;
+    InitReport(report, fx.workflow());
+
+    std::vector<std::pair<const ReportField*, QRectF>> boxes;
+    for (const ReportField& f : reportFields()) {
+        if (f.kind != FieldKind::Text || !report.visible(f.name)) continue;
+        const QRectF box = laidOutTextRect(report, f);
+        if (box.isEmpty()) continue;
+        EXPECT_GE(box.left(), 0) << f.name;
+        EXPECT_LE(box.right(), ReportPaper::printableWidth) << f.name;
+        // A text that does not fit its field's height would spill over its neighbours.
+        EXPECT_GE(box.top(), f.y - 0.5) << f.name;
+        EXPECT_LE(box.bottom(), f.y + f.height + 0.5) << f.name;
+        boxes.emplace_back(&f, box);
+    }
+    EXPECT_GT(boxes.size(), 70u);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                << boxes[i].first->name << " overlaps " << boxes[j].first->name;
+}
+
+TEST(ReportPreview, OpensOnePageAtFullSize) {
+    test::ensureGuiApplication();
+    ReportData report;
+    report.setText("Design_Temp", "-10C~~~70C");
+    ReportPreviewDialog dialog(report);
+    dialog.preview()->updatePreview();
+    EXPECT_EQ(dialog.preview()->pageCount(), 1);
+    EXPECT_DOUBLE_EQ(dialog.preview()->zoomFactor(), 1.0);
+    EXPECT_EQ(dialog.printer().pageLayout().pageSize().id(), QPageSize::A4);
+}
+
+}  // namespace
+}  // namespace juv
