@@ -49,11 +49,12 @@ void expectColumn(const ReportData& r, size_t s, const StringInput& in) {
     SCOPED_TRACE(kColumns[s].caption);
     for (const char* name : f) EXPECT_TRUE(r.visible(name)) << name;
     const auto& values = kModuleTexts.at(in.type);
-    const std::array<std::string, 13> expected{kColumns[s].caption, in.maker, in.type,
-                                               "MPP-voltage:",     values[0], "MPP-current:",
-                                               values[1],          "MPP-Power:", values[2],
-                                               "Number of strings", in.strings,
-                                               "Mudules per string", in.perString};
+    const std::array<std::string, 13> expected{
+        kColumns[s].caption, in.maker,     in.type,
+        "MPP-voltage:",      values[0],    "MPP-current:",
+        values[1],           "MPP-Power:", values[2],
+        "Number of strings", in.strings,   "Mudules per string",
+        in.perString};
     for (size_t i = 0; i < f.size(); ++i)
         EXPECT_EQ(r.text(f[i]).toStdString(), expected[i]) << f[i];
 }
@@ -72,7 +73,8 @@ TEST(InitReport, ShowsTheColumnsOfTheStringsInUse) {
         {"one string", {a}, {true, false, false}},
         {"two strings", {a, b}, {true, true, false}},
         {"three strings", {a, b, c}, {true, true, true}},
-        {"A without modules per string", {{kMakerPlain, kTypeSmall, "2", "0"}, b},
+        {"A without modules per string",
+         {{kMakerPlain, kTypeSmall, "2", "0"}, b},
          {false, true, false}},
         {"C only", {{}, {}, c}, {false, false, true}},
     };
@@ -175,7 +177,8 @@ TEST(InitReport, CopiesHeaderInverterBlockAndFooterAsThePagesShowThem) {
         {"Design_Temp", "-10C~~~70C"},
         {"Infomation", page.text("Memo6")},
     };
-    for (const Row& row : rows) EXPECT_EQ(report.text(row.field).toStdString(), row.text) << row.field;
+    for (const Row& row : rows)
+        EXPECT_EQ(report.text(row.field).toStdString(), row.text) << row.field;
     // The figures copied from the page are really there.
     for (const char* shown : {"Tilt_Val", "M2_Val", "ivt_rated_v", "ivt_yearkw_v"})
         EXPECT_FALSE(report.text(shown).isEmpty()) << shown;

@@ -75,8 +75,8 @@ bool FakeCatalogue::InverterExists(const std::string& model) { return inverters.
 
 namespace {
 
-TModuleData moduleOf(const std::string& maker, const std::string& type, double power,
-                     double mppV, double mppI, double openV, double shortI) {
+TModuleData moduleOf(const std::string& maker, const std::string& type, double power, double mppV,
+                     double mppI, double openV, double shortI) {
     TModuleData m;
     m.product_name = maker;
     m.strings_type = type;
@@ -151,8 +151,7 @@ ReportFixture::ReportFixture() : workflow_(catalogue, texts_, messages, app_) {
     workflow_.createMainWindow();
 }
 
-const TModuleData& ReportFixture::module(const std::string& maker,
-                                         const std::string& type) const {
+const TModuleData& ReportFixture::module(const std::string& maker, const std::string& type) const {
     return catalogue.modules.at(maker + "|" + type);
 }
 

@@ -22,14 +22,13 @@ QByteArray jpegOf(Qt::GlobalColor colour);
 class FakeCatalogue : public Catalogue {
 public:
     std::map<std::string, std::vector<std::string>> cities;
-    std::map<std::string, std::vector<std::string>> types;     // maker -> types
-    std::map<std::string, TModuleData> modules;                // maker + "|" + type
-    std::map<std::string, TInverterData> inverters;            // model -> data sheet
+    std::map<std::string, std::vector<std::string>> types;  // maker -> types
+    std::map<std::string, TModuleData> modules;             // maker + "|" + type
+    std::map<std::string, TInverterData> inverters;         // model -> data sheet
 
     std::vector<std::string> ListCountries() override;
     std::vector<std::string> ListCities(const std::string& country) override;
-    bool LoadSite(const std::string& country, const std::string& city,
-                  TSiteClimate& site) override;
+    bool LoadSite(const std::string& country, const std::string& city, TSiteClimate& site) override;
     std::vector<std::string> ListModuleMakers() override;
     std::vector<std::string> ListModuleTypes(const std::string& maker) override;
     std::optional<TModuleData> LoadModule(const std::string& maker,

@@ -26,8 +26,8 @@ using test::ReportFixture;
 // The text of a PDF as pdftotext gives it, whitespace runs folded to one blank.
 QString pdfText(const QString& file) {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                                file, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext did not run";
     EXPECT_EQ(process.exitCode(), 0);
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
@@ -54,17 +54,40 @@ TEST(ReportPdf, CarriesCaptionsAndValuesLiterally) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString text = pdfText(writePdf(dir, report, "three.pdf"));
-    for (const char* expected :
-         {"Project design unit", "Solar [Planning]; GmbH & <b>Co</b> [Date]", "J. Doe",
-          "Berlin;Deutschland", "Project temp.[Deg.C]", "Roof pitch[Degree]",
-          "PV peak power[KWp]", "6.071", "generator[m2]", "String-A", "String-B",
-          "String-C", "Sun [Power]; Ltd", "SP-245 [mono]; black", "H-190", "H-100",
-          "MPP-voltage:", "30.2V", "8.13A", "245.5W", "36.6V", "100.25W", "Mudules per string",
-          "Moudle type: JUV-R3KTL", "Max. PV-generator power [KW]", "3.08", "96.8%",
-          "Grid frequency range [Hz]", "47.5-50.2", "IP65", "-10C~~~70C",
-          "The calulation of the yield is based on estimated values"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\nin: "
-                                                                << text.toStdString();
+    for (const char* expected : {"Project design unit",
+                                 "Solar [Planning]; GmbH & <b>Co</b> [Date]",
+                                 "J. Doe",
+                                 "Berlin;Deutschland",
+                                 "Project temp.[Deg.C]",
+                                 "Roof pitch[Degree]",
+                                 "PV peak power[KWp]",
+                                 "6.071",
+                                 "generator[m2]",
+                                 "String-A",
+                                 "String-B",
+                                 "String-C",
+                                 "Sun [Power]; Ltd",
+                                 "SP-245 [mono]; black",
+                                 "H-190",
+                                 "H-100",
+                                 "MPP-voltage:",
+                                 "30.2V",
+                                 "8.13A",
+                                 "245.5W",
+                                 "36.6V",
+                                 "100.25W",
+                                 "Mudules per string",
+                                 "Moudle type: JUV-R3KTL",
+                                 "Max. PV-generator power [KW]",
+                                 "3.08",
+                                 "96.8%",
+                                 "Grid frequency range [Hz]",
+                                 "47.5-50.2",
+                                 "IP65",
+                                 "-10C~~~70C",
+                                 "The calulation of the yield is based on estimated values"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected)))
+            << expected << "\nin: " << text.toStdString();
 }
 
 TEST(ReportPdf, LeavesOutTheColumnsOfUnusedStrings) {

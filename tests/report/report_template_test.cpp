@@ -60,15 +60,15 @@ const Expected kFields[] = {
 // clang-format on
 
 // Column A's names in row order, and those of B and C as the page names them.
-const char* const kColumnA[] = {"A_LINE",   "pvm_a_name", "pvm_a_info", "MPPT_A_V", "pvm_a_v",
-                                "MPPT_A_I", "pvm_a_i",    "MPPT_A_KW",  "pvm_a_kw", "A_String",
-                                "A_String_v", "A_Shunt",  "A_Shunt_V"};
-const char* const kColumnB[] = {"B_LINE",   "pvm_b_name", "pvm_b_info", "MPPT_b_v", "pvm_b_v",
-                                "MPPT_B_I", "pvm_b_i",    "MPPT_B_KW",  "pvm_b_kw", "B_String",
-                                "B_String_V", "B_Shunt",  "B_Shunt_V"};
-const char* const kColumnC[] = {"C_LINE",   "pvm_c_name", "pvm_c_info", "MPPT_C_V", "pvm_c_v",
-                                "MPPT_C_I", "pvm_c_i",    "MPPT_C_KW",  "pvm_c_kw", "C_String",
-                                "C_String_V", "C_Shunt",  "C_Shunt_V"};
+const char* const kColumnA[] = {"A_LINE",     "pvm_a_name", "pvm_a_info", "MPPT_A_V", "pvm_a_v",
+                                "MPPT_A_I",   "pvm_a_i",    "MPPT_A_KW",  "pvm_a_kw", "A_String",
+                                "A_String_v", "A_Shunt",    "A_Shunt_V"};
+const char* const kColumnB[] = {"B_LINE",     "pvm_b_name", "pvm_b_info", "MPPT_b_v", "pvm_b_v",
+                                "MPPT_B_I",   "pvm_b_i",    "MPPT_B_KW",  "pvm_b_kw", "B_String",
+                                "B_String_V", "B_Shunt",    "B_Shunt_V"};
+const char* const kColumnC[] = {"C_LINE",     "pvm_c_name", "pvm_c_info", "MPPT_C_V", "pvm_c_v",
+                                "MPPT_C_I",   "pvm_c_i",    "MPPT_C_KW",  "pvm_c_kw", "C_String",
+                                "C_String_V", "C_Shunt",    "C_Shunt_V"};
 
 const Expected& expectedOf(const char* name) {
     for (const Expected& e : kFields)

@@ -1,0 +1,486 @@
+// The main window over a workflow with a tiny catalogue, offscreen: every display
+// has its one widget, the widgets show what the page model holds, and what the
+// user does in the widgets reaches the model.
+//
+// With JUV_UI_SCREENSHOTS=<folder> the user-edit test also saves a picture of
+// every page there, for looking at the layout.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QBarSet>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <memory>
+#include <set>
+
+#include "ui/artwork.h"
+#include "ui/choice_box.h"
+#include "ui/energy_chart.h"
+#include "ui/main_window.h"
+#include "ui/number_field.h"
+#include "ui/widget_binder.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+namespace {
+
+std::string jpegBytes() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(30, 90, 160));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+// Two countries, one maker with one module type, and every inverter model with the
+// same data sheet and picture.
+class TinyCatalogue : public Catalogue {
+public:
+    std::vector<std::string> ListCountries() override { return {"Australien", "Germany"}; }
+    std::vector<std::string> ListCities(const std::string& country) override {
+        if (country == "Australien") return {"Sydney", "Perth"};
+        return {"Berlin"};
+    }
+    bool LoadSite(const std::string& country, const std::string&, TSiteClimate& site) override {
+        site.height = 40;
+        site.latitude = country == "Australien" ? -33.9 : 52.5;
+        site.monthly = {60, 80, 110, 140, 170, 180, 175, 150, 120, 90, 65, 50};
+        return true;
+    }
+    std::vector<std::string> ListModuleMakers() override { return {"SunMaker"}; }
+    std::vector<std::string> ListModuleTypes(const std::string&) override { return {"SM-250"}; }
+    std::optional<TModuleData> LoadModule(const std::string& maker,
+                                          const std::string& type) override {
+        TModuleData m;
+        m.product_name = maker;
+        m.strings_type = type;
+        m.power = 250;
+        m.MPP_V = 30.5;
+        m.mpp_i = 8.2;
+        m.kailu_V = 37.5;
+        m.duanlu_i = 8.8;
+        m.panel_maxv = 1000;
+        m.efficient = 15.3;
+        m.area = 1.63;
+        m.material = "mono";
+        m.kailu_kx = -0.33;
+        m.duanlu_dx = 0.05;
+        m.mpp_mx = -110;
+        m.i_mx = 0.04;
+        return m;
+    }
+    std::optional<TInverterData> LoadInverter(const std::string& model) override {
+        TInverterData d;
+        d.inverter_type = model;
+        d.work_temp = "-25~60";
+        d.protect_grade = "IP65";
+        d.noise_grade = "<40";
+        d.pinterface = "RS485/RS232";
+        d.geli_type = "HF transformer";
+        d.ssize = "420*350*160";
+        d.weight = "18";
+        d.power_DC_MAX = "2.2";
+        d.max_v = "500";
+        d.MPP_min = "150";
+        d.mpp_range = "150-450";
+        d.input_maxI = "10";
+        d.wire_type = "MC4";
+        d.output_ACpower = "1.5";
+        d.range_v = "180-260";
+        d.range_hz = "47-52";
+        d.zongxiebo = "<3%";
+        d.factor_power = "1";
+        d.xiaolv_max = "96.5%";
+        d.xiaolv_ouzhou = "95.6%";
+        d.xiaolv_erding = "0.956";
+        d.xiaolv_zuida = "0.965";
+        d.pic = picture;
+        d.power_DC_MAX_value = 2.2;
+        d.max_v_value = 500;
+        d.MPP_min_value = 150;
+        d.input_maxI_value = 10;
+        d.output_ACpower_value = 1.5;
+        d.xiaolv_erding_value = 0.956;
+        d.xiaolv_zuida_value = 0.965;
+        return d;
+    }
+    bool InverterExists(const std::string&) override { return true; }
+    void InsertInverter(const TInverterData&) override {}
+    bool StoreInverterPicture(const std::string&, const std::string&) override { return true; }
+    bool ModuleExists(const std::string&, const std::string&) override { return true; }
+    void InsertModule(const TModuleData&) override {}
+
+    std::string picture = jpegBytes();
+};
+
+class RecordedMessages : public Messages {
+public:
+    void show(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// --- what the user does ---------------------------------------------------------
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &up);
+}
+
+// Replaces the text of a spin field keystroke by keystroke.
+void typeInto(NumberField* field, const QString& text) {
+    field->setFocus();
+    press(field->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) press(field->lineEdit(), ch.unicode(), Qt::NoModifier, QString(ch));
+}
+
+// --- the fixture ------------------------------------------------------------------
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        workflow = std::make_unique<DesignWorkflow>(catalogue, texts, messages, app);
+        window = std::make_unique<MainWindow>(*workflow);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        workflow.reset();
+    }
+
+    PageModel& page() { return workflow->page(); }
+    template <class W>
+    W* widget(const char* name) {
+        auto* w = window->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // The user picks the item below the current one (the first one from a prompt).
+    void pickNext(const char* list) { press(widget<QComboBox>(list), Qt::Key_Down); }
+
+    // Every display shows what the model holds for it.
+    void expectViewMatchesModel(const std::string& step) {
+        SCOPED_TRACE(step);
+        for (const std::string& name : page().names()) {
+            SCOPED_TRACE(name);
+            const Control& c = page().control(name);
+            QWidget* w = window->binder().widget(name);
+            ASSERT_NE(w, nullptr);
+            const QString text = WidgetBinder::shownText(c.text);
+            if (c.kind == ControlKind::Page) {
+                const int index = window->designPages()->indexOf(w);
+                EXPECT_EQ(window->designPages()->isTabEnabled(index), c.enabled);
+                EXPECT_EQ(window->designPages()->isTabVisible(index), c.visible);
+                continue;
+            }
+            EXPECT_EQ(!w->isHidden(), c.visible);
+            EXPECT_EQ(!w->testAttribute(Qt::WA_ForceDisabled), c.enabled);
+            if (!c.group.empty())
+                EXPECT_EQ(w->isEnabledTo(w->parentWidget()->parentWidget()),
+                          page().effectivelyEnabled(name));
+            switch (c.kind) {
+                case ControlKind::Label:
+                    EXPECT_EQ(static_cast<QLabel*>(w)->text(), text);
+                    break;
+                case ControlKind::TextField:
+                    EXPECT_EQ(static_cast<QLineEdit*>(w)->text(), text);
+                    EXPECT_EQ(static_cast<QLineEdit*>(w)->isReadOnly(), c.readOnly);
+                    break;
+                case ControlKind::NumberInput: {
+                    auto* field = static_cast<NumberField*>(w);
+                    EXPECT_EQ(field->text(), text);
+                    EXPECT_EQ(field->isReadOnly(), c.readOnly);
+                    EXPECT_EQ(field->minimum(), c.minimum);
+                    EXPECT_EQ(field->maximum(), c.maximum);
+                    break;
+                }
+                case ControlKind::List: {
+                    auto* box = static_cast<ChoiceBox*>(w);
+                    EXPECT_EQ(box->shownText(), text);
+                    ASSERT_EQ(box->count(), static_cast<int>(c.items.size()));
+                    for (int i = 0; i < box->count(); ++i)
+                        EXPECT_EQ(box->itemText(i).toStdString(), c.items[static_cast<size_t>(i)]);
+                    break;
+                }
+                case ControlKind::Memo:
+                    EXPECT_EQ(static_cast<QPlainTextEdit*>(w)->toPlainText(), text);
+                    break;
+                case ControlKind::Mark: {
+                    const QPixmap shown = static_cast<QLabel*>(w)->pixmap();
+                    EXPECT_EQ(shown.isNull(), c.mark == cmNone);
+                    if (c.mark != cmNone)
+                        EXPECT_EQ(shown.toImage(), artwork::markPixmap(c.mark).toImage());
+                    break;
+                }
+                case ControlKind::Picture:
+                    EXPECT_EQ(static_cast<QLabel*>(w)->pixmap().isNull(), c.picture.empty());
+                    EXPECT_EQ(w->geometry(), QRect(c.left, c.top, c.width, c.height));
+                    break;
+                case ControlKind::Chart: {
+                    QBarSet* bars = static_cast<EnergyChart*>(w)->bars();
+                    ASSERT_EQ(bars->count(), static_cast<int>(c.values.size()));
+                    for (int i = 0; i < bars->count(); ++i)
+                        EXPECT_DOUBLE_EQ(bars->at(i), c.values[static_cast<size_t>(i)]);
+                    break;
+                }
+                default: break;
+            }
+        }
+        EXPECT_EQ(window->designPages()->currentIndex(), page().currentPage());
+        EXPECT_EQ(window->windowTitle().toStdString(), page().caption());
+        for (const MenuItem& item : page().menuItems()) {
+            QAction* action = window->menuAction(item.caption);
+            ASSERT_NE(action, nullptr) << item.caption;
+            EXPECT_EQ(action->isEnabled(), item.enabled) << item.caption;
+            EXPECT_EQ(action->isVisible(), item.visible) << item.caption;
+            if (action->isCheckable()) EXPECT_EQ(action->isChecked(), item.checked);
+        }
+    }
+
+    // Runs the design through to the "Result" page, all by user input.
+    void designThroughToResult() {
+        pickNext("ComboBox1");  // Australien
+        pickNext("ComboBox2");  // Sydney
+        pickNext("ComboBox3");  // SunMaker
+        pickNext("ComboBox4");  // SM-250
+        typeInto(widget<NumberField>("SpinEdit6"), "1");
+        typeInto(widget<NumberField>("SpinEdit7"), "8");
+    }
+
+    void saveScreens() {
+        const QString folder = qEnvironmentVariable("JUV_UI_SCREENSHOTS");
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        for (int i = 0; i < window->designPages()->count(); ++i) {
+            workflow->selectPage(i);
+            QApplication::processEvents();
+            window->grab().save(QDir(folder).filePath(QString("page%1.png").arg(i + 1)));
+        }
+        auto* side = window->findChild<QTabWidget*>("RzPageControl2");
+        side->setCurrentIndex(1);
+        QApplication::processEvents();
+        window->grab().save(QDir(folder).filePath("help.png"));
+        side->setCurrentIndex(0);
+    }
+
+    TinyCatalogue catalogue;
+    DesignedTexts texts;
+    RecordedMessages messages;
+    ApplicationState app;
+    std::unique_ptr<DesignWorkflow> workflow;
+    std::unique_ptr<MainWindow> window;
+};
+
+// --- the tests ------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, EveryDisplayHasExactlyOneWidgetAndEveryNamedWidgetADisplay) {
+    EXPECT_TRUE(window->binder().unbound().empty());
+    for (const std::string& name : page().names())
+        EXPECT_EQ(window->findChildren<QWidget*>(QString::fromStdString(name)).size(), 1) << name;
+
+    // The window's own structure; every other named widget is a display.
+    const std::set<QString> structure{"frm_main",  "RzPageControl1", "RzPageControl2",
+                                      "TabSheet1", "TabSheet2",      "suiImagePanel1",
+                                      "suiImagePanel3", "Page_info"};
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith("qt_") || structure.count(name)) continue;
+        EXPECT_TRUE(page().has(name.toStdString())) << name.toStdString();
+    }
+    for (const QString& name : structure)
+        EXPECT_EQ(window->findChildren<QWidget*>(name).size() + (name == "frm_main"), 1)
+            << name.toStdString();
+}
+
+TEST_F(MainWindowTest, WidgetsShowWhatTheModelHolds) {
+    expectViewMatchesModel("start-up");
+    // Right after start-up: the first model's data sheet and picture are shown.
+    EXPECT_EQ(widget<QLabel>("Label94")->text(), "IP65");
+    EXPECT_FALSE(widget<QLabel>("Image26")->pixmap().isNull());
+
+    struct Change {
+        const char* what;
+        std::function<void(PageModel&)> apply;
+    };
+    const std::vector<Change> changes{
+        {"text with lone CRs", [](PageModel& p) { p.setText("Label60", "String-A:\r\r  x"); }},
+        {"CR LF in a memo", [](PageModel& p) { p.setText("Memo1", "one\r\ntwo\rthree"); }},
+        {"warning mark", [](PageModel& p) { p.setMark("Image5", cmWarning); }},
+        {"danger mark", [](PageModel& p) { p.setMark("Image23", cmDanger); }},
+        {"mark cleared", [](PageModel& p) { p.setMark("Image5", cmNone); }},
+        {"group disabled", [](PageModel& p) { p.setEnabled("RzGroupBox6", false); }},
+        {"spin field read-only", [](PageModel& p) { p.setReadOnly("SpinEdit9", true); }},
+        {"editable text field", [](PageModel& p) { p.setReadOnly("Energy", false); }},
+        {"note shown", [](PageModel& p) { p.setVisible("Memo2", true); }},
+        {"value hidden", [](PageModel& p) { p.setVisible("PowerB", false); }},
+        {"items with a prompt",
+         [](PageModel& p) {
+             p.setItems("ComboBox2", {"Sydney", "Perth"});
+             p.setText("ComboBox2", "Choose city!");
+         }},
+        {"item selected", [](PageModel& p) { p.setItemIndex("ComboBox2", 1); }},
+        {"tab enabled", [](PageModel& p) { p.setEnabled("Page6", true); }},
+        {"bars", [](PageModel& p) { p.setBars("Chart1", {"1", "2"}, {12.5, 30}); }},
+        {"picture moved and removed",
+         [](PageModel& p) {
+             p.setGeometry("Image26", 345, 120, 85);
+             p.setPicture("Image26", "");
+         }},
+        {"menu entry enabled", [](PageModel& p) { p.setMenuEnabled("Print", true); }},
+        {"caption", [](PageModel& p) { p.setCaption("Other caption"); }},
+    };
+    for (const Change& change : changes) {
+        change.apply(page());
+        expectViewMatchesModel(change.what);
+    }
+    // The displays of a disabled group cannot be used.
+    EXPECT_FALSE(widget<QComboBox>("ComboBox11")->isEnabled());
+    EXPECT_TRUE(widget<QLabel>("Label60")->text().contains("\n\n"));
+    EXPECT_EQ(widget<ChoiceBox>("ComboBox2")->currentIndex(), 1);
+}
+
+TEST_F(MainWindowTest, UserEditsReachTheModelAndRunTheirHandlers) {
+    pickNext("ComboBox1");
+    EXPECT_EQ(page().text("ComboBox1"), "Australien");
+    EXPECT_EQ(page().text("ComboBox2"), "Choose city!");  // the country handler ran
+    expectViewMatchesModel("country chosen");
+
+    pickNext("ComboBox2");
+    EXPECT_EQ(page().text("ComboBox2"), "Sydney");
+    EXPECT_FALSE(page().text("Energy").empty());  // the city handler ran
+    EXPECT_TRUE(page().control("Memo2").visible);
+    EXPECT_TRUE(page().control("Page4").enabled);
+    expectViewMatchesModel("city chosen");
+
+    // Every keystroke reaches the model: "3", then "35".
+    auto* tilt = widget<NumberField>("SpinEdit4");
+    typeInto(tilt, "35");
+    EXPECT_EQ(page().text("SpinEdit4"), "35");
+    EXPECT_EQ(page().text("Label57"), "Tilt angle:35 Degree");
+    typeInto(tilt, "-");  // half-typed: the text is free, the handler ignores it
+    EXPECT_EQ(page().text("SpinEdit4"), "-");
+    EXPECT_EQ(page().text("Label57"), "Tilt angle:35 Degree");
+
+    // The arrows step within the range: the design temperature stops at 70.
+    auto* temperature = widget<NumberField>("SpinEdit3");
+    typeInto(temperature, "70");
+    press(temperature, Qt::Key_Up);
+    EXPECT_EQ(page().text("SpinEdit3"), "70");
+    press(temperature, Qt::Key_Down);
+    EXPECT_EQ(page().text("SpinEdit3"), "69");
+    EXPECT_EQ(page().text("Temp"), "69");
+    // A number out of range typed by hand goes back into the range on leaving.
+    typeInto(temperature, "95");
+    emit temperature->editingFinished();
+    EXPECT_EQ(page().text("SpinEdit3"), "70");
+
+    // Counts before a module type: the handler puts the field back to 0, read-only.
+    auto* strings = widget<NumberField>("SpinEdit6");
+    pickNext("ComboBox3");
+    typeInto(strings, "2");
+    EXPECT_EQ(strings->text(), "0");
+    EXPECT_TRUE(strings->isReadOnly());
+
+    pickNext("ComboBox4");
+    EXPECT_FALSE(strings->isReadOnly());
+    typeInto(strings, "1");
+    typeInto(widget<NumberField>("SpinEdit7"), "8");
+    EXPECT_EQ(page().text("SumNum"), "8");
+    EXPECT_NE(page().control("Image7").mark, cmNone);
+    EXPECT_TRUE(page().control("Page7").enabled);
+    expectViewMatchesModel("string A in use");
+
+    // A read-only field does not step.
+    page().setReadOnly("SpinEdit7", true);
+    press(widget<NumberField>("SpinEdit7"), Qt::Key_Up);
+    EXPECT_EQ(page().text("SpinEdit7"), "8");
+    page().setReadOnly("SpinEdit7", false);
+
+    // Cabling: the AC length and material are the user's.
+    auto* acLength = widget<NumberField>("SpinEdit13");
+    const std::string before = page().text("AC_zukang");
+    typeInto(acLength, "40");
+    EXPECT_EQ(page().text("SpinEdit13"), "40");
+    EXPECT_NE(page().text("AC_zukang"), before);
+    pickNext("ComboBox12");  // Cu -> Al
+    EXPECT_EQ(page().text("ComboBox12"), "Al");
+    widget<QLineEdit>("Edit2")->setFocus();
+    press(widget<QLineEdit>("Edit2"), Qt::Key_J, Qt::NoModifier, "J");
+    EXPECT_EQ(page().text("Edit2"), "J");
+    expectViewMatchesModel("cabling changed");
+
+    saveScreens();
+}
+
+TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
+    QTabWidget* tabs = window->designPages();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(window->menuAction("Print")->isEnabled());
+    EXPECT_FALSE(window->menuAction("Database Update")->isVisible());
+    EXPECT_FALSE(window->menuAction("New Inverter")->isVisible());
+    EXPECT_TRUE(window->menuAction("English")->isChecked());
+    EXPECT_FALSE(window->menuAction("Chinese")->isChecked());
+    EXPECT_EQ(window->windowTitle(), "Inverter Selection Software of JUV V");
+    EXPECT_EQ(window->size(), QSize(MainWindow::kClientWidth,
+                                    MainWindow::kClientHeight + window->menuBar()->height()));
+
+    // A locked tab cannot be entered: the view stays on the model's page.
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(page().currentPage(), 0);
+
+    designThroughToResult();
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(page().currentPage(), 4);
+    EXPECT_TRUE(window->menuAction("Print")->isEnabled());
+    EXPECT_NE(page().text("Memo1"), "");
+    expectViewMatchesModel("result page");
+
+    // New Design locks the later tabs while "Result" stays in front.
+    window->menuAction("New Design")->trigger();
+    EXPECT_FALSE(tabs->isTabEnabled(4));
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    expectViewMatchesModel("new design");
+
+    // A checkable entry shows the model's state, not its own toggle.
+    bool switched = false;
+    workflow->onLanguage = [&](int) { switched = true; };
+    window->menuAction("English")->trigger();
+    EXPECT_TRUE(switched);
+    EXPECT_TRUE(window->menuAction("English")->isChecked());
+    EXPECT_FALSE(window->isVisible());  // a language switch closes the window
+
+    window->show();
+    window->menuAction("Cancel")->trigger();
+    EXPECT_TRUE(workflow->closed());
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace juv
