@@ -91,12 +91,9 @@ std::string formatFixed(double value, int decimals) {
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     Decimal d = toDecimal(value);
     // Integer digits followed by exactly `decimals` decimals, as one digit string.
-    std::string digits;
     int intCount = d.pointPos > 0 ? d.pointPos : 0;
-    if (d.pointPos <= 0)
-        digits.assign(static_cast<size_t>(-d.pointPos), '0'), digits += d.digits;
-    else
-        digits = d.digits;
+    std::string digits =
+        d.pointPos <= 0 ? std::string(static_cast<size_t>(-d.pointPos), '0') + d.digits : d.digits;
     const size_t keep = static_cast<size_t>(intCount + decimals);
     bool roundUp = digits.size() > keep && digits[keep] >= '5';
     if (digits.size() < keep) digits.append(keep - digits.size(), '0');
@@ -112,16 +109,18 @@ std::string formatFixed(double value, int decimals) {
             }
         }
         if (i < 0) {
-            digits.insert(digits.begin(), '1');
+            digits = std::string("1") + digits;
             ++intCount;
         }
     }
-    std::string intPart = digits.substr(0, static_cast<size_t>(intCount));
-    std::string fracPart = digits.substr(static_cast<size_t>(intCount));
-    if (intPart.empty()) intPart = "0";
+    const auto split = static_cast<size_t>(intCount);
     const bool allZero = digits.find_first_not_of('0') == std::string::npos;
     std::string out = (d.negative && !allZero) ? "-" : "";
-    out += intPart;
+    if (split == 0)
+        out.push_back('0');
+    else
+        out.append(digits, 0, split);
+    const std::string fracPart = digits.substr(split);
     if (decimals > 0) {
         out += g_separator;
         out += fracPart;
