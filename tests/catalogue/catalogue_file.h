@@ -34,17 +34,18 @@ inline const QStringList kUntypedSchema = {
 inline const QStringList kSiteColumns = {"country", "city", "height", "latitude", "jan", "feb",
                                          "mar",     "apr",  "may",    "jun",      "jul", "aug",
                                          "sep",     "oct",  "nov",    "dec"};
-inline const QStringList kModuleColumns = {
-    "product_name", "strings_type", "power", "MPP_V",    "mpp_i",     "kailu_V", "duanlu_i",
-    "panel_maxv",   "efficient",    "area",  "material", "kailu_kx", "duanlu_dx", "mpp_mx",
-    "i_mx"};
+inline const QStringList kModuleColumns = {"product_name", "strings_type", "power",    "MPP_V",
+                                           "mpp_i",        "kailu_V",      "duanlu_i", "panel_maxv",
+                                           "efficient",    "area",         "material", "kailu_kx",
+                                           "duanlu_dx",    "mpp_mx",       "i_mx"};
 inline const QStringList kInverterColumns = {
-    "inverter_type", "work_temp",      "protect_grade",      "noise_grade", "pinterface",
-    "geli_type",     "ssize",          "weight",             "power_erding", "power_DC_MAX",
-    "max_v",         "MPP_min",        "mpp_range",          "input_maxI",  "wire_type",
-    "output_ACpower", "output_ACpower_max", "range_v",       "range_hz",    "zongxiebo",
-    "factor_power",  "xiaolv_max",     "xiaolv_ouzhou",      "xiaolv_erding", "xiaolv_zuida",
-    "pic"};
+    "inverter_type",      "work_temp",    "protect_grade", "noise_grade",
+    "pinterface",         "geli_type",    "ssize",         "weight",
+    "power_erding",       "power_DC_MAX", "max_v",         "MPP_min",
+    "mpp_range",          "input_maxI",   "wire_type",     "output_ACpower",
+    "output_ACpower_max", "range_v",      "range_hz",      "zongxiebo",
+    "factor_power",       "xiaolv_max",   "xiaolv_ouzhou", "xiaolv_erding",
+    "xiaolv_zuida",       "pic"};
 
 class CatalogueFile {
 public:
@@ -117,8 +118,8 @@ private:
     }
     QSqlQuery prepared(const QString& statement, const QVariantList& values) {
         QSqlQuery query(QSqlDatabase::database(connection_));
-        EXPECT_TRUE(query.prepare(statement)) << statement.toStdString() << ": "
-                                              << query.lastError().text().toStdString();
+        EXPECT_TRUE(query.prepare(statement))
+            << statement.toStdString() << ": " << query.lastError().text().toStdString();
         for (const QVariant& value : values) query.addBindValue(value);
         return query;
     }

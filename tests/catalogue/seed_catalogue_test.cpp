@@ -17,12 +17,11 @@ namespace {
 
 // The inverter page's fixed model list.
 const std::vector<std::string> kModels = {
-    "JUV-R1K5",     "JUV-R1K5-UK",   "JUV-R1K5LV",  "JUV-R1K5TL",    "JUV-R1K5TL-AU",
-    "JUV-R2KTL",    "JUV-R2KTL-AU",  "JUV-R2K2",    "JUV-R2K2-UK",   "JUV-R2K5",
-    "JUV-R2K5-UK",  "JUV-R3KTL",     "JUV-R3KTL-AU", "JUV-R4KTL",    "JUV-R4KTL-AU",
-    "JUV-R4K6TL",   "JUV-R4K6TL-AU", "JUV-R5K",     "JUV-R6K",       "JUV-R10K",
-    "JUV-R20K",     "JUV-R30K",      "JUV-R50K",    "JUV-R100K",     "JUV-R250K",
-    "JUV-R250KTL",  "JUV-R500KTL"};
+    "JUV-R1K5",     "JUV-R1K5-UK", "JUV-R1K5LV",   "JUV-R1K5TL", "JUV-R1K5TL-AU", "JUV-R2KTL",
+    "JUV-R2KTL-AU", "JUV-R2K2",    "JUV-R2K2-UK",  "JUV-R2K5",   "JUV-R2K5-UK",   "JUV-R3KTL",
+    "JUV-R3KTL-AU", "JUV-R4KTL",   "JUV-R4KTL-AU", "JUV-R4K6TL", "JUV-R4K6TL-AU", "JUV-R5K",
+    "JUV-R6K",      "JUV-R10K",    "JUV-R20K",     "JUV-R30K",   "JUV-R50K",      "JUV-R100K",
+    "JUV-R250K",    "JUV-R250KTL", "JUV-R500KTL"};
 
 class SeedCatalogueTest : public ::testing::Test {
 protected:
@@ -90,9 +89,8 @@ TEST_F(SeedCatalogueTest, HoldsEveryInverterModelWithAPicture) {
         EXPECT_GT(inverter->xiaolv_zuida_value, inverter->xiaolv_erding_value);
         EXPECT_LT(inverter->xiaolv_zuida_value, 1);
         QImage picture;
-        ASSERT_TRUE(picture.loadFromData(
-            reinterpret_cast<const uchar*>(inverter->pic.data()),
-            static_cast<int>(inverter->pic.size()), "JPG"));
+        ASSERT_TRUE(picture.loadFromData(reinterpret_cast<const uchar*>(inverter->pic.data()),
+                                         static_cast<int>(inverter->pic.size()), "JPG"));
         EXPECT_GE(picture.width(), 200);
     }
     const auto r4ktl = catalogue.LoadInverter("JUV-R4KTL");

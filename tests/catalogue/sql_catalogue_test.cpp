@@ -157,8 +157,8 @@ TEST(SqlCatalogueFile, InstancesKeepTheirOwnConnections) {
 // --- lists -----------------------------------------------------------------------------
 
 TEST_F(SqlCatalogueTest, CountriesComeInByteOrderWithRepeats) {
-    for (const char* country : {"Germany", "germany", "Côte d'Ivoire", "Germany", "Åland Islands",
-                                "Germany", "Chad"}) {
+    for (const char* country :
+         {"Germany", "germany", "Côte d'Ivoire", "Germany", "Åland Islands", "Germany", "Chad"}) {
         file.site(country, "x", 1, 1.0, fixtures::months(1.0));
     }
     EXPECT_EQ(catalogue.ListCountries(), (Strings{"Chad", "Côte d'Ivoire", "Germany", "Germany",
@@ -206,9 +206,9 @@ TEST_F(SqlCatalogueTest, MakersAscendingWithRepeatsAndTypesInStoreOrder) {
 
 TEST_F(SqlCatalogueTest, LoadSiteTakesTheFirstRowWhateverTheStoredForm) {
     std::array<QVariant, 12> berlin = fixtures::months(60.0);
-    berlin[0] = "20.5";          // text
-    berlin[1] = 35.0;            // real
-    berlin[2] = qlonglong(70);   // integer
+    berlin[0] = "20.5";         // text
+    berlin[1] = 35.0;           // real
+    berlin[2] = qlonglong(70);  // integer
     file.site("Germany", "Berlin", qlonglong(34), "52.52", berlin);
     file.site("Germany", "Berlin", qlonglong(99), "0", fixtures::months(0.0));
     file.site("Spain", "Madrid", 667.0, 40.4168, fixtures::months("150.00"));
@@ -376,8 +376,8 @@ TEST_F(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
 }
 
 TEST_F(SqlCatalogueTest, InsertModuleRefusesANumberThatIsNotFinite) {
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         TModuleData module;
         module.product_name = "Acme";
         module.strings_type = "X1";
@@ -513,7 +513,8 @@ TEST_F(SqlCatalogueTest, StoreInverterPictureReplacesOnlyThePictureOfTheFirstRow
     EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R2KTL", jpeg));
 
     QStringList expected = before;
-    expected[0] = "JUV-R2KTL|450|-25～+60℃|" + file.rows("SELECT quote(?)", {QByteArray::fromStdString(jpeg)})[0];
+    expected[0] = "JUV-R2KTL|450|-25～+60℃|" +
+                  file.rows("SELECT quote(?)", {QByteArray::fromStdString(jpeg)})[0];
     EXPECT_EQ(file.rows(dump), expected);
     EXPECT_EQ(catalogue.LoadInverter("JUV-R2KTL")->pic, jpeg);
 

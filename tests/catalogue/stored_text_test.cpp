@@ -36,14 +36,31 @@ TEST(StoredText, NumbersReadInPlainDecimalForm) {
 
 TEST(StoredText, DecimalNumbersInPlainNotationOnly) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-        {"450", 450},      {"3.3", 3.3},      {"-0.33", -0.33}, {"30.00", 30},
-        {" 12.5 ", 12.5},  {"+1.5", 1.5},     {".5", 0.5},      {"-.5", -0.5},
-        {"7.", 7},         {"0", 0},
-        {"", std::nullopt},     {" ", std::nullopt},      {"-", std::nullopt},
-        {".", std::nullopt},    {"abc", std::nullopt},    {"n/a", std::nullopt},
-        {"1e3", std::nullopt},  {"1,5", std::nullopt},    {"1 000", std::nullopt},
-        {"1.2.3", std::nullopt}, {"inf", std::nullopt},   {"nan", std::nullopt},
-        {"0x10", std::nullopt}, {"+-1", std::nullopt},    {"2*12", std::nullopt},
+        {"450", 450},
+        {"3.3", 3.3},
+        {"-0.33", -0.33},
+        {"30.00", 30},
+        {" 12.5 ", 12.5},
+        {"+1.5", 1.5},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"7.", 7},
+        {"0", 0},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"abc", std::nullopt},
+        {"n/a", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1,5", std::nullopt},
+        {"1 000", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"+-1", std::nullopt},
+        {"2*12", std::nullopt},
         {"96.4%", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
@@ -53,11 +70,19 @@ TEST(StoredText, DecimalNumbersInPlainNotationOnly) {
 
 TEST(StoredText, WholeNumbersHaveNoDecimalPart) {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-        {"12", 12},          {"-5", -5},          {"+7", 7},           {" 519 ", 519},
+        {"12", 12},
+        {"-5", -5},
+        {"+7", 7},
+        {" 519 ", 519},
         {"2147483647", 2147483647},
-        {"12.5", std::nullopt}, {"12.0", std::nullopt}, {"12.", std::nullopt},
-        {"abc", std::nullopt},  {"", std::nullopt},     {"-", std::nullopt},
-        {"1e2", std::nullopt},  {"2147483648", std::nullopt},
+        {"12.5", std::nullopt},
+        {"12.0", std::nullopt},
+        {"12.", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1e2", std::nullopt},
+        {"2147483648", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(wholeFromText(text), expected) << '"' << text << '"';

@@ -1,0 +1,63 @@
+// The catalogue in an SQLite file, reached through QtSql.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+
+#include "engine/ports.h"
+
+class QSqlQuery;
+
+namespace juv {
+
+// Works on any SQLite file that holds the tables country_info, panel_info and
+// inverter_info with their column names; it needs no other table, column, index or
+// constraint, and takes numbers stored as text or as numbers alike.
+//
+// Names are compared exactly (case-sensitive equality): the catalogue is ours and its
+// names are picked from lists, so there is no typing to forgive. Ascending lists use
+// binary (UTF-8 byte) order so that they come out alike on every machine.
+//
+// The connection opens on the first statement and stays open until the object goes.
+// A file that does not exist is never created: every operation then fails.
+// One object per thread; several objects may live side by side, each on its own
+// connection.
+class SqlCatalogue final : public Catalogue {
+public:
+    explicit SqlCatalogue(QString file);
+    ~SqlCatalogue() override;
+    SqlCatalogue(const SqlCatalogue&) = delete;
+    SqlCatalogue& operator=(const SqlCatalogue&) = delete;
+
+    const QString& file() const { return file_; }
+
+    std::vector<std::string> ListCountries() override;
+    std::vector<std::string> ListCities(const std::string& country) override;
+    bool LoadSite(const std::string& country, const std::string& city, TSiteClimate& site) override;
+    std::vector<std::string> ListModuleMakers() override;
+    std::vector<std::string> ListModuleTypes(const std::string& maker) override;
+    std::optional<TModuleData> LoadModule(const std::string& maker,
+                                          const std::string& type) override;
+    std::optional<TInverterData> LoadInverter(const std::string& model) override;
+    bool InverterExists(const std::string& model) override;
+    void InsertInverter(const TInverterData& inverter) override;
+    bool StoreInverterPicture(const std::string& model, const std::string& jpeg) override;
+    bool ModuleExists(const std::string& maker, const std::string& type) override;
+    void InsertModule(const TModuleData& module) override;
+
+private:
+    QSqlDatabase& connection();
+    // Prepares `statement`, binds `values` in order and runs it; throws on failure.
+    QSqlQuery run(const char* statement, std::initializer_list<QVariant> values);
+    std::vector<std::string> textColumn(const char* statement,
+                                        std::initializer_list<QVariant> values);
+
+    QString file_;
+    QString connectionName_;
+    QSqlDatabase database_;
+};
+
+}  // namespace juv
