@@ -1,0 +1,129 @@
+#include "i18n/dictionary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "i18n/csv_table.h"
+
+namespace juv {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Column of a header name, or -1.
+int columnOf(const CsvRow& header, std::string_view name) {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (sameName(trimmed(header[i]), name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string fieldOf(const CsvRow& row, int column, std::string_view absent) {
+    if (column < 0) return std::string(absent);
+    const auto i = static_cast<std::size_t>(column);
+    return i < row.size() ? row[i] : std::string();
+}
+
+}  // namespace
+
+std::string DictionaryTable::indexKey(std::string_view key, std::string_view codePage,
+                                      std::string_view seqNo) {
+    // NUL does not occur in a text file, so it separates the three fields safely.
+    std::string k;
+    k.reserve(key.size() + codePage.size() + seqNo.size() + 2);
+    k.append(key).append(1, '\0').append(codePage).append(1, '\0').append(seqNo);
+    return k;
+}
+
+DictionaryTable DictionaryTable::parse(std::string_view content) {
+    // Editors on Windows like to put a byte order mark in front of a UTF-8 file.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (content.substr(0, bom.size()) == bom) content.remove_prefix(bom.size());
+
+    DictionaryTable table;
+    const std::vector<CsvRow> rows = parseCsv(content);
+    if (rows.empty()) return table;
+    const CsvRow& header = rows.front();
+    const int key = columnOf(header, "DDKey");
+    const int codePage = columnOf(header, "CodePage");
+    const int seqNo = columnOf(header, "SeqNo");
+    const int value = columnOf(header, "DisplayValue");
+    if (key < 0 || value < 0) return table;
+
+    table.records_.reserve(rows.size() - 1);
+    const auto needed = static_cast<std::size_t>(std::max(key, value));
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() <= needed) continue;  // a cut-off line is no record
+        Record record{fieldOf(rows[r], key, ""), fieldOf(rows[r], codePage, ""),
+                      fieldOf(rows[r], seqNo, "0"), fieldOf(rows[r], value, "")};
+        table.index_.emplace(indexKey(record.key, record.codePage, record.seqNo),
+                             table.records_.size());
+        table.records_.push_back(std::move(record));
+    }
+    return table;
+}
+
+const std::string* DictionaryTable::find(std::string_view key, std::string_view codePage,
+                                         std::string_view seqNo) const {
+    const auto it = index_.find(indexKey(key, codePage, seqNo));
+    return it == index_.end() ? nullptr : &records_[it->second].displayValue;
+}
+
+QString locateDictionary(const QString& fileName, const QString& programFolder) {
+    QStringList folders{QDir::currentPath(), programFolder};
+    folders += qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& folder : folders) {
+        if (folder.isEmpty()) continue;
+        const QFileInfo file(QDir(folder), fileName);
+        if (file.isFile()) return file.absoluteFilePath();
+    }
+    return {};
+}
+
+Dictionary::Dictionary(QString programFolder, QString fileName)
+    : programFolder_(std::move(programFolder)), fileName_(std::move(fileName)) {}
+
+const DictionaryTable& Dictionary::table() const {
+    if (!table_) {
+        table_.emplace();
+        const QString path = locateDictionary(fileName_, programFolder_);
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+            const QByteArray content = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                *table_ = DictionaryTable::parse(std::string_view(
+                    content.constData(), static_cast<std::size_t>(content.size())));
+            }
+        }
+    }
+    return *table_;
+}
+
+std::string Dictionary::lookup(const std::string& key, int codePage) const {
+    const std::string* shown = table().find(key, std::to_string(codePage));
+    return shown ? *shown : key;
+}
+
+std::string DictionaryTexts::text(const std::string& designed) const {
+    return lookupsOn_ ? dictionary_.lookup(designed, codePage_) : designed;
+}
+
+}  // namespace juv

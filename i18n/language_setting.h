@@ -1,0 +1,51 @@
+// The interface language: the setting file "Language.ini" beside the executable, the
+// start-up reading, the language commands and the restart that makes a switch take effect.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "engine/ports.h"
+
+namespace juv {
+
+inline constexpr int kEnglishCodePage = 1252;
+inline constexpr int kChineseCodePage = 936;
+
+// The full path of "Language.ini" in `folder` (the executable's folder).
+QString languageIniPath(const QString& folder);
+
+// "Language" of section "LanguageOf" as a whole number. A missing file, section or key and
+// a value that is not a whole number all give 0.
+int readLanguageSetting(const QString& folder);
+
+// Writes the code page as "Language" of "LanguageOf", keeping the rest of the file.
+bool writeLanguageSetting(const QString& folder, int codePage);
+
+// The user text reported when the setting file cannot be written, with the file's full
+// path in place of %s.
+std::string unableToWriteText(const QString& iniPath, const UserTexts& texts);
+
+struct StartUpLanguage {
+    int codePage = kEnglishCodePage;  // becomes UiCodePage
+    bool lookupsOn = true;            // false: every user text is shown as designed
+};
+
+// The language at start-up, before any window exists. A setting of 0 (or none) means
+// English, and 1252 is written back. When that write fails the error is reported and the
+// program runs in English without dictionary lookups.
+StartUpLanguage startUpLanguage(const QString& folder, Messages& messages);
+
+// A language command: stores the code page for the next run. On failure the error is
+// reported (in the running program's language) and false is returned; the caller then
+// changes nothing and does not restart.
+bool switchLanguage(const QString& folder, int codePage, Messages& messages,
+                    const UserTexts& texts);
+bool switchLanguage(const QString& folder, int codePage, Messages& messages);
+
+// Starts a new process of the running executable, without arguments, in the current
+// directory, and does not wait for it. A failed start is not reported.
+void restartProgram();
+
+}  // namespace juv
