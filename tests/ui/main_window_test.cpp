@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -201,9 +202,10 @@ protected:
             }
             EXPECT_EQ(!w->isHidden(), c.visible);
             EXPECT_EQ(!w->testAttribute(Qt::WA_ForceDisabled), c.enabled);
-            if (!c.group.empty())
+            if (!c.group.empty()) {
                 EXPECT_EQ(w->isEnabledTo(w->parentWidget()->parentWidget()),
                           page().effectivelyEnabled(name));
+            }
             switch (c.kind) {
                 case ControlKind::Label:
                     EXPECT_EQ(static_cast<QLabel*>(w)->text(), text);
@@ -234,8 +236,9 @@ protected:
                 case ControlKind::Mark: {
                     const QPixmap shown = static_cast<QLabel*>(w)->pixmap();
                     EXPECT_EQ(shown.isNull(), c.mark == cmNone);
-                    if (c.mark != cmNone)
+                    if (c.mark != cmNone) {
                         EXPECT_EQ(shown.toImage(), artwork::markPixmap(c.mark).toImage());
+                    }
                     break;
                 }
                 case ControlKind::Picture:
@@ -249,7 +252,8 @@ protected:
                         EXPECT_DOUBLE_EQ(bars->at(i), c.values[static_cast<size_t>(i)]);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         EXPECT_EQ(window->designPages()->currentIndex(), page().currentPage());
@@ -259,7 +263,9 @@ protected:
             ASSERT_NE(action, nullptr) << item.caption;
             EXPECT_EQ(action->isEnabled(), item.enabled) << item.caption;
             EXPECT_EQ(action->isVisible(), item.visible) << item.caption;
-            if (action->isCheckable()) EXPECT_EQ(action->isChecked(), item.checked);
+            if (action->isCheckable()) {
+                EXPECT_EQ(action->isChecked(), item.checked) << item.caption;
+            }
         }
     }
 
@@ -273,19 +279,20 @@ protected:
         typeInto(widget<NumberField>("SpinEdit7"), "8");
     }
 
-    void saveScreens() {
+    // Pictures of every page that can be entered, and of the help tab.
+    void saveScreens(const QString& prefix) {
         const QString folder = qEnvironmentVariable("JUV_UI_SCREENSHOTS");
         if (folder.isEmpty()) return;
         QDir().mkpath(folder);
-        for (int i = 0; i < window->designPages()->count(); ++i) {
-            workflow->selectPage(i);
+        auto save = [&](const QString& what) {
             QApplication::processEvents();
-            window->grab().save(QDir(folder).filePath(QString("page%1.png").arg(i + 1)));
-        }
+            window->grab().save(QDir(folder).filePath(prefix + what + ".png"));
+        };
+        for (int i = 0; i < window->designPages()->count(); ++i)
+            if (workflow->selectPage(i)) save(QString("page%1").arg(i + 1));
         auto* side = window->findChild<QTabWidget*>("RzPageControl2");
         side->setCurrentIndex(1);
-        QApplication::processEvents();
-        window->grab().save(QDir(folder).filePath("help.png"));
+        save("help");
         side->setCurrentIndex(0);
     }
 
@@ -304,13 +311,14 @@ TEST_F(MainWindowTest, EveryDisplayHasExactlyOneWidgetAndEveryNamedWidgetADispla
     for (const std::string& name : page().names())
         EXPECT_EQ(window->findChildren<QWidget*>(QString::fromStdString(name)).size(), 1) << name;
 
-    // The window's own structure; every other named widget is a display.
-    const std::set<QString> structure{"frm_main",  "RzPageControl1", "RzPageControl2",
-                                      "TabSheet1", "TabSheet2",      "suiImagePanel1",
-                                      "suiImagePanel3", "Page_info"};
+    // The window's own structure; every other named widget is a display. The tab
+    // bars' scroll buttons are Qt's.
+    const std::set<QString> structure{"frm_main",  "RzPageControl1", "RzPageControl2", "TabSheet1",
+                                      "TabSheet2", "suiImagePanel1", "suiImagePanel3", "Page_info"};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (name.isEmpty() || name.startsWith("qt_") || structure.count(name)) continue;
+        if (qobject_cast<const QTabBar*>(w->parentWidget())) continue;
         EXPECT_TRUE(page().has(name.toStdString())) << name.toStdString();
     }
     for (const QString& name : structure)
@@ -320,6 +328,7 @@ TEST_F(MainWindowTest, EveryDisplayHasExactlyOneWidgetAndEveryNamedWidgetADispla
 
 TEST_F(MainWindowTest, WidgetsShowWhatTheModelHolds) {
     expectViewMatchesModel("start-up");
+    saveScreens("start-");
     // Right after start-up: the first model's data sheet and picture are shown.
     EXPECT_EQ(widget<QLabel>("Label94")->text(), "IP65");
     EXPECT_FALSE(widget<QLabel>("Image26")->pixmap().isNull());
@@ -346,7 +355,10 @@ TEST_F(MainWindowTest, WidgetsShowWhatTheModelHolds) {
          }},
         {"item selected", [](PageModel& p) { p.setItemIndex("ComboBox2", 1); }},
         {"tab enabled", [](PageModel& p) { p.setEnabled("Page6", true); }},
-        {"bars", [](PageModel& p) { p.setBars("Chart1", {"1", "2"}, {12.5, 30}); }},
+        {"bars",
+         [](PageModel& p) {
+             p.setBars("Chart1", {"1", "2"}, {12.5, 30});
+         }},
         {"picture moved and removed",
          [](PageModel& p) {
              p.setGeometry("Image26", 345, 120, 85);
@@ -361,7 +373,8 @@ TEST_F(MainWindowTest, WidgetsShowWhatTheModelHolds) {
     }
     // The displays of a disabled group cannot be used.
     EXPECT_FALSE(widget<QComboBox>("ComboBox11")->isEnabled());
-    EXPECT_TRUE(widget<QLabel>("Label60")->text().contains("\n\n"));
+    EXPECT_EQ(widget<QLabel>("Label60")->text(), "String-A:\n\n  x");
+    EXPECT_EQ(widget<QPlainTextEdit>("Memo1")->toPlainText(), "one\ntwo\nthree");
     EXPECT_EQ(widget<ChoiceBox>("ComboBox2")->currentIndex(), 1);
 }
 
@@ -435,7 +448,7 @@ TEST_F(MainWindowTest, UserEditsReachTheModelAndRunTheirHandlers) {
     EXPECT_EQ(page().text("Edit2"), "J");
     expectViewMatchesModel("cabling changed");
 
-    saveScreens();
+    saveScreens("design-");
 }
 
 TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {

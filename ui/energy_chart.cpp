@@ -1,0 +1,107 @@
+#include "ui/energy_chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLinearGradient>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace juv {
+
+namespace {
+
+const QColor kBarColour(255, 0, 0);
+
+QStringList monthNumbers() {
+    QStringList months;
+    for (int m = 1; m <= 12; ++m) months << QString::number(m);
+    return months;
+}
+
+// Top of the value axis: the next "nice" step above the highest bar, so the ticks
+// fall on round numbers (1, 2 or 5 times a power of ten per interval).
+double niceTop(double highest, int intervals) {
+    if (highest <= 0) return 100;
+    const double raw = highest * 1.05 / intervals;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude * 10;
+    for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (magnitude * factor >= raw) {
+            step = magnitude * factor;
+            break;
+        }
+    return step * intervals;
+}
+
+}  // namespace
+
+EnergyChart::EnergyChart(const ChartCaptions& captions, QWidget* parent)
+    : QChartView(parent),
+      series_(new QBarSeries),
+      bars_(new QBarSet(QString())),
+      monthAxis_(new QBarCategoryAxis),
+      energyAxis_(new QValueAxis) {
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->setTitle(captions.title);
+    chart->legend()->setVisible(false);
+
+    // Red bars lit from the left, so they read as round bars.
+    QLinearGradient shine(0, 0, 1, 0);
+    shine.setCoordinateMode(QGradient::ObjectBoundingMode);
+    shine.setColorAt(0.0, kBarColour.darker(130));
+    shine.setColorAt(0.3, QColor(255, 130, 130));
+    shine.setColorAt(0.55, kBarColour);
+    shine.setColorAt(1.0, kBarColour.darker(160));
+    bars_->setColor(kBarColour);
+    bars_->setBrush(shine);
+    bars_->setBorderColor(kBarColour.darker(180));
+    series_->append(bars_);
+    series_->setBarWidth(0.45);
+    series_->setLabelsVisible(false);
+    chart->addSeries(series_);
+
+    QFont axisFont = font();
+    QFont labelFont = font();
+    labelFont.setPointSizeF(std::max(6.0, labelFont.pointSizeF() - 1));
+    monthAxis_->setTitleText(captions.bottomAxis);
+    monthAxis_->setTitleFont(axisFont);
+    monthAxis_->setLabelsFont(labelFont);
+    monthAxis_->setCategories(monthNumbers());
+    energyAxis_->setTitleText(captions.leftAxis);
+    energyAxis_->setTitleFont(axisFont);
+    energyAxis_->setLabelsFont(labelFont);
+    energyAxis_->setLabelFormat(QStringLiteral("%g"));
+    energyAxis_->setTickCount(6);
+    energyAxis_->setMinorTickCount(1);
+    energyAxis_->setRange(0, niceTop(0, 5));
+    chart->addAxis(monthAxis_, Qt::AlignBottom);
+    chart->addAxis(energyAxis_, Qt::AlignLeft);
+    series_->attachAxis(monthAxis_);
+    series_->attachAxis(energyAxis_);
+
+    setChart(chart);
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::StyledPanel);
+}
+
+void EnergyChart::setBars(const QStringList& labels, const std::vector<double>& values) {
+    bars_->remove(0, bars_->count());
+    monthAxis_->setCategories(labels.isEmpty() ? monthNumbers() : labels);
+    double highest = 0;
+    for (double v : values) {
+        bars_->append(v);
+        highest = std::max(highest, v);
+    }
+    energyAxis_->setRange(0, niceTop(highest, 5));
+}
+
+}  // namespace juv

@@ -1,0 +1,185 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "ui/artwork.h"
+#include "ui/page_builder.h"
+#include "ui/pages.h"
+#include "ui/widget_binder.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+namespace {
+
+bool isLanguageCommand(const std::string& caption) {
+    return caption == "Chinese" || caption == "English";
+}
+
+}  // namespace
+
+MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
+    : QMainWindow(parent), workflow_(workflow) {
+    setObjectName(QStringLiteral("frm_main"));
+    // A fixed frame: close and minimise only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    buildPages();
+    buildMenus();
+
+    binder_ = new WidgetBinder(workflow_.page(), this, this);
+    connect(binder_, &WidgetBinder::windowChanged, this, &MainWindow::syncWindow);
+
+    workflow_.pictureDecodes = [](const std::string& bytes) {
+        QImage image;
+        return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                  static_cast<int>(bytes.size()), "JPG");
+    };
+    workflow_.createMainWindow();
+    binder_->applyAll();
+
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildPages() {
+    const PageBuilder b(workflow_);
+    auto* client = new QWidget;
+    auto* columns = new QHBoxLayout(client);
+    columns->setContentsMargins(0, 2, 0, 0);
+    columns->setSpacing(0);
+
+    designPages_ = new QTabWidget;
+    designPages_->setObjectName(QStringLiteral("RzPageControl1"));
+    designPages_->setFixedWidth(qRound(kClientWidth * 3 / 4.0));
+    const std::pair<QWidget*, const char*> pages[] = {{buildLocationPage(b), "ProjectInfo"},
+                                                      {buildInverterPage(b), "Inverter Select "},
+                                                      {buildStringsPage(b), "Multi-String"},
+                                                      {buildCablingPage(b), "Cabling"},
+                                                      {buildResultPage(b), "Result"}};
+    int number = 1;
+    for (const auto& [page, caption] : pages) {
+        const int index = designPages_->addTab(page, b.tr(caption));
+        auto* badge = new QLabel;
+        badge->setPixmap(artwork::pageBadge(number++));
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+        designPages_->tabBar()->setTabButton(index, QTabBar::RightSide, badge);
+    }
+    connect(designPages_, &QTabWidget::currentChanged, this, &MainWindow::userSelectedPage);
+
+    // The logo on the tab row, at the right end of the design pages.
+    auto* corner = new QWidget;
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 5, 0);
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("suiImagePanel3"));
+    logo->setFixedSize(80, 32);
+    logo->setAlignment(Qt::AlignCenter);
+    logo->setPixmap(artwork::logo(QCoreApplication::applicationDirPath(), logo->size()));
+    cornerLayout->addWidget(logo);
+    designPages_->setCornerWidget(corner, Qt::TopRightCorner);
+    columns->addWidget(designPages_);
+
+    sidePanel_ = new QTabWidget;
+    sidePanel_->setObjectName(QStringLiteral("RzPageControl2"));
+    sidePanel_->addTab(buildSystemListTab(b), b.tr("System List"));
+    sidePanel_->addTab(buildHelpTab(b), b.tr("Help Info"));
+    sidePanel_->setCurrentIndex(0);
+    columns->addWidget(sidePanel_, 1);
+
+    setCentralWidget(client);
+}
+
+// The menus follow the page model's menu items: an item without a menu is a menu
+// of its own ("Database Update"), the others are entries of their menu.
+void MainWindow::buildMenus() {
+    std::map<std::string, QMenu*> menus;
+    auto menuFor = [&](const std::string& menu, const QString& title) {
+        auto it = menus.find(menu);
+        if (it != menus.end()) return it->second;
+        QMenu* created = menuBar()->addMenu(title);
+        menus[menu] = created;
+        return created;
+    };
+    for (const MenuItem& item : workflow_.page().menuItems()) {
+        const QString text = QString::fromStdString(item.text);
+        if (item.menu.empty()) {
+            actions_[item.caption] = menuFor(item.caption, text)->menuAction();
+            continue;
+        }
+        QMenu* menu = menuFor(item.menu, QString::fromStdString(workflow_.tr(item.menu)));
+        QAction* action = menu->addAction(text);
+        action->setCheckable(isLanguageCommand(item.caption));
+        const std::string caption = item.caption;
+        connect(action, &QAction::triggered, this, [this, caption] { runMenuCommand(caption); });
+        actions_[item.caption] = action;
+    }
+}
+
+QAction* MainWindow::menuAction(const std::string& caption) const {
+    auto it = actions_.find(caption);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::syncWindow() {
+    const PageModel& page = workflow_.page();
+    setWindowTitle(QString::fromStdString(page.caption()));
+    {
+        const QSignalBlocker blocker(designPages_);
+        if (designPages_->currentIndex() != page.currentPage())
+            designPages_->setCurrentIndex(page.currentPage());
+    }
+    for (const MenuItem& item : page.menuItems()) {
+        QAction* action = menuAction(item.caption);
+        if (action == nullptr) continue;
+        action->setText(QString::fromStdString(item.text));
+        action->setEnabled(item.enabled);
+        action->setVisible(item.visible);
+        if (action->isCheckable()) action->setChecked(item.checked);
+    }
+}
+
+void MainWindow::runMenuCommand(const std::string& caption) {
+    const bool ran = workflow_.menuCommand(caption);
+    syncWindow();  // a checkable entry toggles itself; the model says what is checked
+    // A language switch ends this window; the program restarts in the new language.
+    if (ran && (workflow_.closed() || isLanguageCommand(caption))) close();
+}
+
+void MainWindow::userSelectedPage(int index) {
+    if (workflow_.selectPage(index)) return;
+    const QSignalBlocker blocker(designPages_);
+    designPages_->setCurrentIndex(workflow_.page().currentPage());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    workflow_.showMainWindow();
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The close button does what "Cancel" does.
+    if (!workflow_.closed()) workflow_.menuCommand("Cancel");
+    event->accept();
+}
+
+}  // namespace juv

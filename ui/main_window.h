@@ -1,0 +1,56 @@
+// The main window: the five design pages on the left, the summary and help on the
+// right, the menu bar. It is a view of the workflow's page model; every user
+// action goes to the workflow.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+#include <string>
+
+class QAction;
+class QMenu;
+class QTabWidget;
+
+namespace juv {
+
+class DesignWorkflow;
+class WidgetBinder;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 1012;
+    static constexpr int kClientHeight = 629;
+
+    // Builds the window over `workflow`, which must outlive it, installs the
+    // picture codec, runs the workflow's window-creation steps and shows their
+    // result. The first show runs the workflow's show steps (version in the caption).
+    explicit MainWindow(DesignWorkflow& workflow, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    WidgetBinder& binder() const { return *binder_; }
+    QTabWidget* designPages() const { return designPages_; }
+    // The menu entry of a designed caption ("Print", "Database Update" ...).
+    QAction* menuAction(const std::string& caption) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPages();
+    void buildMenus();
+    void syncWindow();
+    void runMenuCommand(const std::string& caption);
+    void userSelectedPage(int index);
+
+    DesignWorkflow& workflow_;
+    QTabWidget* designPages_ = nullptr;
+    QTabWidget* sidePanel_ = nullptr;
+    WidgetBinder* binder_ = nullptr;
+    std::map<std::string, QAction*> actions_;  // by designed caption
+    bool shown_ = false;
+};
+
+}  // namespace juv

@@ -1,0 +1,20 @@
+// Message boxes of the running program: plain, captioned with the application
+// title, one OK button, modal over the active window.
+#pragma once
+
+#include <QString>
+
+#include "engine/ports.h"
+
+namespace juv {
+
+class MessageBoxes : public Messages {
+public:
+    explicit MessageBoxes(QString title = QStringLiteral("CJUVDesign"));
+    void show(const std::string& text) override;
+
+private:
+    QString title_;
+};
+
+}  // namespace juv

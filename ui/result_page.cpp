@@ -1,0 +1,82 @@
+// "Result": project data, PV generator, inverter with the yearly yield, the string
+// wiring picture and the disclaimer.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/pages.h"
+#include "ui/string_diagram.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+QWidget* buildResultPage(const PageBuilder& b) {
+    QWidget* page = b.page("Page7");
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(8);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(12);
+    outer->addLayout(columns, 1);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(8);
+    columns->addLayout(left, 1);
+    QList<QWidget*> captions;
+    auto rows = [&](QWidget* container,
+                    const std::vector<std::pair<const char*, QWidget*>>& entries) {
+        auto* grid = new QGridLayout(container);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(4);
+        grid->setColumnStretch(1, 1);
+        int r = 0;
+        for (const auto& [designed, value] : entries) {
+            QLabel* caption = b.caption(designed);
+            captions << caption;
+            grid->addWidget(caption, r, 0);
+            grid->addWidget(value, r++, 1);
+        }
+    };
+
+    auto* project = new QWidget;
+    rows(project, {{"Project design unit", b.field("Edit2")},
+                   {"Project designer", b.field("Edit3")},
+                   {"Project location", b.value("Position")},
+                   {"Project temp.[Deg.C]", b.value("Temp")}});
+    // the same insets as the group boxes below, so all values share one column
+    project->layout()->setContentsMargins(12, 0, 12, 0);
+    left->addWidget(project);
+
+    QGroupBox* generator = b.groupBox("PV-generator");
+    rows(generator, {{"PV peak power[KWp]", b.value("PV_Power", Qt::AlignRight)},
+                     {"Total number of modules", b.value("PV_Num", Qt::AlignRight)},
+                     {"Area of PV-generator[m2]", b.value("Pv_Area", Qt::AlignRight)}});
+    left->addWidget(generator);
+
+    QGroupBox* inverter = b.groupBox("Inverter");
+    rows(inverter, {{"Max. PV-generator power [KW] ", b.value("DCMAX_Power", Qt::AlignRight)},
+                    {"Max.AC power[KW]", b.value("AVMAX_Power", Qt::AlignRight)},
+                    {"Nominal power ratio", b.value("Power_Rate", Qt::AlignRight)},
+                    {"Inverter  efficiency", b.value("Inverter_rate", Qt::AlignRight)},
+                    {"Yearly en.yield[KWh]", b.value("Power_Year", Qt::AlignRight)}});
+    left->addWidget(inverter);
+    left->addStretch(1);
+    PageBuilder::sameWidth(captions);
+
+    auto* diagram = new StringDiagram;
+    const auto& strings = DesignWorkflow::stringControls();
+    for (int s = 0; s < 3; ++s)
+        diagram->placeLabels(s, b.line(strings[s].parallelText), b.line(strings[s].seriesText));
+    columns->addWidget(diagram, 0, Qt::AlignTop);
+
+    QPlainTextEdit* disclaimer = b.memo("Memo6");
+    QFont bold = disclaimer->font();
+    bold.setBold(true);
+    disclaimer->setFont(bold);
+    disclaimer->setFixedHeight(5 * QFontMetrics(bold).lineSpacing() + 10);
+    disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    outer->addWidget(disclaimer);
+    return page;
+}
+
+}  // namespace juv

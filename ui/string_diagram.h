@@ -1,0 +1,30 @@
+// The wiring picture of the "Result" page: the strings A, B and C as rows of
+// modules, each cabled to the one inverter, which feeds the grid. The six wiring
+// texts are labels placed on the picture.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace juv {
+
+class StringDiagram : public QWidget {
+    Q_OBJECT
+public:
+    explicit StringDiagram(QWidget* parent = nullptr);
+
+    // Puts the "Parallel n Group" and "Series n Block" labels of string `index`
+    // (0 A, 1 B, 2 C) onto the picture, above and below its modules.
+    void placeLabels(int index, QLabel* parallel, QLabel* series);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static int bandTop(int index);
+};
+
+}  // namespace juv

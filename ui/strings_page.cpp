@@ -1,0 +1,125 @@
+// "Multi-String": the check results of strings A, B and C side by side, each value
+// with its mark, the array totals, and the inputs of the three strings.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "ui/caption_column.h"
+#include "ui/pages.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+namespace {
+
+struct ResultRow {
+    const char* caption;
+    std::string StringControls::*value;
+    std::string StringControls::*mark;  // nullptr: a limit, not checked
+};
+
+const std::vector<ResultRow>& resultRows() {
+    static const std::vector<ResultRow> rows{
+        {"MPP-voltage of string at 15Deg.C", &StringControls::mpp15, &StringControls::markMPP15},
+        {"MPP-voltage of string at 50Deg.C", &StringControls::mpp50, &StringControls::markMPP50},
+        {"MPP-voltage of string at 70Deg.C", &StringControls::mpp70, &StringControls::markMPP70},
+        {"Min.MPP-voltage,selected gride voltage[V]", &StringControls::mppMin, nullptr},
+        {"Open-circuit voltage of string at -10Deg.C", &StringControls::kailu10,
+         &StringControls::markKailu10},
+        {"Open-circuit voltage of string at 25Deg.C", &StringControls::kailu25,
+         &StringControls::markKailu25},
+        {"Max.inverter DC voltage permitted[V]", &StringControls::kailuMax, nullptr},
+        {"Max.current of PV-generator[A]", &StringControls::current, &StringControls::markCurrent},
+        {"Max.DC current permitted[A]", &StringControls::currentMax, nullptr},
+        {"String power(input)[W]", &StringControls::power, nullptr},
+    };
+    return rows;
+}
+
+const char* const kStringCaptions[3] = {"String-A", "String-B", "String-C"};
+
+}  // namespace
+
+QWidget* buildStringsPage(const PageBuilder& b) {
+    QWidget* page = b.page("Page5");
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(2);
+    // columns: caption | value A, mark A | value B, mark B | value C, mark C
+    const auto& strings = DesignWorkflow::stringControls();
+    for (int s = 0; s < 3; ++s) {
+        grid->setColumnStretch(1 + 2 * s, 1);
+        grid->setColumnMinimumWidth(2 + 2 * s, 22);
+        QLabel* head = b.heading(kStringCaptions[s]);
+        head->setAlignment(Qt::AlignCenter);
+        grid->addWidget(head, 0, 1 + 2 * s, 1, 2);
+    }
+
+    int r = 1;
+    for (const ResultRow& row : resultRows()) {
+        grid->addWidget(b.caption(row.caption), r, 0);
+        for (int s = 0; s < 3; ++s) {
+            grid->addWidget(b.value(strings[s].*row.value, Qt::AlignRight), r, 1 + 2 * s);
+            if (row.mark != nullptr)
+                grid->addWidget(b.mark(strings[s].*row.mark), r, 2 + 2 * s, Qt::AlignCenter);
+        }
+        ++r;
+    }
+
+    // Array totals, two to a line, in the value columns of A and C.
+    grid->setRowMinimumHeight(r++, 4);
+    grid->addWidget(b.separator(), r++, 0, 1, 7);
+    auto total = [&](int row, int column, const char* caption, const char* name) {
+        QLabel* label = b.caption(caption);
+        // the right-hand caption reaches into A's mark column, so B's values keep
+        // the width of the others
+        if (column == 1) {
+            grid->addWidget(label, row, 0);
+        } else {
+            grid->addWidget(label, row, 2, 1, 3, Qt::AlignRight);
+        }
+        grid->addWidget(b.value(name, Qt::AlignRight), row, column);
+    };
+    total(r, 1, "Total number of modules", "SumNum");
+    total(r++, 5, "Area of PV-generator[m2]", "Area");
+    total(r, 1, "Total nominal power[W]", "Power");
+    total(r, 5, "Nominal power ratio", "PowerRate");
+    grid->addWidget(b.mark("Image23"), r++, 6, Qt::AlignCenter);
+    grid->setRowMinimumHeight(r++, 6);
+
+    // Inputs: the captions follow the rows of the string groups. The panel has its
+    // own columns: its captions are shorter, which leaves the lists room for their
+    // prompts.
+    auto* panel = new QHBoxLayout;
+    panel->setSpacing(6);
+    grid->addLayout(panel, r, 0, 1, 7);
+    auto* captions = new CaptionColumn;
+    panel->addWidget(captions);
+    for (int s = 0; s < 3; ++s) {
+        const StringControls& c = strings[s];
+        QGroupBox* box = b.groupBox(kStringCaptions[s]);
+        auto* inputs = new QVBoxLayout(box);
+        inputs->setContentsMargins(4, 4, 4, 6);
+        inputs->setSpacing(4);
+        ChoiceBox* maker = b.list(c.makerList);
+        ChoiceBox* type = b.list(c.typeList);
+        NumberField* strings = b.number(c.stringsInput);
+        NumberField* perString = b.number(c.perStringInput);
+        for (QWidget* w : {static_cast<QWidget*>(maker), static_cast<QWidget*>(type)})
+            inputs->addWidget(w);
+        for (NumberField* n : {strings, perString}) inputs->addWidget(n, 0, Qt::AlignLeft);
+        panel->addWidget(box, 1);
+        if (s == 0) {
+            captions->addCaption(b.tr("Manufacturer of solar module"), maker);
+            captions->addCaption(b.tr("Moudle-type"), type);
+            captions->addCaption(b.tr("Number of strings"), strings);
+            captions->addCaption(b.tr("Mudules per string"), perString);
+        }
+    }
+    grid->setRowStretch(r + 1, 1);
+    return page;
+}
+
+}  // namespace juv
