@@ -155,8 +155,8 @@ void MainWindow::syncWindow() {
 void MainWindow::runMenuCommand(const std::string& caption) {
     const bool ran = workflow_.menuCommand(caption);
     syncWindow();  // a checkable entry toggles itself; the model says what is checked
-    // A language switch ends this window; the program restarts in the new language.
-    if (ran && (workflow_.closed() || isLanguageCommand(caption))) close();
+    // "Cancel" and a language switch that took effect end this window.
+    if (ran && workflow_.closed()) close();
 }
 
 void MainWindow::userSelectedPage(int index) {

@@ -64,6 +64,8 @@ public:
     void createMainWindow();  // the creation steps, in order
     void showMainWindow();    // the first-show steps: version and caption
     bool closed() const { return closed_; }
+    // A command that ends the run (a language switch) closes the window this way.
+    void requestClose() { closed_ = true; }
 
     // --- page flow -----------------------------------------------------------
     // The user selects a tab. False (nothing happens) when the tab is disabled.

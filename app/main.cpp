@@ -1,0 +1,50 @@
+// The entry routine: language, catalogue, the main window, and the restart a
+// language switch asks for.
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/sql_catalogue.h"
+#include "engine/number_format.h"
+#include "i18n/dictionary.h"
+#include "i18n/language_setting.h"
+#include "ui/main_window.h"
+#include "ui/message_boxes.h"
+#include "workflow/design_workflow.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("CJUVDesign");
+    QApplication::setApplicationDisplayName("CJUVDesign");
+    juv::setDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
+
+    const QString folder = QCoreApplication::applicationDirPath();
+    juv::MessageBoxes messages;
+    juv::ApplicationState app;
+    app.VersionText = JUV_VERSION_TEXT;
+
+    // The language first, so that every text loaded afterwards is already translated.
+    const juv::StartUpLanguage language = juv::startUpLanguage(folder, messages);
+    app.UiCodePage = language.codePage;
+    juv::Dictionary dictionary(folder);
+    juv::DictionaryTexts texts(dictionary, language.codePage, language.lookupsOn);
+
+    juv::SqlCatalogue catalogue(juv::installedCatalogueSettings().file);
+    juv::DesignWorkflow workflow(catalogue, texts, messages, app);
+    workflow.onLanguage = [&](int codePage) {
+        if (!juv::switchLanguage(folder, codePage, messages, texts)) return;
+        app.UiCodePage = codePage;
+        app.RestartOnExit = true;
+        workflow.requestClose();
+    };
+
+    int status = 0;
+    {
+        juv::MainWindow window(workflow);
+        window.show();
+        status = QApplication::exec();
+    }
+    if (app.RestartOnExit) juv::restartProgram();
+    return status;
+}
