@@ -1,20 +1,39 @@
 #include "report_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <algorithm>
+#include <memory>
 
 namespace juv::test {
 
-void ensureGuiApplication() {
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "report_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
+namespace {
+// Owns the application for the whole test run and closes it after the last test,
+// before the program's static objects go away.
+class GuiApplication : public ::testing::Environment {
+public:
+    void start() {
+        if (QApplication::instance() != nullptr) return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[13] = "report_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+GuiApplication* const gApplication =
+    static_cast<GuiApplication*>(::testing::AddGlobalTestEnvironment(new GuiApplication));
+}  // namespace
+
+void ensureGuiApplication() { gApplication->start(); }
 
 QByteArray jpegOf(Qt::GlobalColor colour) {
     QImage image(40, 70, QImage::Format_RGB32);

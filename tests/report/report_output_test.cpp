@@ -174,15 +174,41 @@ TEST(ReportLayout, TextsOfAFullDesignStayApartAndOnThePage) {
                 << boxes[i].first->name << " overlaps " << boxes[j].first->name;
 }
 
-TEST(ReportPreview, OpensOnePageAtFullSize) {
+// Left edge of the first occurrence of `word` in a PDF [mm], from pdftotext's word boxes.
+double wordLeft(const QString& file, const QString& word) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext did not run";
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpression box(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>%1</word>")
+                                     .arg(QRegularExpression::escape(word)));
+    const QRegularExpressionMatch match = box.match(html);
+    EXPECT_TRUE(match.hasMatch()) << word.toStdString();
+    return match.captured(1).toDouble() * 25.4 / 72;
+}
+
+TEST(ReportPreview, OpensOnePageAtFullSizeAndPrintsItWithinTheMargins) {
     test::ensureGuiApplication();
     ReportData report;
-    report.setText("Design_Temp", "-10C~~~70C");
+    report.setText("PRO_DES_UNIT", "Unit");
     ReportPreviewDialog dialog(report);
     dialog.preview()->updatePreview();
     EXPECT_EQ(dialog.preview()->pageCount(), 1);
     EXPECT_DOUBLE_EQ(dialog.preview()->zoomFactor(), 1.0);
     EXPECT_EQ(dialog.printer().pageLayout().pageSize().id(), QPageSize::A4);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString printed = dir.filePath("printed.pdf"), saved = dir.filePath("saved.pdf");
+    dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer().setOutputFileName(printed);
+    dialog.preview()->print();
+    ASSERT_TRUE(writeReportPdf(report, saved));
+    // 10 mm margin, 0.5 mm to the field, 2 px inset of the text.
+    const double expected = ReportPaper::margin + 0.5 + 2 * 25.4 / 96;
+    EXPECT_NEAR(wordLeft(printed, "Unit"), expected, 0.3);
+    EXPECT_NEAR(wordLeft(saved, "Unit"), expected, 0.3);
 }
 
 }  // namespace

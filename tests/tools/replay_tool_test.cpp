@@ -18,8 +18,11 @@ struct ReplayRun {
 };
 
 ReplayRun replay(const std::string& arguments, const std::string& input = {}) {
-    const std::string errFile = ::testing::TempDir() + "replay_err.txt";
-    const std::string inFile = ::testing::TempDir() + "replay_in.json";
+    // Tests of this program may run side by side: each gets its own files.
+    const std::string stem = ::testing::TempDir() + "replay_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string errFile = stem + "_err.txt";
+    const std::string inFile = stem + "_in.json";
     std::ofstream(inFile) << input;
     const std::string command = std::string(JUV_BIN_DIR) + "/juv-replay " + arguments + " < " +
                                 inFile + " 2> " + errFile;

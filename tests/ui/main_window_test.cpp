@@ -482,12 +482,22 @@ TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
     expectViewMatchesModel("new design");
 
     // A checkable entry shows the model's state, not its own toggle.
-    bool switched = false;
-    workflow->onLanguage = [&](int) { switched = true; };
+    // A language switch that could not store the setting leaves the window open;
+    // one that did closes it.
+    bool stored = false;
+    int switches = 0;
+    workflow->onLanguage = [&](int) {
+        ++switches;
+        if (stored) workflow->requestClose();
+    };
     window->menuAction("English")->trigger();
-    EXPECT_TRUE(switched);
+    EXPECT_EQ(switches, 1);
     EXPECT_TRUE(window->menuAction("English")->isChecked());
-    EXPECT_FALSE(window->isVisible());  // a language switch closes the window
+    EXPECT_TRUE(window->isVisible());
+    stored = true;
+    window->menuAction("Chinese")->trigger();
+    EXPECT_EQ(switches, 2);
+    EXPECT_FALSE(window->isVisible());
 
     window->show();
     window->menuAction("Cancel")->trigger();
