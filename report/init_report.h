@@ -1,0 +1,27 @@
+// Filling the report page from what the pages currently show.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/design_state.h"
+#include "engine/page_model.h"
+#include "report/report_data.h"
+
+namespace juv {
+
+class DesignWorkflow;
+
+// The user text for a designed English caption.
+using CaptionLookup = std::function<std::string(const std::string& designed)>;
+
+// Writes every field of the report: captions in the current language, values as
+// the pages show them, the three module values of each string from its module
+// data. A string whose parallel count or modules per string reads "0" has its
+// column hidden (texts left as they were); every call sets all three columns'
+// visibility again.
+void InitReport(ReportData& report, const PageModel& page, const TDesignProject& design,
+                const CaptionLookup& tr);
+void InitReport(ReportData& report, const DesignWorkflow& workflow);
+
+}  // namespace juv

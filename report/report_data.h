@@ -1,0 +1,47 @@
+// What the report page holds between prints: the text and visibility of every
+// field and the picture of each picture field. Fields are found by name without
+// regard to letter case, as the filling step asks for some of them in another case.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "report/report_template.h"
+
+namespace juv {
+
+struct ReportFieldState {
+    QString text;
+    bool visible = true;
+    // Encoded picture replacing the template's drawing; an empty array shows nothing.
+    std::optional<QByteArray> picture;
+};
+
+class ReportData {
+public:
+    ReportData();
+
+    bool has(std::string_view name) const { return findReportField(name) != nullptr; }
+    // Throws std::out_of_range for a name the page does not have.
+    const ReportFieldState& field(std::string_view name) const;
+    const ReportFieldState& field(const ReportField& templateField) const;
+
+    QString text(std::string_view name) const { return field(name).text; }
+    bool visible(std::string_view name) const { return field(name).visible; }
+
+    void setText(std::string_view name, const QString& text);
+    void setVisible(std::string_view name, bool visible);
+    // Replaces the picture of a picture field with encoded image bytes (JPEG, PNG ...).
+    void setPicture(std::string_view name, const QByteArray& bytes);
+
+private:
+    ReportFieldState& mutableField(std::string_view name);
+    size_t indexOf(std::string_view name) const;
+
+    std::vector<ReportFieldState> fields_;  // parallel to reportFields()
+};
+
+}  // namespace juv

@@ -1,0 +1,224 @@
+// Lays the page out field by field from the template table. Text goes through
+// QTextLayout, which takes a text literally: brackets, semicolons, ampersands and
+// anything that looks like markup print as they are.
+#include "report/report_render.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextLayout>
+#include <memory>
+
+#include "report/report_artwork.h"
+
+namespace juv {
+
+namespace {
+
+// The template measures gaps and line spacing in pixels of 1/96 inch.
+constexpr double kPixel = 25.4 / 96;  // [mm]
+constexpr double kGapX = 2 * kPixel;  // text inset from the field's left and right [mm]
+constexpr double kGapY = 1 * kPixel;  // text inset from the field's top [mm]
+
+bool needsCjkFont(const QString& text) {
+    for (const QChar ch : text) {
+        switch (ch.script()) {
+            case QChar::Script_Han:
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+            case QChar::Script_Bopomofo:
+            case QChar::Script_Hangul:
+                return true;
+            default:
+                break;
+        }
+        const char16_t u = ch.unicode();
+        if ((u >= 0x3000 && u <= 0x303f) || (u >= 0xff00 && u <= 0xffef)) return true;
+    }
+    return false;
+}
+
+// Arial, or its metric twin; a Chinese text takes a CJK font first.
+QFont fieldFont(const ReportField& field, const QString& text, QPaintDevice* device) {
+    QFont font;
+    const QString arial = QStringLiteral("Arial"), liberation = QStringLiteral("Liberation Sans"),
+                  cjk = QStringLiteral("WenQuanYi Zen Hei");
+    if (needsCjkFont(text))
+        font.setFamilies({cjk, arial, liberation});
+    else
+        font.setFamilies({arial, liberation, cjk});
+    font.setPointSizeF(field.fontSize);
+    font.setBold(field.is(fsBold));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFont(font, device);
+}
+
+QString withLineSeparators(QString text) {
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+// One text field laid out on a device; every measure in device pixels.
+struct FieldLayout {
+    std::unique_ptr<QTextLayout> text;
+    QRectF field;          // the field, widened when it grows
+    QPointF textOrigin;    // where the layout is drawn
+    double textWidth = 0;  // widest line
+    double textHeight = 0;
+    double lineHeight = 0;  // of the field's font, for the ruled lines
+    std::vector<double> lineBottoms;
+};
+
+FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* device,
+                   double dotsPerMm) {
+    FieldLayout out;
+    const QFont font = fieldFont(field, text, device);
+    out.lineHeight = QFontMetricsF(font, device).height();
+    out.field = QRectF(field.x * dotsPerMm, field.y * dotsPerMm, field.width * dotsPerMm,
+                       field.height * dotsPerMm);
+
+    out.text = std::make_unique<QTextLayout>(withLineSeparators(text), font, device);
+    QTextOption option;
+    option.setWrapMode(field.is(fsGrows) ? QTextOption::NoWrap
+                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    out.text->setTextOption(option);
+    const double available = out.field.width() - 2 * kGapX * dotsPerMm;
+    const double spacing = field.lineSpacing * kPixel * dotsPerMm;
+    double y = 0;
+    int lines = 0;
+    out.text->beginLayout();
+    for (QTextLine line = out.text->createLine(); line.isValid(); line = out.text->createLine()) {
+        line.setLineWidth(available);
+        line.setPosition(QPointF(0, y));
+        out.textWidth = std::max(out.textWidth, line.naturalTextWidth());
+        out.lineBottoms.push_back(y + line.height());
+        y += line.height() + spacing;
+        ++lines;
+    }
+    out.text->endLayout();
+    out.textHeight = lines > 0 ? y - spacing : 0;
+
+    if (field.is(fsGrows))
+        out.field.setWidth(std::max(out.field.width(), out.textWidth + 2 * kGapX * dotsPerMm));
+    const double top =
+        field.is(fsVCenter) ? (out.field.height() - out.textHeight) / 2 : kGapY * dotsPerMm;
+    out.textOrigin = QPointF(out.field.left() + kGapX * dotsPerMm, out.field.top() + top);
+    return out;
+}
+
+void paintText(QPainter& painter, const ReportField& field, const QString& text, double dotsPerMm) {
+    const FieldLayout layout = layOut(field, text, painter.device(), dotsPerMm);
+    painter.setPen(Qt::black);
+    layout.text->draw(&painter, layout.textOrigin);
+    if (!field.is(fsRuled)) return;
+
+    // A rule under every text line, then on down through the field's height.
+    painter.setPen(QPen(Qt::black, 0.2 * dotsPerMm));
+    const double left = layout.field.left(), right = layout.field.right();
+    double y = layout.textOrigin.y();
+    for (double bottom : layout.lineBottoms) {
+        y = layout.textOrigin.y() + bottom;
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+    }
+    for (y += layout.lineHeight; y <= layout.field.bottom() + 0.01 * dotsPerMm;
+         y += layout.lineHeight)
+        painter.drawLine(QPointF(left, y), QPointF(right, y));
+}
+
+void paintPicture(QPainter& painter, const ReportField& field, const ReportFieldState& state,
+                  double dotsPerMm) {
+    const QRectF box(field.x * dotsPerMm, field.y * dotsPerMm, field.width * dotsPerMm,
+                     field.height * dotsPerMm);
+    if (!state.picture) {
+        painter.save();
+        painter.translate(box.topLeft());
+        painter.scale(dotsPerMm, dotsPerMm);
+        drawArtwork(painter, field.artwork, QSizeF(field.width, field.height));
+        painter.restore();
+        return;
+    }
+    QImage image;
+    if (state.picture->isEmpty() || !image.loadFromData(*state.picture)) return;
+    // Scaled to fit, keeping its proportions.
+    QSizeF size = image.size();
+    size.scale(box.size(), Qt::KeepAspectRatio);
+    QPointF at = box.topLeft();
+    if (field.centred)
+        at += QPointF((box.width() - size.width()) / 2, (box.height() - size.height()) / 2);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(at, size), image);
+    painter.restore();
+}
+
+}  // namespace
+
+void paintReport(QPainter& painter, const ReportData& report, QPointF printableOrigin) {
+    const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
+    painter.save();
+    painter.translate(printableOrigin * dotsPerMm);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    // Pictures first: the frames and the sketch lie under the texts.
+    for (const ReportField& field : reportFields()) {
+        const ReportFieldState& state = report.field(field);
+        if (field.kind == FieldKind::Picture && state.visible)
+            paintPicture(painter, field, state, dotsPerMm);
+    }
+    for (const ReportField& field : reportFields()) {
+        const ReportFieldState& state = report.field(field);
+        if (field.kind == FieldKind::Text && state.visible)
+            paintText(painter, field, state.text, dotsPerMm);
+    }
+    painter.restore();
+}
+
+QImage renderReportImage(const ReportData& report, double dpi) {
+    const int dots = qRound(dpi);
+    QImage image(qRound(ReportPaper::width / 25.4 * dots),
+                 qRound(ReportPaper::height / 25.4 * dots), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dots / 0.0254));
+    image.setDotsPerMeterY(qRound(dots / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintReport(painter, report);
+    painter.end();
+    return image;
+}
+
+bool writeReportPdf(const ReportData& report, const QString& file) {
+    QPdfWriter writer(file);
+    writer.setTitle(QStringLiteral("Design report"));
+    writer.setCreator(QStringLiteral("CJUVDesign"));
+    writer.setResolution(1200);
+    // The painter starts at the paper's corner; the template's margins are applied
+    // when painting.
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    paintReport(painter, report);
+    return painter.end();
+}
+
+QRectF laidOutTextRect(const ReportData& report, const ReportField& field) {
+    const QString& text = report.field(field).text;
+    if (field.kind != FieldKind::Text || text.isEmpty()) return {};
+    // Measured on a fine raster so that the result matches a PDF closely.
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    const FieldLayout layout = layOut(field, text, &device, dotsPerMm);
+    return QRectF(layout.textOrigin.x() / dotsPerMm, layout.textOrigin.y() / dotsPerMm,
+                  layout.textWidth / dotsPerMm, layout.textHeight / dotsPerMm);
+}
+
+}  // namespace juv
