@@ -9,6 +9,9 @@
 #include "engine/number_format.h"
 #include "i18n/dictionary.h"
 #include "i18n/language_setting.h"
+#include "report/init_report.h"
+#include "report/report_data.h"
+#include "report/report_preview.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "workflow/design_workflow.h"
@@ -42,6 +45,12 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         juv::MainWindow window(workflow);
+        // The report is filled anew from the pages at every "Print".
+        juv::ReportData report;
+        workflow.onPrint = [&] {
+            juv::InitReport(report, workflow);
+            juv::showReportPreview(report, &window);
+        };
         window.show();
         status = QApplication::exec();
     }

@@ -88,3 +88,49 @@ TEST(ReplayTool, UsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string pdfText(const std::string& pdf) {
+    const std::string txt = pdf + ".txt";
+    if (std::system(("pdftotext -layout " + pdf + " " + txt).c_str()) != 0) return {};
+    std::ifstream in(txt);
+    std::string text;
+    std::getline(in, text, '\0');
+    return text;
+}
+
+TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
+    const std::string pdf = ::testing::TempDir() + "replay_report.pdf";
+    std::remove(pdf.c_str());
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [
+        {"choose": "ComboBox1", "text": "Germany"},
+        {"choose": "ComboBox2", "text": "Berlin"},
+        {"choose": "ComboBox17", "text": "JUV-R3KTL"},
+        {"choose": "ComboBox3", "text": "Jinko Solar Co._ Ltd"},
+        {"choose": "ComboBox4", "text": "JKM290M-60"},
+        {"type": "SpinEdit6", "text": "1"},
+        {"type": "SpinEdit7", "text": "10"},
+        {"page": "Page7"},
+        {"type": "Edit2", "text": "Solar [Planning]; GmbH"},
+        {"print": ")" + pdf + R"("}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const juv::Json model = juv::Json::parse(run.out);
+    const std::string text = pdfText(pdf);
+    ASSERT_FALSE(text.empty());
+    for (const std::string& expected :
+         {std::string("Solar [Planning]; GmbH"), std::string("Berlin;Germany"),
+          std::string("JKM290M-60"), std::string("Moudle type: JUV-R3KTL"),
+          model["texts"]["Power_Year"].asString(), model["texts"]["PV_Power"].asString(),
+          model["texts"]["Power_Rate"].asString()})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+}
+
+TEST(ReplayTool, PrintIsAnErrorWhileItIsDisabled) {
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
+                                 R"({"steps": [{"print": "never.pdf"}]})");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("step 0"), std::string::npos) << run.err;
+}
+
+}  // namespace

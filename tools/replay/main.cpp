@@ -17,6 +17,9 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
+#include "report/init_report.h"
+#include "report/report_data.h"
+#include "report/report_render.h"
 #include "workflow/design_workflow.h"
 #include "workflow/json.h"
 #include "workflow/scenario.h"
@@ -96,13 +99,20 @@ int main(int argc, char** argv) {
     workflow.showMainWindow();
 
     juv::ScenarioPlayer player(workflow, messages);
+    // {"print": file}: the report filled exactly as "Print" fills it, written as PDF.
+    player.print = [&workflow](const std::string& file) {
+        juv::ReportData report;
+        juv::InitReport(report, workflow);
+        if (!juv::writeReportPdf(report, QString::fromStdString(file)))
+            throw std::runtime_error("cannot write " + file);
+    };
     try {
         player.play(scenario);
     } catch (const juv::ScenarioError& e) {
         std::cerr << "juv-replay: " << e.what() << "\n";
         return 2;
     } catch (const std::exception& e) {
-        std::cerr << "juv-replay: " << e.what() << "\n";
+        std::cerr << "juv-replay: step " << messages.currentStep << ": " << e.what() << "\n";
         return 2;
     }
     std::cout << juv::pageModelJson(workflow, messages).dump(2) << "\n";
