@@ -12,7 +12,9 @@
 #include "report/init_report.h"
 #include "report/report_data.h"
 #include "report/report_preview.h"
+#include "ui/inverter_entry_dialog.h"
 #include "ui/main_window.h"
+#include "ui/module_entry_dialog.h"
 #include "ui/message_boxes.h"
 #include "workflow/design_workflow.h"
 
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
             juv::InitReport(report, workflow);
             juv::showReportPreview(report, &window);
         };
+        // Catalogue maintenance: built in, but the window keeps its menu hidden.
+        workflow.onNewInverter = [&] { juv::openInverterEntry(&window, catalogue, texts); };
+        workflow.onNewSolarPanel = [&] { juv::openModuleEntry(&window, catalogue, texts); };
         window.show();
         status = QApplication::exec();
     }

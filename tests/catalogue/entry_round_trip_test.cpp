@@ -1,0 +1,106 @@
+// What the entry forms save, read back from an SQLite catalogue the way the design
+// pages read it: every value in a form the catalogue's reader takes, the picture
+// byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/sql_catalogue.h"
+#include "tests/catalogue/catalogue_file.h"
+#include "workflow/entry_forms.h"
+
+namespace juv {
+namespace {
+
+using fixtures::CatalogueFile;
+using Strings = std::vector<std::string>;
+
+const std::string kPicture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00pic\xFF\xD9", 16);
+
+class Silent : public Messages, public EntryFormView {
+public:
+    Strings shown;
+    void show(const std::string& text) override { shown.push_back(text); }
+    void focusEntry(int) override {}
+    void clearForm() override {}
+};
+
+class EntryRoundTrip : public ::testing::Test {
+protected:
+    CatalogueFile file;
+    SqlCatalogue catalogue{file.path()};
+    DesignedTexts texts;
+    Silent form;
+};
+
+TEST_F(EntryRoundTrip, AnInverterReadsBackAsEntered) {
+    const InverterEntries entries{{"JUV-T1's",    "-25～＋60℃", "IP65(outdoor)",
+                                   "<45",         "RS485",      "Frequency Transformer",
+                                   "436*298*231", "30Kg",       "3     ",
+                                   "3.30",        "450",        "200",
+                                   "200-400",     "15",         "Dip water terminal Blocks",
+                                   "3",           "3.3",        "180～260VAC",
+                                   "50/60±1.5Hz", "≤3%",        ">0.99",
+                                   "0.947",       "0.934"},
+                                  true,
+                                  kPicture};
+    ASSERT_EQ(inverterEntryOk(entries, catalogue, texts, form, form), EntryOutcome::Saved);
+
+    const auto d = catalogue.LoadInverter("JUV-T1's");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->work_temp, "-25～＋60℃");
+    EXPECT_EQ(d->ssize, "436*298*231");
+    EXPECT_EQ(d->power_DC_MAX, "3.3");
+    EXPECT_DOUBLE_EQ(d->power_DC_MAX_value, 3.3);
+    EXPECT_DOUBLE_EQ(d->max_v_value, 450);
+    EXPECT_DOUBLE_EQ(d->MPP_min_value, 200);
+    EXPECT_EQ(d->mpp_range, "200-400");
+    EXPECT_DOUBLE_EQ(d->input_maxI_value, 15);
+    EXPECT_DOUBLE_EQ(d->output_ACpower_value, 3);
+    EXPECT_EQ(d->range_hz, "50/60±1.5Hz");
+    EXPECT_EQ(d->zongxiebo, "≤3%");
+    EXPECT_EQ(d->xiaolv_max, "94.7%");
+    EXPECT_EQ(d->xiaolv_ouzhou, "93.4%");
+    EXPECT_DOUBLE_EQ(d->xiaolv_zuida_value, 0.947);
+    EXPECT_DOUBLE_EQ(d->xiaolv_erding_value, 0.934);
+    EXPECT_EQ(d->pic, kPicture);
+    // The two columns the design side never reads.
+    EXPECT_EQ(file.rows("SELECT power_erding, output_ACpower_max FROM inverter_info"),
+              QStringList{"3|3.3"});
+
+    // The same model again is found as present.
+    EXPECT_EQ(inverterEntryOk(entries, catalogue, texts, form, form), EntryOutcome::AlreadyStored);
+    EXPECT_EQ(form.shown, Strings{"Database has added this inverter information!"});
+}
+
+TEST_F(EntryRoundTrip, AModuleReadsBackWithItsSigns) {
+    const Strings entries = {"3S",    "Solar Generator MegaSlate",
+                             "136",   "30.00",
+                             "4.60",  "36.00",
+                             "4.90",  "715",
+                             "10.60", "1.28",
+                             "POLY",  "-0.33",
+                             "0.05",  "-118.80",
+                             "2.45"};
+    ASSERT_EQ(moduleEntryOk(entries, catalogue, texts, form, form), EntryOutcome::Saved);
+
+    const auto m = catalogue.LoadModule("3S", "Solar Generator MegaSlate");
+    ASSERT_TRUE(m);
+    EXPECT_DOUBLE_EQ(m->power, 136);
+    EXPECT_DOUBLE_EQ(m->MPP_V, 30);
+    EXPECT_DOUBLE_EQ(m->mpp_i, 4.6);
+    EXPECT_DOUBLE_EQ(m->kailu_V, 36);
+    EXPECT_DOUBLE_EQ(m->duanlu_i, 4.9);
+    EXPECT_DOUBLE_EQ(m->area, 1.28);
+    EXPECT_DOUBLE_EQ(m->kailu_kx, -0.33);
+    EXPECT_DOUBLE_EQ(m->mpp_mx, -118.8);
+    EXPECT_EQ(file.rows("SELECT panel_maxv, efficient, material, duanlu_dx, i_mx FROM panel_info"),
+              QStringList{"715|10.6|POLY|0.05|2.45"});
+
+    EXPECT_EQ(moduleEntryOk(entries, catalogue, texts, form, form), EntryOutcome::AlreadyStored);
+    EXPECT_EQ(catalogue.ListModuleTypes("3S"), Strings{"Solar Generator MegaSlate"});
+}
+
+}  // namespace
+}  // namespace juv

@@ -1,0 +1,263 @@
+#include "ui/inverter_entry_dialog.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/message_boxes.h"
+
+namespace juv {
+
+namespace {
+
+struct EntryRow {
+    const char* caption;
+    const char* example;  // nullptr: no example
+    bool red;             // the parts that must follow the example's format exactly
+};
+
+// Edit1 .. Edit23. The examples keep their trailing blanks: they line up the
+// examples as the data sheets print them.
+constexpr std::array<EntryRow, kInverterEntryCount> kRows = {{
+    {"moudle type;", nullptr, false},
+    {"Allowed  temperature", "-25～＋60℃", false},
+    {"Protection Type", "IP65(outdoor)", false},
+    {"Noise level", "<45", false},
+    {"Communication interfaces", "RS485", false},
+    {"Isolation type ", "Frequency Transformer", false},
+    {"Dimensions[mm*mm*mm]", "436*298*231", false},
+    {"Weight[kg]", "30Kg", false},
+    {"Peak power[KW]", "3     ", true},
+    {"Max. Power[kw]", "3.3  ", true},
+    {"Max. DC Voltage [V]", "450", true},
+    {"MPP-Min.voltage[V]", "200", true},
+    {"MPPT voltage range [V] ", "200-400", false},
+    {"Max. DC current [A] ", "15", true},
+    {"Wiring connect type", "Dip water terminal Blocks", false},
+    {"Rated AC power [KW] ", "3", true},
+    {"Max.AC power[kW]", "3.3", true},
+    {"Grid voltage range [V]", "180～260VAC", false},
+    {"Grid frequency range [Hz]", "50/60±1.5Hz", false},
+    {"THD at rated output ", "≤3%", false},
+    {"Power factor ", ">0.99", false},
+    {"Max. efficiency ", "0.947", true},
+    {"Euro efficiency (at nom) ", "0.934", true},
+}};
+
+constexpr const char* kNote =
+    "Note: Please fill in strictly  according to the e.g. format, especially  the red part of "
+    "the font, and pay attention to the accuracy between the units and numbers!";
+
+// Both panels keep the same row pitch, so their rows line up.
+constexpr int kRowPitch = 27;
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+QFrame* borderedPanel() {
+    auto* panel = new QFrame;
+    panel->setFrameShape(QFrame::Box);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+
+}  // namespace
+
+InverterEntryDialog::InverterEntryDialog(Catalogue& catalogue, const UserTexts& texts,
+                                         Messages& messages, QWidget* parent)
+    : QDialog(parent), catalogue_(catalogue), texts_(texts), messages_(messages) {
+    setObjectName(QStringLiteral("frm_inverter_new"));
+    setWindowTitle(userText("NewInverter"));
+    setModal(true);
+
+    // One grid per panel: caption, entry, example.
+    auto panelGrid = [this](QFrame* panel) {
+        auto* grid = new QGridLayout(panel);
+        grid->setContentsMargins(10, 6, 10, 6);
+        grid->setVerticalSpacing(2);
+        grid->setColumnStretch(1, 1);
+        auto* head = new QLabel(userText("e.g. as follow"));
+        head->setStyleSheet(QStringLiteral("color: green"));
+        grid->addWidget(head, 0, 2);
+        grid->setRowMinimumHeight(0, kRowPitch);
+        return grid;
+    };
+    auto sectionHead = [this](QGridLayout* grid, const char* designed) {
+        auto* head = new QLabel(userText(designed));
+        head->setFont(bold(head->font()));
+        const int line = grid->rowCount();
+        grid->addWidget(head, line, 0, 1, 3);
+        grid->setRowMinimumHeight(line, kRowPitch);
+    };
+    auto entryRows = [this](QGridLayout* grid, int first, int last) {
+        for (int index = first; index <= last; ++index) {
+            const EntryRow& row = kRows[static_cast<std::size_t>(index)];
+            const int line = grid->rowCount();
+            grid->setRowMinimumHeight(line, kRowPitch);
+            grid->addWidget(new QLabel(userText(row.caption)), line, 0);
+            auto* edit = new QLineEdit;
+            edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
+            entries_[static_cast<std::size_t>(index)] = edit;
+            grid->addWidget(edit, line, 1);
+            if (row.example != nullptr) {
+                auto* example = new QLabel(userText(row.example));
+                example->setStyleSheet(row.red ? QStringLiteral("color: red")
+                                               : QStringLiteral("color: black"));
+                grid->addWidget(example, line, 2);
+            }
+        }
+    };
+
+    QFrame* left = borderedPanel();
+    QGridLayout* leftGrid = panelGrid(left);
+    entryRows(leftGrid, 0, 0);
+    sectionHead(leftGrid, "Inverter Data");
+    entryRows(leftGrid, 1, 7);
+    sectionHead(leftGrid, "DC Input Data");
+    entryRows(leftGrid, 8, 14);
+    leftGrid->setRowStretch(leftGrid->rowCount(), 1);
+
+    QFrame* right = borderedPanel();
+    QGridLayout* rightGrid = panelGrid(right);
+    sectionHead(rightGrid, "AC Output Data");
+    entryRows(rightGrid, 15, 20);
+    sectionHead(rightGrid, "Efficiency");
+    entryRows(rightGrid, 21, 22);
+
+    auto* load = new QPushButton(userText("Load  inverter picture"));
+    load->setObjectName(QStringLiteral("load_picture"));
+    connect(load, &QPushButton::clicked, this, &InverterEntryDialog::choosePicture);
+    picture_ = new QLabel;
+    picture_->setObjectName(QStringLiteral("img1"));
+    picture_->setFixedSize(kPictureWidth, kPictureHeight);
+    picture_->setFrameShape(QFrame::Box);
+    picture_->setScaledContents(true);  // stretched to the box
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addStretch(1);
+    pictureRow->addWidget(load, 0, Qt::AlignVCenter);
+    pictureRow->addSpacing(12);
+    pictureRow->addWidget(picture_);
+    pictureRow->addStretch(1);
+    const int pictureLine = rightGrid->rowCount();
+    rightGrid->setRowMinimumHeight(pictureLine, kRowPitch / 2);
+    rightGrid->addLayout(pictureRow, pictureLine + 1, 0, 1, 3);
+    rightGrid->setRowStretch(pictureLine + 2, 1);
+
+    auto* panels = new QHBoxLayout;
+    panels->setSpacing(8);
+    panels->addWidget(left, 1);
+    panels->addWidget(right, 1);
+
+    auto* note = new QLabel(userText(kNote));
+    note->setObjectName(QStringLiteral("note"));
+    note->setFont(bold(note->font()));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* okButton = new QPushButton(userText("OK"));
+    okButton->setObjectName(QStringLiteral("newinverter_ok"));
+    connect(okButton, &QPushButton::clicked, this, &InverterEntryDialog::ok);
+    auto* cancelButton = new QPushButton(userText("Cancel"));
+    cancelButton->setObjectName(QStringLiteral("cancel"));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in an entry must not close the dialog past the checks.
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(note, 1);
+    bottom->addSpacing(40);
+    bottom->addWidget(okButton, 0, Qt::AlignBottom);
+    bottom->addWidget(cancelButton, 0, Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addLayout(panels, 1);
+    layout->addLayout(bottom);
+
+    setFixedSize(kWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    clearForm();
+}
+
+QString InverterEntryDialog::userText(const std::string& designed) const {
+    return QString::fromStdString(texts_.text(designed));
+}
+
+bool InverterEntryDialog::loadPicture(const QString& file) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        messages_.show(source.errorString().toStdString());
+        return false;
+    }
+    QByteArray bytes = source.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        messages_.show(reader.errorString().toStdString());
+        return false;
+    }
+    picture_->setPixmap(QPixmap::fromImage(image));
+    pictureBytes_.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    pictureLoaded_ = true;
+    return true;
+}
+
+void InverterEntryDialog::choosePicture() {
+    const QString file =
+        QFileDialog::getOpenFileName(this, userText("Load  inverter picture"), QString(),
+                                     QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif)"));
+    if (file.isEmpty()) return;
+    loadPicture(file);
+}
+
+void InverterEntryDialog::ok() {
+    InverterEntries form;
+    form.texts.reserve(entries_.size());
+    for (const QLineEdit* edit : entries_) form.texts.push_back(edit->text().toStdString());
+    form.pictureLoaded = pictureLoaded_;
+    form.picture = pictureBytes_;
+    if (inverterEntryOk(form, catalogue_, texts_, messages_, *this) == EntryOutcome::Saved) {
+        accept();
+    }
+}
+
+void InverterEntryDialog::focusEntry(int index) { entry(index)->setFocus(); }
+
+void InverterEntryDialog::clearForm() {
+    for (QLineEdit* edit : entries_) edit->clear();
+    picture_->clear();
+    pictureBytes_.clear();
+    pictureLoaded_ = false;
+}
+
+void openInverterEntry(QWidget* parent, Catalogue& catalogue, const UserTexts& texts) {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    struct Closed {
+        ~Closed() { open = false; }
+    } closed;
+    MessageBoxes messages;
+    InverterEntryDialog dialog(catalogue, texts, messages, parent);
+    dialog.exec();
+}
+
+}  // namespace juv

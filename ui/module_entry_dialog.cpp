@@ -1,0 +1,155 @@
+#include "ui/module_entry_dialog.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/message_boxes.h"
+
+namespace juv {
+
+namespace {
+
+struct EntryRow {
+    const char* caption;
+    const char* example;
+};
+
+// Edit1 .. Edit15; the first eight fill the left column, the others the right one.
+constexpr std::array<EntryRow, kModuleEntryCount> kRows = {{
+    {"Manufacturer", "3S"},
+    {"Moudle-type", "Solar Generator MegaSlate"},
+    {"Peak power[W]", "136"},
+    {"MPP-voltage[V]", "30.00"},
+    {"MPP-current[A]", "4.60"},
+    {"Open circuit voltage[V]", "36.00"},
+    {"Short circuit current[A]", "4.90"},
+    {"Allowed system voltage  [V]", "715"},
+    {"Efficiency[%]", "10.60"},
+    {"Modul area[m2]", "1.28"},
+    {"Material of the solar cells", "POLY"},
+    {"Temp. coefficient of open circuit voltage[%/°C]", "-0.33"},
+    {"Temp. coefficient of short circuit current[%/°C]", "0.05"},
+    {"Temp. coefficient of MPP voltage[%/°C]", "-118.80"},
+    {"Temp. coefficient of MPP current[%/°C]", "2.45"},
+}};
+constexpr int kLeftColumnRows = 8;
+constexpr int kRowPitch = 38;
+
+constexpr const char* kNote =
+    "Note: Please fill in strictly  according to the e.g. format,  and pay attention to the "
+    "accuracy between the units and numbers!";
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+}  // namespace
+
+ModuleEntryDialog::ModuleEntryDialog(Catalogue& catalogue, const UserTexts& texts,
+                                     Messages& messages, QWidget* parent)
+    : QDialog(parent), catalogue_(catalogue), texts_(texts), messages_(messages) {
+    setObjectName(QStringLiteral("frm_panel_new"));
+    setWindowTitle(userText("NewPanel"));
+    setModal(true);
+
+    auto* panel = new QFrame;
+    panel->setFrameShape(QFrame::Box);
+    panel->setFrameShadow(QFrame::Sunken);
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(8);
+    // Two columns of rows, each caption | entry | example; a gap column between them.
+    for (const int column : {0, 4}) {
+        auto* head = new QLabel(userText("e.g."));
+        head->setFont(bold(head->font()));
+        grid->addWidget(head, 0, column + 2);
+        grid->setColumnStretch(column + 1, 1);
+    }
+    grid->setColumnMinimumWidth(3, 16);
+    for (int index = 0; index < kModuleEntryCount; ++index) {
+        const EntryRow& row = kRows[static_cast<std::size_t>(index)];
+        const bool left = index < kLeftColumnRows;
+        const int line = 1 + (left ? index : index - kLeftColumnRows);
+        const int column = left ? 0 : 4;
+        grid->setRowMinimumHeight(line, kRowPitch);
+        auto* caption = new QLabel(userText(row.caption));
+        // The long coefficient captions of the right column take two lines.
+        caption->setWordWrap(!left);
+        grid->addWidget(caption, line, column);
+        auto* edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
+        entries_[static_cast<std::size_t>(index)] = edit;
+        grid->addWidget(edit, line, column + 1);
+        grid->addWidget(new QLabel(userText(row.example)), line, column + 2);
+    }
+    grid->setRowStretch(kLeftColumnRows + 1, 1);
+
+    auto* note = new QLabel(userText(kNote));
+    note->setObjectName(QStringLiteral("note"));
+    note->setFont(bold(note->font()));
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* okButton = new QPushButton(userText("OK"));
+    okButton->setObjectName(QStringLiteral("newpanel_ok"));
+    connect(okButton, &QPushButton::clicked, this, &ModuleEntryDialog::ok);
+    auto* cancelButton = new QPushButton(userText("Cancel"));
+    cancelButton->setObjectName(QStringLiteral("cancel"));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in an entry must not close the dialog past the checks.
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(note, 1);
+    bottom->addSpacing(40);
+    bottom->addWidget(okButton, 0, Qt::AlignBottom);
+    bottom->addWidget(cancelButton, 0, Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(panel, 1);
+    layout->addLayout(bottom);
+
+    setFixedSize(kWidth, kHeight);
+    move(kLeft, kTop);
+    clearForm();
+}
+
+QString ModuleEntryDialog::userText(const std::string& designed) const {
+    return QString::fromStdString(texts_.text(designed));
+}
+
+void ModuleEntryDialog::ok() {
+    std::vector<std::string> texts;
+    texts.reserve(entries_.size());
+    for (const QLineEdit* edit : entries_) texts.push_back(edit->text().toStdString());
+    if (moduleEntryOk(texts, catalogue_, texts_, messages_, *this) == EntryOutcome::Saved) {
+        accept();
+    }
+}
+
+void ModuleEntryDialog::focusEntry(int index) { entry(index)->setFocus(); }
+
+void ModuleEntryDialog::clearForm() {
+    for (QLineEdit* edit : entries_) edit->clear();
+}
+
+void openModuleEntry(QWidget* parent, Catalogue& catalogue, const UserTexts& texts) {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    struct Closed {
+        ~Closed() { open = false; }
+    } closed;
+    MessageBoxes messages;
+    ModuleEntryDialog dialog(catalogue, texts, messages, parent);
+    dialog.exec();
+}
+
+}  // namespace juv

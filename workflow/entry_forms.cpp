@@ -1,0 +1,247 @@
+#include "workflow/entry_forms.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "engine/number_format.h"
+
+namespace juv {
+
+namespace {
+
+constexpr const char* kNotFilled = "Please check if some unit not filled!";
+constexpr const char* kNoPicture = "Please load this inverter picture!";
+constexpr const char* kInverterStored = "Database has added this inverter information!";
+constexpr const char* kModuleStored = "Database has added this Solar panels!";
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Splits off one leading sign; true when it was "-".
+bool takeSign(std::string_view& text) {
+    if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+    const bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
+}
+
+// The shortest plain decimal text that reads back as `value`: never an exponent, so
+// the catalogue's reader takes it ("3.3", "450", "0.0000001").
+std::string plainText(double value) {
+    // Room for the longest fixed form of a double (about 330 characters).
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc{}) throw std::logic_error("number text does not fit");
+    return std::string(buffer, end);
+}
+
+// The general format with "." whatever the locale: the catalogue's texts are the same
+// on every machine.
+std::string catalogueGeneral(double value) {
+    std::string text = formatGeneral(value);
+    const char separator = decimalSeparator();
+    if (separator != '.') {
+        for (char& c : text) {
+            if (c == separator) c = '.';
+        }
+    }
+    return text;
+}
+
+void requireCount(const std::vector<std::string>& texts, int count) {
+    if (texts.size() != static_cast<std::size_t>(count)) {
+        throw std::invalid_argument("entry form: expected " + std::to_string(count) +
+                                    " entries, got " + std::to_string(texts.size()));
+    }
+}
+
+}  // namespace
+
+int firstEmptyEntry(const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::optional<double> entryDecimal(const std::string& text) {
+    std::string_view number = trimmed(text);
+    const bool negative = takeSign(number);
+    // Digits with at most one "." and at least one digit; checked before from_chars,
+    // which would also take "1e3", "inf" and "nan".
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (const char c : number) {
+        if (isDigit(c)) {
+            seenDigit = true;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seenDigit) return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                           std::chars_format::fixed);
+    if (ec != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    // "-0" is stored as "0".
+    if (value == 0) return 0.0;
+    return negative ? -value : value;
+}
+
+std::optional<int> entryWhole(const std::string& text) {
+    std::string_view number = trimmed(text);
+    const std::string_view signedNumber = number;
+    const bool negative = takeSign(number);
+    if (number.empty()) return std::nullopt;
+    for (const char c : number) {
+        if (!isDigit(c)) return std::nullopt;
+    }
+    // Parsed with its "-" so that the lowest int fits; a "+" is already gone.
+    const std::string_view digits = negative ? signedNumber : number;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<TInverterData> inverterFromEntries(const std::vector<std::string>& texts) {
+    requireCount(texts, kInverterEntryCount);
+    const auto peak = entryDecimal(texts[8]);             // Edit9
+    const auto maxPower = entryDecimal(texts[9]);         // Edit10
+    const auto minMpp = entryWhole(texts[11]);            // Edit12
+    const auto maxEfficiency = entryDecimal(texts[21]);   // Edit22
+    const auto euroEfficiency = entryDecimal(texts[22]);  // Edit23
+    if (!peak || !maxPower || !minMpp || !maxEfficiency || !euroEfficiency) return std::nullopt;
+
+    TInverterData d;
+    d.inverter_type = texts[0];
+    d.work_temp = texts[1];
+    d.protect_grade = texts[2];
+    d.noise_grade = texts[3];
+    d.pinterface = texts[4];
+    d.geli_type = texts[5];
+    d.ssize = texts[6];
+    d.weight = texts[7];
+    d.power_erding = plainText(*peak);
+    d.power_DC_MAX = plainText(*maxPower);
+    d.power_DC_MAX_value = *maxPower;
+    d.max_v = texts[10];
+    d.MPP_min = std::to_string(*minMpp);
+    d.MPP_min_value = *minMpp;
+    d.mpp_range = texts[12];
+    d.input_maxI = texts[13];
+    d.wire_type = texts[14];
+    d.output_ACpower = texts[15];
+    d.output_ACpower_max = texts[16];
+    d.range_v = texts[17];
+    d.range_hz = texts[18];
+    d.zongxiebo = texts[19];
+    d.factor_power = texts[20];
+    // Entered as fractions; shown on the inverter page as percentages.
+    d.xiaolv_max = catalogueGeneral(*maxEfficiency * 100) + "%";
+    d.xiaolv_zuida = plainText(*maxEfficiency);
+    d.xiaolv_zuida_value = *maxEfficiency;
+    d.xiaolv_ouzhou = catalogueGeneral(*euroEfficiency * 100) + "%";
+    d.xiaolv_erding = plainText(*euroEfficiency);
+    d.xiaolv_erding_value = *euroEfficiency;
+    return d;
+}
+
+std::optional<TModuleData> moduleFromEntries(const std::vector<std::string>& texts) {
+    requireCount(texts, kModuleEntryCount);
+    TModuleData m;
+    m.product_name = texts[0];
+    m.strings_type = texts[1];
+    m.material = texts[10];
+    // Edit3 .. Edit10 and Edit12 .. Edit15; Edit11 is the cell material.
+    const std::pair<std::size_t, double*> numbers[] = {
+        {2, &m.power},     {3, &m.MPP_V},      {4, &m.mpp_i},     {5, &m.kailu_V},
+        {6, &m.duanlu_i},  {7, &m.panel_maxv}, {8, &m.efficient}, {9, &m.area},
+        {11, &m.kailu_kx}, {12, &m.duanlu_dx}, {13, &m.mpp_mx},   {14, &m.i_mx}};
+    for (const auto& [entry, field] : numbers) {
+        const auto value = entryDecimal(texts[entry]);
+        if (!value) return std::nullopt;
+        *field = *value;
+    }
+    return m;
+}
+
+EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
+                             const UserTexts& texts, Messages& messages, EntryFormView& view) {
+    requireCount(form.texts, kInverterEntryCount);
+    const int empty = firstEmptyEntry(form.texts);
+    if (empty >= 0) {
+        view.focusEntry(empty);
+        messages.show(texts.text(kNotFilled));
+        return EntryOutcome::EntryEmpty;
+    }
+    if (!form.pictureLoaded) {
+        messages.show(texts.text(kNoPicture));
+        return EntryOutcome::PictureMissing;
+    }
+    // One guarded unit: whatever fails from here on is dropped silently; a row
+    // inserted before a failing picture step stays.
+    try {
+        const std::string& model = form.texts[0];
+        if (catalogue.InverterExists(model)) {
+            view.clearForm();
+            view.focusEntry(0);
+            messages.show(texts.text(kInverterStored));
+            return EntryOutcome::AlreadyStored;
+        }
+        // Every conversion before the insert: an entry that does not convert stores nothing.
+        const std::optional<TInverterData> inverter = inverterFromEntries(form.texts);
+        if (!inverter) return EntryOutcome::NotStored;
+        catalogue.InsertInverter(*inverter);
+        // Without the new row nothing is written, and the step still passes.
+        catalogue.StoreInverterPicture(model, form.picture);
+        return EntryOutcome::Saved;
+    } catch (const std::exception&) {
+        return EntryOutcome::NotStored;
+    }
+}
+
+EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& catalogue,
+                           const UserTexts& texts, Messages& messages, EntryFormView& view) {
+    requireCount(entries, kModuleEntryCount);
+    const std::string& maker = entries[0];
+    const std::string& type = entries[1];
+    const int empty = firstEmptyEntry(entries);
+    if (empty >= 0) {
+        // This form moves the focus once the message is closed.
+        messages.show(texts.text(kNotFilled));
+        view.focusEntry(empty);
+        return EntryOutcome::EntryEmpty;
+    }
+    try {
+        if (catalogue.ModuleExists(maker, type)) {
+            messages.show(texts.text(kModuleStored));
+            return EntryOutcome::AlreadyStored;
+        }
+        const std::optional<TModuleData> module = moduleFromEntries(entries);
+        if (!module) return EntryOutcome::NotStored;
+        catalogue.InsertModule(*module);
+        return EntryOutcome::Saved;
+    } catch (const std::exception&) {
+        return EntryOutcome::NotStored;
+    }
+}
+
+}  // namespace juv
