@@ -14,8 +14,8 @@
 #include "report/report_preview.h"
 #include "ui/inverter_entry_dialog.h"
 #include "ui/main_window.h"
-#include "ui/module_entry_dialog.h"
 #include "ui/message_boxes.h"
+#include "ui/module_entry_dialog.h"
 #include "workflow/design_workflow.h"
 
 int main(int argc, char** argv) {

@@ -34,10 +34,10 @@ struct TModuleData {
 // One inverter model of the catalogue (table inverter_info). Every column as the
 // text the store holds; the seven columns the calculations use also as numbers.
 struct TInverterData {
-    std::string inverter_type, work_temp, protect_grade, noise_grade, pinterface, geli_type,
-        ssize, weight, power_erding, power_DC_MAX, max_v, MPP_min, mpp_range, input_maxI,
-        wire_type, output_ACpower, output_ACpower_max, range_v, range_hz, zongxiebo,
-        factor_power, xiaolv_max, xiaolv_ouzhou, xiaolv_erding, xiaolv_zuida;
+    std::string inverter_type, work_temp, protect_grade, noise_grade, pinterface, geli_type, ssize,
+        weight, power_erding, power_DC_MAX, max_v, MPP_min, mpp_range, input_maxI, wire_type,
+        output_ACpower, output_ACpower_max, range_v, range_hz, zongxiebo, factor_power, xiaolv_max,
+        xiaolv_ouzhou, xiaolv_erding, xiaolv_zuida;
     std::string pic;  // JPEG bytes; empty when the model has no picture
 
     double power_DC_MAX_value = 0;    // [kW]
@@ -64,15 +64,15 @@ struct TInverterLimits {
 struct TSiteClimate {
     std::string country;
     std::string city;
-    int height = 0;                         // [m]
-    double latitude = 0;                    // [deg], north positive
-    std::array<double, 12> monthly{};       // surface radiation per month, January first
-    int tilt = 0;                           // [deg]
-    int optimalTilt = 0;                    // [deg]
-    int azimuth = 0;                        // [deg]
-    std::array<double, 12> monthTemp{};     // [degC]
-    std::array<double, 12> monthEnergy{};   // [kWh/kWp]
-    double yearEnergy = 0;                  // [kWh/kWp]
+    int height = 0;                        // [m]
+    double latitude = 0;                   // [deg], north positive
+    std::array<double, 12> monthly{};      // surface radiation per month, January first
+    int tilt = 0;                          // [deg]
+    int optimalTilt = 0;                   // [deg]
+    int azimuth = 0;                       // [deg]
+    std::array<double, 12> monthTemp{};    // [degC]
+    std::array<double, 12> monthEnergy{};  // [kWh/kWp]
+    double yearEnergy = 0;                 // [kWh/kWp]
 };
 
 // One of the strings A, B, C.
@@ -83,14 +83,14 @@ struct TStringDesign {
     int PerString = 0;    // modules in series per string
     int ModuleCount = 0;  // Strings * PerString
     TModuleData Module;
-    double StringPower = 0;  // [W]
-    double Current = 0;      // [A]
-    double Kailu25 = 0;      // open-circuit voltage at 25 degC [V]
-    double Kailu10 = 0;      // open-circuit voltage at -10 degC [V]
+    double StringPower = 0;                  // [W]
+    double Current = 0;                      // [A]
+    double Kailu25 = 0;                      // open-circuit voltage at 25 degC [V]
+    double Kailu10 = 0;                      // open-circuit voltage at -10 degC [V]
     double MPP15 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
     double Power70 = 0;                      // [W]
-    TCheckMark CurrentMark = cmNone, Kailu25Mark = cmNone, Kailu10Mark = cmNone,
-               MPP15Mark = cmNone, MPP50Mark = cmNone, MPP70Mark = cmNone;
+    TCheckMark CurrentMark = cmNone, Kailu25Mark = cmNone, Kailu10Mark = cmNone, MPP15Mark = cmNone,
+               MPP50Mark = cmNone, MPP70Mark = cmNone;
     double EnergyCoefficient = 0;            // [% per degC]
     std::array<double, 12> MonthlyEnergy{};  // [kWh/kWp]
     double SpecificEnergy = 0;               // [kWh/kWp]
@@ -128,9 +128,9 @@ struct TDesignProject {
     double MaxAcPowerFactor = 1.1;
     TStringDesign StringA, StringB, StringC;
     int TotalModuleCount = 0;
-    double TotalPower = 0;    // [W]
-    double TotalArea = 0;     // [m2]
-    double PowerRatio = 0;    // [%]
+    double TotalPower = 0;  // [W]
+    double TotalArea = 0;   // [m2]
+    double PowerRatio = 0;  // [%]
     TCheckMark RatioMark = cmNone;
     double ArrayPower70 = 0;  // [W]
     double YearlyYield = 0;   // [kWh]

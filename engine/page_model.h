@@ -13,17 +13,17 @@
 namespace juv {
 
 enum class ControlKind {
-    Label,      // plain text, written by code only
-    TextField,  // one-line text; read-only fields show figures, editable ones take free text
-    NumberInput,// integer spin field: a text change from code runs its change handling
-    List,       // drop-down list: code changes never run its change handling
-    Memo,       // multi-line read-only text
-    Mark,       // mark picture showing a TCheckMark
-    Picture,    // picture box (the inverter's product picture)
-    GroupBox,   // container whose enabled flag disables its inputs
-    Page,       // a tab of the left page control
-    Chart,      // bar chart: items are the bar labels, values the bar heights
-    Button,     // push button
+    Label,        // plain text, written by code only
+    TextField,    // one-line text; read-only fields show figures, editable ones take free text
+    NumberInput,  // integer spin field: a text change from code runs its change handling
+    List,         // drop-down list: code changes never run its change handling
+    Memo,         // multi-line read-only text
+    Mark,         // mark picture showing a TCheckMark
+    Picture,      // picture box (the inverter's product picture)
+    GroupBox,     // container whose enabled flag disables its inputs
+    Page,         // a tab of the left page control
+    Chart,        // bar chart: items are the bar labels, values the bar heights
+    Button,       // push button
 };
 
 struct Control {
@@ -35,11 +35,11 @@ struct Control {
     bool enabled = true;
     bool readOnly = false;
     bool visible = true;
-    int minimum = 0, maximum = 0;  // range of a number input
-    std::string picture;           // encoded picture bytes (Picture)
+    int minimum = 0, maximum = 0;                  // range of a number input
+    std::string picture;                           // encoded picture bytes (Picture)
     int top = 0, left = 0, width = 0, height = 0;  // geometry in pixels (Picture)
-    std::string group;             // enclosing group box, if any
-    std::vector<double> values;    // bar heights (Chart)
+    std::string group;                             // enclosing group box, if any
+    std::vector<double> values;                    // bar heights (Chart)
 };
 
 struct MenuItem {

@@ -44,8 +44,8 @@ void DesignWorkflow::createMainWindow() {
     DC_AC_CLEAR();
     result_clear();
     inverter_init();
-    for (auto s : {StrA, StrB, StrC}) page_.setText(stringControls()[s].systemList,
-                                                    stringNotSelectedText(s));
+    for (auto s : {StrA, StrB, StrC})
+        page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
     for (auto s : {StrA, StrB, StrC}) {
         str(s).Power70 = 0;
         str(s).YearlyEnergy = 0;
@@ -133,10 +133,10 @@ void DesignWorkflow::RzPageControl1Change() {
     page_.setText("Memo1", joinLines(lines, "\r\n"));
     page_.setMenuEnabled("Print", index == 4);
     for (const auto& s : stringControls()) {
-        page_.setText(s.parallelText, tr("Parallel") + " " + page_.text(s.stringsInput) + " " +
-                                          tr("Group"));
-        page_.setText(s.seriesText, tr("Series") + " " + page_.text(s.perStringInput) + " " +
-                                        tr("Block"));
+        page_.setText(s.parallelText,
+                      tr("Parallel") + " " + page_.text(s.stringsInput) + " " + tr("Group"));
+        page_.setText(s.seriesText,
+                      tr("Series") + " " + page_.text(s.perStringInput) + " " + tr("Block"));
     }
 }
 
@@ -245,8 +245,8 @@ void DesignWorkflow::clearString(StringId s) {
     for (const std::string* name : {&c.power, &c.currentMax, &c.current, &c.kailuMax, &c.kailu10,
                                     &c.kailu25, &c.mppMin, &c.mpp15, &c.mpp50, &c.mpp70})
         page_.setText(*name, "");
-    for (const std::string* name : {&c.markMPP15, &c.markMPP50, &c.markMPP70, &c.markKailu10,
-                                    &c.markKailu25, &c.markCurrent})
+    for (const std::string* name :
+         {&c.markMPP15, &c.markMPP50, &c.markMPP70, &c.markKailu10, &c.markKailu25, &c.markCurrent})
         page_.setMark(*name, cmNone);
 }
 
@@ -303,10 +303,14 @@ TStringDesign& DesignWorkflow::str(StringId s) {
 
 TCableDesign& DesignWorkflow::cable(CableId c) {
     switch (c) {
-        case CabA: return design_.CableA;
-        case CabB: return design_.CableB;
-        case CabC: return design_.CableC;
-        default: return design_.CableAC;
+        case CabA:
+            return design_.CableA;
+        case CabB:
+            return design_.CableB;
+        case CabC:
+            return design_.CableC;
+        default:
+            return design_.CableAC;
     }
 }
 

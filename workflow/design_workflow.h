@@ -26,19 +26,18 @@ struct ApplicationState {
 struct StringControls {
     char letter;
     std::string makerList, typeList, stringsInput, perStringInput;
-    std::string power, currentMax, current, kailuMax, kailu10, kailu25, mppMin, mpp15, mpp50,
-        mpp70;
+    std::string power, currentMax, current, kailuMax, kailu10, kailu25, mppMin, mpp15, mpp50, mpp70;
     std::string markMPP15, markMPP50, markMPP70, markKailu10, markKailu25, markCurrent;
-    std::string systemList;        // its "System List" line
-    std::string cableGroup;        // its DC group box on the cabling page
-    std::string parallelText;      // "Parallel n Group" on the result diagram
-    std::string seriesText;        // "Series n Block" on the result diagram
+    std::string systemList;    // its "System List" line
+    std::string cableGroup;    // its DC group box on the cabling page
+    std::string parallelText;  // "Parallel n Group" on the result diagram
+    std::string seriesText;    // "Series n Block" on the result diagram
 };
 
 // The names of one cable run's controls.
 struct CableControls {
-    std::string group, material, length, crossSection, resistance, voltageDrop, powerLoss,
-        lossRate, mark;
+    std::string group, material, length, crossSection, resistance, voltageDrop, powerLoss, lossRate,
+        mark;
 };
 
 enum StringId { StrA = 0, StrB = 1, StrC = 2 };

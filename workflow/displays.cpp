@@ -6,18 +6,18 @@ namespace juv {
 
 const std::array<StringControls, 3>& DesignWorkflow::stringControls() {
     static const std::array<StringControls, 3> controls{{
-        {'A', "ComboBox3", "ComboBox4", "SpinEdit6", "SpinEdit7", "PowerA", "IAmax", "IA",
-         "KailuAMax", "KailuA10", "KailuA25", "MPPAmin", "MPPA15", "MPPA50", "MPPA70", "Image5",
-         "Image6", "Image7", "Image8", "Image22", "Image9", "Label60", "RzGroupBox5",
-         "StringsA_Num", "StringA_Num"},
-        {'B', "ComboBox5", "ComboBox6", "SpinEdit8", "SpinEdit9", "PowerB", "IBmax", "IB",
-         "KailuBMax", "KailuB10", "KailuB25", "MPPBmin", "MPPB15", "MPPB50", "MPPB70", "Image10",
-         "Image11", "Image12", "Image13", "Image14", "Image15", "Label61", "RzGroupBox6",
-         "StringsB_Num", "StringB_Num"},
-        {'C', "ComboBox7", "ComboBox8", "SpinEdit10", "SpinEdit11", "PowerC", "ICmax", "IC",
-         "KailuCMax", "KailuC10", "KailuC25", "MPPCmin", "MPPC15", "MPPC50", "MPPC70", "Image16",
-         "Image17", "Image18", "Image19", "Image20", "Image21", "Label62", "RzGroupBox7",
-         "StringsC_Num", "StringC_Num"},
+        {'A',       "ComboBox3",   "ComboBox4",    "SpinEdit6",  "SpinEdit7", "PowerA",  "IAmax",
+         "IA",      "KailuAMax",   "KailuA10",     "KailuA25",   "MPPAmin",   "MPPA15",  "MPPA50",
+         "MPPA70",  "Image5",      "Image6",       "Image7",     "Image8",    "Image22", "Image9",
+         "Label60", "RzGroupBox5", "StringsA_Num", "StringA_Num"},
+        {'B',       "ComboBox5",   "ComboBox6",    "SpinEdit8",  "SpinEdit9", "PowerB",  "IBmax",
+         "IB",      "KailuBMax",   "KailuB10",     "KailuB25",   "MPPBmin",   "MPPB15",  "MPPB50",
+         "MPPB70",  "Image10",     "Image11",      "Image12",    "Image13",   "Image14", "Image15",
+         "Label61", "RzGroupBox6", "StringsB_Num", "StringB_Num"},
+        {'C',       "ComboBox7",   "ComboBox8",    "SpinEdit10", "SpinEdit11", "PowerC",  "ICmax",
+         "IC",      "KailuCMax",   "KailuC10",     "KailuC25",   "MPPCmin",    "MPPC15",  "MPPC50",
+         "MPPC70",  "Image16",     "Image17",      "Image18",    "Image19",    "Image20", "Image21",
+         "Label62", "RzGroupBox7", "StringsC_Num", "StringC_Num"},
     }};
     return controls;
 }
@@ -38,12 +38,11 @@ const std::array<CableControls, 4>& DesignWorkflow::cableControls() {
 
 const std::vector<std::string>& DesignWorkflow::inverterModels() {
     static const std::vector<std::string> models{
-        "JUV-R1K5",     "JUV-R1K5-UK",   "JUV-R1K5LV",   "JUV-R1K5TL",   "JUV-R1K5TL-AU",
-        "JUV-R2KTL",    "JUV-R2KTL-AU",  "JUV-R2K2",     "JUV-R2K2-UK",  "JUV-R2K5",
-        "JUV-R2K5-UK",  "JUV-R3KTL",     "JUV-R3KTL-AU", "JUV-R4KTL",    "JUV-R4KTL-AU",
-        "JUV-R4K6TL",   "JUV-R4K6TL-AU", "JUV-R5K",      "JUV-R6K",      "JUV-R10K",
-        "JUV-R20K",     "JUV-R30K",      "JUV-R50K",     "JUV-R100K",    "JUV-R250K",
-        "JUV-R250KTL",  "JUV-R500KTL"};
+        "JUV-R1K5",     "JUV-R1K5-UK", "JUV-R1K5LV",   "JUV-R1K5TL", "JUV-R1K5TL-AU", "JUV-R2KTL",
+        "JUV-R2KTL-AU", "JUV-R2K2",    "JUV-R2K2-UK",  "JUV-R2K5",   "JUV-R2K5-UK",   "JUV-R3KTL",
+        "JUV-R3KTL-AU", "JUV-R4KTL",   "JUV-R4KTL-AU", "JUV-R4K6TL", "JUV-R4K6TL-AU", "JUV-R5K",
+        "JUV-R6K",      "JUV-R10K",    "JUV-R20K",     "JUV-R30K",   "JUV-R50K",      "JUV-R100K",
+        "JUV-R250K",    "JUV-R250KTL", "JUV-R500KTL"};
     return models;
 }
 
@@ -100,10 +99,10 @@ void DesignWorkflow::declareDisplays() {
     // "Inverter Select "
     Control& models = *list("ComboBox17", inverterModels());
     models.readOnly = true;  // a fixed list, not editable
-    for (const char* name : {"Label93", "Label94", "Label95", "Label96", "Label97", "Label98",
-                             "Label99", "Label113", "Label114", "Label115", "Label116",
-                             "Label117", "Label135", "Label47", "Label136", "Label137",
-                             "Label138", "Label139", "Label150", "Label151"})
+    for (const char* name :
+         {"Label93",  "Label94",  "Label95",  "Label96",  "Label97",  "Label98",  "Label99",
+          "Label113", "Label114", "Label115", "Label116", "Label117", "Label135", "Label47",
+          "Label136", "Label137", "Label138", "Label139", "Label150", "Label151"})
         label(name);
     Control& picture = p.add("Image26", ControlKind::Picture);
     picture.left = 22;
@@ -121,9 +120,9 @@ void DesignWorkflow::declareDisplays() {
         list(s.typeList);
         number(s.stringsInput, 0, 100, "0");
         number(s.perStringInput, 0, 100, "0");
-        for (const std::string* name : {&s.mpp15, &s.mpp50, &s.mpp70, &s.mppMin, &s.kailu10,
-                                        &s.kailu25, &s.kailuMax, &s.current, &s.currentMax,
-                                        &s.power})
+        for (const std::string* name :
+             {&s.mpp15, &s.mpp50, &s.mpp70, &s.mppMin, &s.kailu10, &s.kailu25, &s.kailuMax,
+              &s.current, &s.currentMax, &s.power})
             label(*name);
         for (const std::string* name : {&s.markMPP15, &s.markMPP50, &s.markMPP70, &s.markKailu10,
                                         &s.markKailu25, &s.markCurrent})

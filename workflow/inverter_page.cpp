@@ -20,9 +20,8 @@ struct Geometry {
 Geometry pictureGeometry(const std::string& model) {
     static const std::set<std::string> central{"JUV-R250K", "JUV-R250KTL", "JUV-R500KTL"};
     static const std::set<std::string> medium{"JUV-R5K", "JUV-R6K"};
-    static const std::set<std::string> small{"JUV-R1K5",    "JUV-R1K5-UK", "JUV-R1K5LV",
-                                             "JUV-R2K2",    "JUV-R2K2-UK", "JUV-R2K5",
-                                             "JUV-R2K5-UK"};
+    static const std::set<std::string> small{"JUV-R1K5",    "JUV-R1K5-UK", "JUV-R1K5LV", "JUV-R2K2",
+                                             "JUV-R2K2-UK", "JUV-R2K5",    "JUV-R2K5-UK"};
     if (kTransformerless.count(model)) return {365, 90, 65};
     if (central.count(model)) return {345, 120, 85};
     if (medium.count(model)) return {340, 120, 70};
@@ -115,9 +114,9 @@ void DesignWorkflow::ComboBox17Change() {
     const Geometry g = pictureGeometry(model);
     page_.setGeometry("Image26", g.top, g.height, g.width);
     if (loadInverter(model)) {
-        const std::array<void (DesignWorkflow::*)(), 3> cables{
-            &DesignWorkflow::xiansun_DCA, &DesignWorkflow::xiansun_DCB,
-            &DesignWorkflow::xiansun_DCC};
+        const std::array<void (DesignWorkflow::*)(), 3> cables{&DesignWorkflow::xiansun_DCA,
+                                                               &DesignWorkflow::xiansun_DCB,
+                                                               &DesignWorkflow::xiansun_DCC};
         for (auto s : {StrA, StrB, StrC}) {
             if (str(s).ModuleCount <= 0) continue;
             try {

@@ -29,7 +29,7 @@ void DesignWorkflow::ComboBox2Change() {
     const std::string city = page_.text("ComboBox2");
 
     static const std::set<std::string> irishReferenced{
-        "London",   "Birmingham", "Bristol",     "Manchester", "Newcastle", "Leeds",
+        "London",    "Birmingham",  "Bristol",   "Manchester", "Newcastle", "Leeds",
         "Liverpool", "Nottingham ", "Sheffield", "Cambridge",  "Oxford"};
     bool noteShown = false;
     const std::string note = tr("Surface Radiation every month of this city is the reference in");

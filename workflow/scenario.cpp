@@ -8,10 +8,14 @@ namespace juv {
 
 const char* markName(TCheckMark mark) {
     switch (mark) {
-        case cmOk: return "ok";
-        case cmWarning: return "warning";
-        case cmDanger: return "danger";
-        default: return "none";
+        case cmOk:
+            return "ok";
+        case cmWarning:
+            return "warning";
+        case cmDanger:
+            return "danger";
+        default:
+            return "none";
     }
 }
 
@@ -47,8 +51,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
     } else if (step.has("type")) {
         const std::string& name = need("type");
         const std::string& text = need("text");
-        if (!page.has(name))
-            throw ScenarioError(index, "no input named \"" + name + "\"");
+        if (!page.has(name)) throw ScenarioError(index, "no input named \"" + name + "\"");
         const Control& c = page.control(name);
         if (c.kind != ControlKind::NumberInput && c.kind != ControlKind::TextField)
             throw ScenarioError(index, "\"" + name + "\" is not an input");

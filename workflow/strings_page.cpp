@@ -25,15 +25,19 @@ std::vector<std::string> adviceLines(TStringAdvice advice) {
                     "", "Solution options:",
                     "Reduce the number of strings;Select other modules;select another inverter."};
         case saLowMPP:
-            return {"The MPP-voltage of the PV-modules in the strings is lower than the permitted "
-                    "MPP-voltage of the inverter,which will cause power losses.",
-                    "", "Solution options:",
-                    "Increase the number of PV-modules in the strings,Select other "
-                    "modules;select another inverter."};
+            return {
+                "The MPP-voltage of the PV-modules in the strings is lower than the permitted "
+                "MPP-voltage of the inverter,which will cause power losses.",
+                "", "Solution options:",
+                "Increase the number of PV-modules in the strings,Select other "
+                "modules;select another inverter."};
         case saDefault:
         default:
-            return {"1.Module data select;", "", "2.PV/Inverter compatible design;",
-                    "Best range of Nominal power ratio is between 80% and 110%;", "",
+            return {"1.Module data select;",
+                    "",
+                    "2.PV/Inverter compatible design;",
+                    "Best range of Nominal power ratio is between 80% and 110%;",
+                    "",
                     "3.According to this software design the most optimal matching software ."};
     }
 }
@@ -77,8 +81,7 @@ double DesignWorkflow::updataString(StringId s) {
         throw std::invalid_argument("count is not an integer");
     x.PerString = value;
     x.ModuleCount = moduleCount(x.Strings, x.PerString);
-    design_.TotalModuleCount =
-        totalModuleCount(design_.StringA, design_.StringB, design_.StringC);
+    design_.TotalModuleCount = totalModuleCount(design_.StringA, design_.StringB, design_.StringC);
 
     if (design_.TotalModuleCount == 0) {
         for (const auto& cable : cableControls()) page_.setEnabled(cable.group, false);
@@ -136,12 +139,24 @@ double DesignWorkflow::updataString(StringId s) {
         markOf(x, cmp.which) = cmp.mark;
         const std::string* markName = nullptr;
         switch (cmp.which) {
-            case scCurrent: markName = &c.markCurrent; break;
-            case scKailu25: markName = &c.markKailu25; break;
-            case scKailu10: markName = &c.markKailu10; break;
-            case scMPP15: markName = &c.markMPP15; break;
-            case scMPP50: markName = &c.markMPP50; break;
-            case scMPP70: markName = &c.markMPP70; break;
+            case scCurrent:
+                markName = &c.markCurrent;
+                break;
+            case scKailu25:
+                markName = &c.markKailu25;
+                break;
+            case scKailu10:
+                markName = &c.markKailu10;
+                break;
+            case scMPP15:
+                markName = &c.markMPP15;
+                break;
+            case scMPP50:
+                markName = &c.markMPP50;
+                break;
+            case scMPP70:
+                markName = &c.markMPP70;
+                break;
         }
         page_.setMark(*markName, cmp.mark);
         if (cmp.danger) messages_.show(tr("System in danger.Please check your dimensioning!"));

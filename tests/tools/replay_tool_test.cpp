@@ -24,8 +24,8 @@ ReplayRun replay(const std::string& arguments, const std::string& input = {}) {
     const std::string errFile = stem + "_err.txt";
     const std::string inFile = stem + "_in.json";
     std::ofstream(inFile) << input;
-    const std::string command = std::string(JUV_BIN_DIR) + "/juv-replay " + arguments + " < " +
-                                inFile + " 2> " + errFile;
+    const std::string command =
+        std::string(JUV_BIN_DIR) + "/juv-replay " + arguments + " < " + inFile + " 2> " + errFile;
     ReplayRun run{};
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer{};
@@ -62,7 +62,7 @@ TEST(ReplayTool, PlaysAScenarioFromStandardInputOverTheSeedCatalogue) {
 
 TEST(ReplayTool, AStepThatCannotHappenExitsWithTwoAndOneLine) {
     const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
-                           R"({"steps": [{"page": "Page3"}, {"page": "Page6"}]})");
+                                 R"({"steps": [{"page": "Page3"}, {"page": "Page6"}]})");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("step 1"), std::string::npos) << run.err;
@@ -127,8 +127,8 @@ TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
 }
 
 TEST(ReplayTool, PrintIsAnErrorWhileItIsDisabled) {
-    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
-                                 R"({"steps": [{"print": "never.pdf"}]})");
+    const ReplayRun run =
+        replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [{"print": "never.pdf"}]})");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("step 0"), std::string::npos) << run.err;
 }

@@ -26,7 +26,9 @@ inline Json standardCatalogue() { return Json::parse(readFile(fixturePath("catal
 
 struct Harness {
     explicit Harness(const Json& catalogueSpec = standardCatalogue())
-        : catalogue(catalogueSpec), workflow(catalogue, texts, messages, app), player(workflow, messages) {
+        : catalogue(catalogueSpec),
+          workflow(catalogue, texts, messages, app),
+          player(workflow, messages) {
         app.VersionText = "1.2.0";
         // Only real JPEG data decodes: the bytes start with the SOI marker.
         workflow.pictureDecodes = [](const std::string& bytes) {

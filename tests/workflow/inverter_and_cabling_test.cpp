@@ -22,17 +22,17 @@ TEST(InverterPage, PictureBoxGeometryFollowsTheModelClass) {
         int top, height, width;
     };
     const Case cases[] = {
-        {"JUV-R3KTL", 365, 90, 65},  {"JUV-R2KTL-AU", 365, 90, 65}, {"JUV-R250K", 345, 120, 85},
-        {"JUV-R500KTL", 345, 120, 85}, {"JUV-R5K", 340, 120, 70},   {"JUV-R2K2", 370, 80, 85},
-        {"JUV-R1K5LV", 370, 80, 85}, {"JUV-R10K", 340, 123, 69},    {"JUV-R250KTL", 345, 120, 85},
+        {"JUV-R3KTL", 365, 90, 65},    {"JUV-R2KTL-AU", 365, 90, 65}, {"JUV-R250K", 345, 120, 85},
+        {"JUV-R500KTL", 345, 120, 85}, {"JUV-R5K", 340, 120, 70},     {"JUV-R2K2", 370, 80, 85},
+        {"JUV-R1K5LV", 370, 80, 85},   {"JUV-R10K", 340, 123, 69},    {"JUV-R250KTL", 345, 120, 85},
     };
     for (const Case& c : cases) {
         Harness h;
         h.page().userChoose("ComboBox17", 0);  // the page is reachable only later; the list works
         const auto& models = h.page().control("ComboBox17").items;
-        h.page().userChoose("ComboBox17", static_cast<int>(
-                                              std::find(models.begin(), models.end(), c.model) -
-                                              models.begin()));
+        h.page().userChoose(
+            "ComboBox17",
+            static_cast<int>(std::find(models.begin(), models.end(), c.model) - models.begin()));
         const Control& picture = h.page().control("Image26");
         EXPECT_EQ(picture.top, c.top) << c.model;
         EXPECT_EQ(picture.height, c.height) << c.model;
@@ -43,7 +43,7 @@ TEST(InverterPage, PictureBoxGeometryFollowsTheModelClass) {
 
 TEST(InverterPage, DoubleInputModelShowsTwoTimesButChecksAgainstTheCatalogueCurrent) {
     Harness h;
-    designWithStringA(h, "2", "10");  // 2 x 7 A = 14 A
+    designWithStringA(h, "2", "10");    // 2 x 7 A = 14 A
     h.choose("ComboBox17", "JUV-R5K");  // 25 A per input
     EXPECT_EQ(h.page().control("Image9").mark, cmOk);
     h.choose("ComboBox17", "JUV-R4KTL");

@@ -47,10 +47,8 @@ TEST(LocationPage, ReferenceSiteNote) {
         const char* ending;
     };
     const Case cases[] = {
-        {"Australien", "Sydney", true, "canberra."},
-        {"Irland", "London", true, "Dubin."},
-        {"Irland", "Nottingham ", true, "Dubin."},
-        {"Irland", "Nottingham", false, nullptr},
+        {"Australien", "Sydney", true, "canberra."}, {"Irland", "London", true, "Dubin."},
+        {"Irland", "Nottingham ", true, "Dubin."},   {"Irland", "Nottingham", false, nullptr},
         {"Testland", "Alpha", false, nullptr},
     };
     for (const Case& c : cases) {

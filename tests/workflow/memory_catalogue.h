@@ -167,9 +167,9 @@ private:
         std::stable_sort(out.begin(), out.end());
         return out;
     }
-    std::vector<std::string> column(const std::vector<Row>& rows, const std::string& key,
-                                    const std::vector<std::pair<std::string, std::string>>& where)
-        const {
+    std::vector<std::string> column(
+        const std::vector<Row>& rows, const std::string& key,
+        const std::vector<std::pair<std::string, std::string>>& where) const {
         check();
         std::vector<std::string> out;
         for (const Row& r : rows) {

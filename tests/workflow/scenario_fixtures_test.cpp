@@ -13,8 +13,7 @@ namespace {
 
 std::vector<std::string> scenarioFiles() {
     std::vector<std::string> files;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(fixturePath("scenarios")))
+    for (const auto& entry : std::filesystem::directory_iterator(fixturePath("scenarios")))
         if (entry.path().extension() == ".json") files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
     return files;

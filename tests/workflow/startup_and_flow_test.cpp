@@ -69,9 +69,9 @@ TEST(StartUp, MakerAndCountryListsDropRepeatsAndALeadingZero) {
     const std::vector<std::string> makers{"Acme", "O'Brien Solar", "Zeta"};
     for (const char* list : {"ComboBox3", "ComboBox5", "ComboBox7"})
         EXPECT_EQ(h.page().control(list).items, makers) << list;
-    EXPECT_EQ(h.page().control("ComboBox1").items,
-              (std::vector<std::string>{"Australien", "Badland", "Côte d'Ivoire", "Irland",
-                                        "Testland"}));
+    EXPECT_EQ(
+        h.page().control("ComboBox1").items,
+        (std::vector<std::string>{"Australien", "Badland", "Côte d'Ivoire", "Irland", "Testland"}));
 }
 
 TEST(StartUp, AnUnreachableCatalogueGivesThreeMessagesAndAWorkingWindow) {
@@ -82,8 +82,8 @@ TEST(StartUp, AnUnreachableCatalogueGivesThreeMessagesAndAWorkingWindow) {
     EXPECT_TRUE(h.page().control("ComboBox3").items.empty());
     EXPECT_EQ(h.text("ComboBox17"), "JUV-R1K5");  // the list is fixed
     EXPECT_EQ(h.text("Label113"), "");            // but no data sheet
-    h.menu("New Design");                           // still usable
-    EXPECT_EQ(h.messageTexts().size(), 4u);         // the first model cannot load again
+    h.menu("New Design");                         // still usable
+    EXPECT_EQ(h.messageTexts().size(), 4u);       // the first model cannot load again
 }
 
 // One row per line of the gating table; the displays are set directly.
@@ -111,8 +111,8 @@ TEST(Gating, FirstMatchingRowDecidesTheTabs) {
         h.page().setText("AC_powerlossrate", r.acRate);
         h.page().setText("Position", "stale");
         h.workflow.chose_select();
-        EXPECT_EQ(h.enabledPages(), r.pages) << r.city << "/" << r.model << "/" << r.modules
-                                             << "/" << r.acRate;
+        EXPECT_EQ(h.enabledPages(), r.pages)
+            << r.city << "/" << r.model << "/" << r.modules << "/" << r.acRate;
         const int row = static_cast<int>(std::count(r.pages.begin(), r.pages.end(), true));
         const std::string position = row == 4   ? ""  // result_clear ran
                                      : row == 5 ? std::string(r.city) + ";Choose Country !"
@@ -180,8 +180,8 @@ TEST(NewDesign, OnTheResultPageKeepsThePageAndTheYield) {
     h.menu("New Design");
     EXPECT_EQ(h.page().currentPage(), 4);  // still on screen, tab disabled
     EXPECT_EQ(h.enabledPages(), (Pages{true, false, false, false, false}));
-    for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area",
-                             "AC_powerlossrate", "ComboBox2"})
+    for (const char* name :
+         {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "AC_powerlossrate", "ComboBox2"})
         EXPECT_EQ(h.text(name), "") << name;
     // Reloading the first model copies its figures to the result page again.
     EXPECT_EQ(h.text("DCMAX_Power"), "1.8");
