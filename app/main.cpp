@@ -16,6 +16,8 @@
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/module_entry_dialog.h"
+#include "ui/product_info_dialog.h"
+#include "ui/user_guide.h"
 #include "workflow/design_workflow.h"
 
 int main(int argc, char** argv) {
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
         // Catalogue maintenance: built in, but the window keeps its menu hidden.
         workflow.onNewInverter = [&] { juv::openInverterEntry(&window, catalogue, texts); };
         workflow.onNewSolarPanel = [&] { juv::openModuleEntry(&window, catalogue, texts); };
+        workflow.onUserGuide = [&] { juv::openUserGuide(&window, app.UiCodePage); };
+        workflow.onInformation = [&] { juv::showProductInformation(&window, workflow); };
         window.show();
         status = QApplication::exec();
     }
