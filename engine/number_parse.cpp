@@ -50,4 +50,34 @@ bool parseInteger(const std::string& text, int& value) {
     return true;
 }
 
+bool parsePlainDecimal(const std::string& text, double& value) {
+    std::string_view view = trimmed(text);
+    bool negative = false;
+    if (!view.empty() && (view.front() == '+' || view.front() == '-')) {
+        negative = view.front() == '-';
+        view.remove_prefix(1);
+    }
+    // Digits with at most one "." and at least one digit, checked before from_chars,
+    // which would also take "1e3", "inf" and "nan".
+    bool seenPoint = false;
+    bool seenDigit = false;
+    for (const char c : view) {
+        if (c >= '0' && c <= '9') {
+            seenDigit = true;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (!seenDigit) return false;
+    double parsed = 0;
+    const auto [end, ec] =
+        std::from_chars(view.data(), view.data() + view.size(), parsed, std::chars_format::fixed);
+    if (ec != std::errc{} || end != view.data() + view.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed == 0 ? 0.0 : (negative ? -parsed : parsed);
+    return true;
+}
+
 }  // namespace juv

@@ -15,4 +15,9 @@ bool parseReal(const std::string& text, double& value);
 // around it are ignored. On failure `value` keeps what it held.
 bool parseInteger(const std::string& text, int& value);
 
+// A decimal in the catalogue's plain notation: optional sign, digits with at most one
+// ".", blanks around it ignored ("450", "3.3", "-0.33", "30.00"). Stricter than
+// parseReal: no exponent, no hexadecimal, no infinities. "-0" reads as 0.
+bool parsePlainDecimal(const std::string& text, double& value);
+
 }  // namespace juv

@@ -1,5 +1,7 @@
 #include "workflow/entry_forms.h"
 
+#include "engine/number_parse.h"
+
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -18,24 +20,6 @@ constexpr const char* kNotFilled = "Please check if some unit not filled!";
 constexpr const char* kNoPicture = "Please load this inverter picture!";
 constexpr const char* kInverterStored = "Database has added this inverter information!";
 constexpr const char* kModuleStored = "Database has added this Solar panels!";
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Splits off one leading sign; true when it was "-".
-bool takeSign(std::string_view& text) {
-    if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
-    const bool negative = text.front() == '-';
-    text.remove_prefix(1);
-    return negative;
-}
 
 // The shortest plain decimal text that reads back as `value`: never an exponent, so
 // the catalogue's reader takes it ("3.3", "450", "0.0000001").
@@ -78,46 +62,14 @@ int firstEmptyEntry(const std::vector<std::string>& texts) {
 }
 
 std::optional<double> entryDecimal(const std::string& text) {
-    std::string_view number = trimmed(text);
-    const bool negative = takeSign(number);
-    // Digits with at most one "." and at least one digit; checked before from_chars,
-    // which would also take "1e3", "inf" and "nan".
-    bool seenPoint = false;
-    bool seenDigit = false;
-    for (const char c : number) {
-        if (isDigit(c)) {
-            seenDigit = true;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!seenDigit) return std::nullopt;
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::fixed);
-    if (ec != std::errc{} || end != number.data() + number.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    // "-0" is stored as "0".
-    if (value == 0) return 0.0;
-    return negative ? -value : value;
+    if (!parsePlainDecimal(text, value)) return std::nullopt;
+    return value;
 }
 
 std::optional<int> entryWhole(const std::string& text) {
-    std::string_view number = trimmed(text);
-    const std::string_view signedNumber = number;
-    const bool negative = takeSign(number);
-    if (number.empty()) return std::nullopt;
-    for (const char c : number) {
-        if (!isDigit(c)) return std::nullopt;
-    }
-    // Parsed with its "-" so that the lowest int fits; a "+" is already gone.
-    const std::string_view digits = negative ? signedNumber : number;
     int value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    if (!parseInteger(text, value)) return std::nullopt;
     return value;
 }
 
