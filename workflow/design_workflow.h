@@ -154,6 +154,7 @@ private:
     bool loadInverter(const std::string& model);
     void showAdvice(TStringAdvice advice);
     void writeInverterSystemList();
+    void recheckStringsInUse();
 
     Catalogue& catalogue_;
     const UserTexts& texts_;

@@ -103,10 +103,29 @@ void DesignWorkflow::writeInverterSystemList() {
     page_.setText("Label48", tr("Protection Type:") + page_.text("Label94"));
 }
 
+// Every string in use is checked again against the limits just loaded, with its
+// DC run and the AC run.
+void DesignWorkflow::recheckStringsInUse() {
+    const std::array<void (DesignWorkflow::*)(), 3> cables{
+        &DesignWorkflow::xiansun_DCA, &DesignWorkflow::xiansun_DCB, &DesignWorkflow::xiansun_DCC};
+    for (auto s : {StrA, StrB, StrC}) {
+        if (str(s).ModuleCount <= 0) continue;
+        try {
+            updataString(s);
+            (this->*cables[s])();
+            xiansun_AC();
+        } catch (const std::exception&) {
+            // a count or cable text that does not convert: that check stops silently
+        }
+    }
+}
+
 void DesignWorkflow::inverter_init() {
     page_.setItemIndex("ComboBox17", 0);
     page_.setGeometry("Image26", 370, 80, 85);
-    if (loadInverter(page_.text("ComboBox17"))) writeInverterSystemList();
+    if (!loadInverter(page_.text("ComboBox17"))) return;
+    recheckStringsInUse();
+    writeInverterSystemList();
 }
 
 void DesignWorkflow::ComboBox17Change() {
@@ -114,19 +133,7 @@ void DesignWorkflow::ComboBox17Change() {
     const Geometry g = pictureGeometry(model);
     page_.setGeometry("Image26", g.top, g.height, g.width);
     if (loadInverter(model)) {
-        const std::array<void (DesignWorkflow::*)(), 3> cables{&DesignWorkflow::xiansun_DCA,
-                                                               &DesignWorkflow::xiansun_DCB,
-                                                               &DesignWorkflow::xiansun_DCC};
-        for (auto s : {StrA, StrB, StrC}) {
-            if (str(s).ModuleCount <= 0) continue;
-            try {
-                updataString(s);
-                (this->*cables[s])();
-                xiansun_AC();
-            } catch (const std::exception&) {
-                // a count text that does not convert: the check stops silently
-            }
-        }
+        recheckStringsInUse();
         chose_select();
         writeInverterSystemList();
     }
