@@ -22,33 +22,12 @@ constexpr double kPixel = 25.4 / 96;  // [mm]
 constexpr double kGapX = 2 * kPixel;  // text inset from the field's left and right [mm]
 constexpr double kGapY = 1 * kPixel;  // text inset from the field's top [mm]
 
-bool needsCjkFont(const QString& text) {
-    for (const QChar ch : text) {
-        switch (ch.script()) {
-            case QChar::Script_Han:
-            case QChar::Script_Hiragana:
-            case QChar::Script_Katakana:
-            case QChar::Script_Bopomofo:
-            case QChar::Script_Hangul:
-                return true;
-            default:
-                break;
-        }
-        const char16_t u = ch.unicode();
-        if ((u >= 0x3000 && u <= 0x303f) || (u >= 0xff00 && u <= 0xffef)) return true;
-    }
-    return false;
-}
-
-// Arial, or its metric twin; a Chinese text takes a CJK font first.
-QFont fieldFont(const ReportField& field, const QString& text, QPaintDevice* device) {
+// Arial, or its metric twin; characters neither has (Chinese, full-width signs such
+// as "～") come from the CJK font, so the Latin part of a text keeps Arial.
+QFont fieldFont(const ReportField& field, QPaintDevice* device) {
     QFont font;
-    const QString arial = QStringLiteral("Arial"), liberation = QStringLiteral("Liberation Sans"),
-                  cjk = QStringLiteral("WenQuanYi Zen Hei");
-    if (needsCjkFont(text))
-        font.setFamilies({cjk, arial, liberation});
-    else
-        font.setFamilies({arial, liberation, cjk});
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("WenQuanYi Zen Hei")});
     font.setPointSizeF(field.fontSize);
     font.setBold(field.is(fsBold));
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -71,12 +50,13 @@ struct FieldLayout {
     double textHeight = 0;
     double lineHeight = 0;  // of the field's font, for the ruled lines
     std::vector<double> lineBottoms;
+    int shownLines = 0;  // the first lines of the layout that are drawn
 };
 
 FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* device,
                    double dotsPerMm) {
     FieldLayout out;
-    const QFont font = fieldFont(field, text, device);
+    const QFont font = fieldFont(field, device);
     out.lineHeight = QFontMetricsF(font, device).height();
     out.field = QRectF(field.x * dotsPerMm, field.y * dotsPerMm, field.width * dotsPerMm,
                        field.height * dotsPerMm);
@@ -91,8 +71,15 @@ FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* 
     double y = 0;
     int lines = 0;
     out.text->beginLayout();
+    // A field that does not grow shows the lines that fit in its height (at least
+    // one) and never runs over the field below it.
+    const double room = out.field.height() - kGapY * dotsPerMm;
     for (QTextLine line = out.text->createLine(); line.isValid(); line = out.text->createLine()) {
         line.setLineWidth(available);
+        if (!field.is(fsGrows) && lines > 0 && y + line.height() > room) {
+            line.setPosition(QPointF(0, y));
+            continue;  // laid out, but not shown
+        }
         line.setPosition(QPointF(0, y));
         out.textWidth = std::max(out.textWidth, line.naturalTextWidth());
         out.lineBottoms.push_back(y + line.height());
@@ -100,6 +87,7 @@ FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* 
         ++lines;
     }
     out.text->endLayout();
+    out.shownLines = lines;
     out.textHeight = lines > 0 ? y - spacing : 0;
 
     if (field.is(fsGrows))
@@ -113,7 +101,8 @@ FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* 
 void paintText(QPainter& painter, const ReportField& field, const QString& text, double dotsPerMm) {
     const FieldLayout layout = layOut(field, text, painter.device(), dotsPerMm);
     painter.setPen(Qt::black);
-    layout.text->draw(&painter, layout.textOrigin);
+    for (int i = 0; i < layout.shownLines; ++i)
+        layout.text->lineAt(i).draw(&painter, layout.textOrigin);
     if (!field.is(fsRuled)) return;
 
     // A rule under every text line, then on down through the field's height.
