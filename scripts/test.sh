@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds from scratch and runs every test: once in a normal
-# build, once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, once more under AddressSanitizer (with leak checks) and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +10,9 @@ rm -rf build build-asan
 scripts/setup.sh
 ctest --test-dir build --output-on-failure -j2
 
-BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/setup.sh -DJUV_SANITIZE=ON -DJUV_BUILD_BENCHMARKS=OFF
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# The build tools (seed catalogue, user guides) run sanitized too.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/setup.sh -DJUV_SANITIZE=ON -DJUV_BUILD_BENCHMARKS=OFF
 ctest --test-dir build-asan --output-on-failure -j2
