@@ -23,7 +23,14 @@ void PageModel::onChange(const std::string& name, Handler handler) {
     handlers_[name] = std::move(handler);
 }
 
-void PageModel::addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+int PageModel::addListener(Listener listener) {
+    listeners_.emplace_back(++nextListenerKey_, std::move(listener));
+    return nextListenerKey_;
+}
+
+void PageModel::removeListener(int key) {
+    std::erase_if(listeners_, [key](const auto& entry) { return entry.first == key; });
+}
 
 bool PageModel::has(const std::string& name) const { return controls_.count(name) != 0; }
 
@@ -42,7 +49,7 @@ Control& PageModel::mutableControl(const std::string& name) {
 const std::string& PageModel::text(const std::string& name) const { return control(name).text; }
 
 void PageModel::changed(const std::string& name) {
-    for (const auto& listener : listeners_) listener(name);
+    for (const auto& [key, listener] : listeners_) listener(name);
 }
 
 void PageModel::runHandler(const std::string& name) {

@@ -62,7 +62,9 @@ public:
     // The change handling of an input or a list.
     void onChange(const std::string& name, Handler handler);
     // Called after every change of a control (name) or of the window (""), for the view.
-    void addListener(Listener listener);
+    // Returns a key for removeListener.
+    int addListener(Listener listener);
+    void removeListener(int key);
 
     bool has(const std::string& name) const;
     const Control& control(const std::string& name) const;
@@ -119,7 +121,8 @@ private:
     std::map<std::string, Control> controls_;
     std::vector<std::string> order_;
     std::map<std::string, Handler> handlers_;
-    std::vector<Listener> listeners_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListenerKey_ = 0;
     std::vector<std::string> pages_;
     int currentPage_ = 0;
     std::string caption_;

@@ -85,7 +85,7 @@ WidgetBinder::WidgetBinder(PageModel& page, QWidget* root, QObject* parent)
         bind(name, found.front());
     }
     QPointer<WidgetBinder> self(this);
-    page_.addListener([self](const std::string& name) {
+    listenerKey_ = page_.addListener([self](const std::string& name) {
         if (!self) return;
         if (name.empty())
             emit self->windowChanged();
@@ -93,6 +93,8 @@ WidgetBinder::WidgetBinder(PageModel& page, QWidget* root, QObject* parent)
             self->apply(name);
     });
 }
+
+WidgetBinder::~WidgetBinder() { page_.removeListener(listenerKey_); }
 
 QWidget* WidgetBinder::widget(const std::string& name) const {
     auto it = widgets_.find(name);

@@ -25,9 +25,9 @@ class WidgetBinder : public QObject {
     Q_OBJECT
 public:
     // Binds every display of `page` to its widget below `root` and starts
-    // listening. The page model outlives the binder; after the binder is gone its
-    // listener does nothing.
+    // listening. The page model outlives the binder, which stops listening when it goes.
     WidgetBinder(PageModel& page, QWidget* root, QObject* parent = nullptr);
+    ~WidgetBinder() override;
 
     void applyAll();
     void apply(const std::string& name);
@@ -56,6 +56,7 @@ private:
     std::map<std::string, QPointer<QWidget>> widgets_;
     std::map<std::string, std::string> shownPictures_;  // bytes last decoded, by name
     std::vector<std::string> unbound_;
+    int listenerKey_ = 0;
 };
 
 }  // namespace juv
