@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/entry_dialog_parts.h"
 #include "ui/message_boxes.h"
 
 namespace juv {
@@ -64,11 +65,6 @@ constexpr const char* kNote =
 // Both panels keep the same row pitch, so their rows line up.
 constexpr int kRowPitch = 27;
 
-QFont bold(QFont font) {
-    font.setBold(true);
-    return font;
-}
-
 QFrame* borderedPanel() {
     auto* panel = new QFrame;
     panel->setFrameShape(QFrame::Box);
@@ -99,7 +95,7 @@ InverterEntryDialog::InverterEntryDialog(Catalogue& catalogue, const UserTexts& 
     };
     auto sectionHead = [this](QGridLayout* grid, const char* designed) {
         auto* head = new QLabel(userText(designed));
-        head->setFont(bold(head->font()));
+        head->setFont(boldFont(head->font()));
         const int line = grid->rowCount();
         grid->addWidget(head, line, 0, 1, 3);
         grid->setRowMinimumHeight(line, kRowPitch);
@@ -163,25 +159,8 @@ InverterEntryDialog::InverterEntryDialog(Catalogue& catalogue, const UserTexts& 
     panels->addWidget(left, 1);
     panels->addWidget(right, 1);
 
-    auto* note = new QLabel(userText(kNote));
-    note->setObjectName(QStringLiteral("note"));
-    note->setFont(bold(note->font()));
-    note->setWordWrap(true);
-    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* okButton = new QPushButton(userText("OK"));
-    okButton->setObjectName(QStringLiteral("newinverter_ok"));
-    connect(okButton, &QPushButton::clicked, this, &InverterEntryDialog::ok);
-    auto* cancelButton = new QPushButton(userText("Cancel"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in an entry must not close the dialog past the checks.
-    okButton->setAutoDefault(false);
-    cancelButton->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(note, 1);
-    bottom->addSpacing(40);
-    bottom->addWidget(okButton, 0, Qt::AlignBottom);
-    bottom->addWidget(cancelButton, 0, Qt::AlignBottom);
+    QHBoxLayout* bottom = noteAndButtons(this, userText(kNote), userText("OK"), userText("Cancel"),
+                                         QStringLiteral("newinverter_ok"), [this] { ok(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -250,14 +229,11 @@ void InverterEntryDialog::clearForm() {
 
 void openInverterEntry(QWidget* parent, Catalogue& catalogue, const UserTexts& texts) {
     static bool open = false;
-    if (open) return;
-    open = true;
-    struct Closed {
-        ~Closed() { open = false; }
-    } closed;
-    MessageBoxes messages;
-    InverterEntryDialog dialog(catalogue, texts, messages, parent);
-    dialog.exec();
+    runOnce(open, [&] {
+        MessageBoxes messages;
+        InverterEntryDialog dialog(catalogue, texts, messages, parent);
+        dialog.exec();
+    });
 }
 
 }  // namespace juv

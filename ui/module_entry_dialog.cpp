@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/entry_dialog_parts.h"
 #include "ui/message_boxes.h"
 
 namespace juv {
@@ -44,11 +45,6 @@ constexpr const char* kNote =
     "Note: Please fill in strictly  according to the e.g. format,  and pay attention to the "
     "accuracy between the units and numbers!";
 
-QFont bold(QFont font) {
-    font.setBold(true);
-    return font;
-}
-
 }  // namespace
 
 ModuleEntryDialog::ModuleEntryDialog(Catalogue& catalogue, const UserTexts& texts,
@@ -68,7 +64,7 @@ ModuleEntryDialog::ModuleEntryDialog(Catalogue& catalogue, const UserTexts& text
     // Two columns of rows, each caption | entry | example; a gap column between them.
     for (const int column : {0, 4}) {
         auto* head = new QLabel(userText("e.g."));
-        head->setFont(bold(head->font()));
+        head->setFont(boldFont(head->font()));
         grid->addWidget(head, 0, column + 2);
         grid->setColumnStretch(column + 1, 1);
     }
@@ -91,25 +87,8 @@ ModuleEntryDialog::ModuleEntryDialog(Catalogue& catalogue, const UserTexts& text
     }
     grid->setRowStretch(kLeftColumnRows + 1, 1);
 
-    auto* note = new QLabel(userText(kNote));
-    note->setObjectName(QStringLiteral("note"));
-    note->setFont(bold(note->font()));
-    note->setWordWrap(true);
-    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* okButton = new QPushButton(userText("OK"));
-    okButton->setObjectName(QStringLiteral("newpanel_ok"));
-    connect(okButton, &QPushButton::clicked, this, &ModuleEntryDialog::ok);
-    auto* cancelButton = new QPushButton(userText("Cancel"));
-    cancelButton->setObjectName(QStringLiteral("cancel"));
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter in an entry must not close the dialog past the checks.
-    okButton->setAutoDefault(false);
-    cancelButton->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(note, 1);
-    bottom->addSpacing(40);
-    bottom->addWidget(okButton, 0, Qt::AlignBottom);
-    bottom->addWidget(cancelButton, 0, Qt::AlignBottom);
+    QHBoxLayout* bottom = noteAndButtons(this, userText(kNote), userText("OK"), userText("Cancel"),
+                                         QStringLiteral("newpanel_ok"), [this] { ok(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -142,14 +121,11 @@ void ModuleEntryDialog::clearForm() {
 
 void openModuleEntry(QWidget* parent, Catalogue& catalogue, const UserTexts& texts) {
     static bool open = false;
-    if (open) return;
-    open = true;
-    struct Closed {
-        ~Closed() { open = false; }
-    } closed;
-    MessageBoxes messages;
-    ModuleEntryDialog dialog(catalogue, texts, messages, parent);
-    dialog.exec();
+    runOnce(open, [&] {
+        MessageBoxes messages;
+        ModuleEntryDialog dialog(catalogue, texts, messages, parent);
+        dialog.exec();
+    });
 }
 
 }  // namespace juv
