@@ -1,24 +1,17 @@
 #include "catalogue/stored_text.h"
 
+#include "engine/number_format.h"
 #include "engine/number_parse.h"
 
 #include <QByteArray>
-#include <QLocale>
 #include <QString>
 #include <QVariant>
-
-#include <charconv>
-#include <cmath>
-#include <system_error>
 
 namespace juv {
 
 namespace {}  // namespace
 
-std::string plainDecimal(double value) {
-    // 'f' with the shortest round-trip precision: never an exponent, never "450.0".
-    return QString::number(value, 'f', QLocale::FloatingPointShortest).toStdString();
-}
+std::string plainDecimal(double value) { return formatPlainDecimal(value); }
 
 std::string storedText(const QVariant& value) {
     if (value.isNull()) return {};

@@ -1,9 +1,12 @@
 #include "engine/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace juv {
 namespace {
@@ -71,6 +74,15 @@ std::string scientificText(const Decimal& d) {
 }
 
 }  // namespace
+
+std::string formatPlainDecimal(double value) {
+    // Room for the longest fixed form of a double (about 330 characters).
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc{}) throw std::logic_error("number text does not fit");
+    return std::string(buffer, end);
+}
 
 char decimalSeparator() { return g_separator; }
 void setDecimalSeparator(char separator) { g_separator = separator; }

@@ -16,6 +16,11 @@ std::string formatGeneral(double value);
 // format shows it (so 0.125 gives "0.13" and 2.675 gives "2.68").
 std::string formatFixed(double value, int decimals);
 
+// The shortest text in plain decimal notation that reads back as `value`, with "."
+// whatever the locale and never an exponent ("3.3", "450", "0.0000001"): the form
+// the catalogue stores numbers in.
+std::string formatPlainDecimal(double value);
+
 // The decimal separator of the user's locale; "." unless the program sets another.
 char decimalSeparator();
 void setDecimalSeparator(char separator);

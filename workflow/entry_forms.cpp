@@ -2,12 +2,8 @@
 
 #include "engine/number_parse.h"
 
-#include <charconv>
-#include <cmath>
 #include <exception>
 #include <stdexcept>
-#include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "engine/number_format.h"
@@ -20,17 +16,6 @@ constexpr const char* kNotFilled = "Please check if some unit not filled!";
 constexpr const char* kNoPicture = "Please load this inverter picture!";
 constexpr const char* kInverterStored = "Database has added this inverter information!";
 constexpr const char* kModuleStored = "Database has added this Solar panels!";
-
-// The shortest plain decimal text that reads back as `value`: never an exponent, so
-// the catalogue's reader takes it ("3.3", "450", "0.0000001").
-std::string plainText(double value) {
-    // Room for the longest fixed form of a double (about 330 characters).
-    char buffer[400];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    if (ec != std::errc{}) throw std::logic_error("number text does not fit");
-    return std::string(buffer, end);
-}
 
 // The general format with "." whatever the locale: the catalogue's texts are the same
 // on every machine.
@@ -91,8 +76,8 @@ std::optional<TInverterData> inverterFromEntries(const std::vector<std::string>&
     d.geli_type = texts[5];
     d.ssize = texts[6];
     d.weight = texts[7];
-    d.power_erding = plainText(*peak);
-    d.power_DC_MAX = plainText(*maxPower);
+    d.power_erding = formatPlainDecimal(*peak);
+    d.power_DC_MAX = formatPlainDecimal(*maxPower);
     d.power_DC_MAX_value = *maxPower;
     d.max_v = texts[10];
     d.MPP_min = std::to_string(*minMpp);
@@ -108,10 +93,10 @@ std::optional<TInverterData> inverterFromEntries(const std::vector<std::string>&
     d.factor_power = texts[20];
     // Entered as fractions; shown on the inverter page as percentages.
     d.xiaolv_max = catalogueGeneral(*maxEfficiency * 100) + "%";
-    d.xiaolv_zuida = plainText(*maxEfficiency);
+    d.xiaolv_zuida = formatPlainDecimal(*maxEfficiency);
     d.xiaolv_zuida_value = *maxEfficiency;
     d.xiaolv_ouzhou = catalogueGeneral(*euroEfficiency * 100) + "%";
-    d.xiaolv_erding = plainText(*euroEfficiency);
+    d.xiaolv_erding = formatPlainDecimal(*euroEfficiency);
     d.xiaolv_erding_value = *euroEfficiency;
     return d;
 }

@@ -79,3 +79,21 @@ TEST(NumberFormat, DecimalSeparatorFollowsTheLocaleSetting) {
 
 }  // namespace
 }  // namespace juv
+
+namespace juv {
+namespace {
+
+TEST(NumberFormat, PlainDecimalIsTheShortestFixedTextWithAPoint) {
+    const GeneralCase cases[] = {{3.3, "3.3"},
+                                 {450.0, "450"},
+                                 {-0.33, "-0.33"},
+                                 {1e-7, "0.0000001"},
+                                 {1e21, "1000000000000000000000"},
+                                 {0.1 + 0.2, "0.30000000000000004"}};
+    setDecimalSeparator(',');  // the catalogue's form does not follow the locale
+    for (const auto& c : cases) EXPECT_EQ(formatPlainDecimal(c.value), c.text) << c.value;
+    setDecimalSeparator('.');
+}
+
+}  // namespace
+}  // namespace juv
