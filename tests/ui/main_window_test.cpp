@@ -25,7 +25,9 @@
 #include <QTabWidget>
 #include <memory>
 #include <set>
+#include <tuple>
 
+#include "tests/workflow/memory_catalogue.h"
 #include "ui/artwork.h"
 #include "ui/choice_box.h"
 #include "ui/energy_chart.h"
@@ -49,81 +51,57 @@ std::string jpegBytes() {
 
 // Two countries, one maker with one module type, and every inverter model with the
 // same data sheet and picture.
-class TinyCatalogue : public Catalogue {
+class TinyCatalogue : public testing::MemoryCatalogue {
 public:
-    std::vector<std::string> ListCountries() override { return {"Australien", "Germany"}; }
-    std::vector<std::string> ListCities(const std::string& country) override {
-        if (country == "Australien") return {"Sydney", "Perth"};
-        return {"Berlin"};
+    TinyCatalogue() {
+        const char* months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                "jul", "aug", "sep", "oct", "nov", "dec"};
+        const char* radiation[] = {"60",  "80",  "110", "140", "170", "180",
+                                   "175", "150", "120", "90",  "65",  "50"};
+        for (const auto& [country, city, latitude] : {std::tuple{"Australien", "Sydney", "-33.9"},
+                                                      std::tuple{"Australien", "Perth", "-33.9"},
+                                                      std::tuple{"Germany", "Berlin", "52.5"}}) {
+            Row site{
+                {"country", country}, {"city", city}, {"height", "40"}, {"latitude", latitude}};
+            for (int m = 0; m < 12; ++m) site[months[m]] = radiation[m];
+            sites.push_back(site);
+        }
+        modules.push_back({{"product_name", "SunMaker"},
+                           {"strings_type", "SM-250"},
+                           {"power", "250"},
+                           {"MPP_V", "30.5"},
+                           {"mpp_i", "8.2"},
+                           {"kailu_V", "37.5"},
+                           {"duanlu_i", "8.8"},
+                           {"area", "1.63"},
+                           {"kailu_kx", "-0.33"},
+                           {"mpp_mx", "-110"}});
+        for (const std::string& model : DesignWorkflow::inverterModels())
+            inverters.push_back({{"inverter_type", model},
+                                 {"work_temp", "-25~60"},
+                                 {"protect_grade", "IP65"},
+                                 {"noise_grade", "<40"},
+                                 {"pinterface", "RS485/RS232"},
+                                 {"geli_type", "HF transformer"},
+                                 {"ssize", "420*350*160"},
+                                 {"weight", "18"},
+                                 {"power_DC_MAX", "2.2"},
+                                 {"max_v", "500"},
+                                 {"MPP_min", "150"},
+                                 {"mpp_range", "150-450"},
+                                 {"input_maxI", "10"},
+                                 {"wire_type", "MC4"},
+                                 {"output_ACpower", "1.5"},
+                                 {"range_v", "180-260"},
+                                 {"range_hz", "47-52"},
+                                 {"zongxiebo", "<3%"},
+                                 {"factor_power", "1"},
+                                 {"xiaolv_max", "96.5%"},
+                                 {"xiaolv_ouzhou", "95.6%"},
+                                 {"xiaolv_erding", "0.956"},
+                                 {"xiaolv_zuida", "0.965"},
+                                 {"pic", picture}});
     }
-    bool LoadSite(const std::string& country, const std::string&, TSiteClimate& site) override {
-        site.height = 40;
-        site.latitude = country == "Australien" ? -33.9 : 52.5;
-        site.monthly = {60, 80, 110, 140, 170, 180, 175, 150, 120, 90, 65, 50};
-        return true;
-    }
-    std::vector<std::string> ListModuleMakers() override { return {"SunMaker"}; }
-    std::vector<std::string> ListModuleTypes(const std::string&) override { return {"SM-250"}; }
-    std::optional<TModuleData> LoadModule(const std::string& maker,
-                                          const std::string& type) override {
-        TModuleData m;
-        m.product_name = maker;
-        m.strings_type = type;
-        m.power = 250;
-        m.MPP_V = 30.5;
-        m.mpp_i = 8.2;
-        m.kailu_V = 37.5;
-        m.duanlu_i = 8.8;
-        m.panel_maxv = 1000;
-        m.efficient = 15.3;
-        m.area = 1.63;
-        m.material = "mono";
-        m.kailu_kx = -0.33;
-        m.duanlu_dx = 0.05;
-        m.mpp_mx = -110;
-        m.i_mx = 0.04;
-        return m;
-    }
-    std::optional<TInverterData> LoadInverter(const std::string& model) override {
-        TInverterData d;
-        d.inverter_type = model;
-        d.work_temp = "-25~60";
-        d.protect_grade = "IP65";
-        d.noise_grade = "<40";
-        d.pinterface = "RS485/RS232";
-        d.geli_type = "HF transformer";
-        d.ssize = "420*350*160";
-        d.weight = "18";
-        d.power_DC_MAX = "2.2";
-        d.max_v = "500";
-        d.MPP_min = "150";
-        d.mpp_range = "150-450";
-        d.input_maxI = "10";
-        d.wire_type = "MC4";
-        d.output_ACpower = "1.5";
-        d.range_v = "180-260";
-        d.range_hz = "47-52";
-        d.zongxiebo = "<3%";
-        d.factor_power = "1";
-        d.xiaolv_max = "96.5%";
-        d.xiaolv_ouzhou = "95.6%";
-        d.xiaolv_erding = "0.956";
-        d.xiaolv_zuida = "0.965";
-        d.pic = picture;
-        d.power_DC_MAX_value = 2.2;
-        d.max_v_value = 500;
-        d.MPP_min_value = 150;
-        d.input_maxI_value = 10;
-        d.output_ACpower_value = 1.5;
-        d.xiaolv_erding_value = 0.956;
-        d.xiaolv_zuida_value = 0.965;
-        return d;
-    }
-    bool InverterExists(const std::string&) override { return true; }
-    void InsertInverter(const TInverterData&) override {}
-    bool StoreInverterPicture(const std::string&, const std::string&) override { return true; }
-    bool ModuleExists(const std::string&, const std::string&) override { return true; }
-    void InsertModule(const TModuleData&) override {}
 
     std::string picture = jpegBytes();
 };
