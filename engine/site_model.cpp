@@ -172,78 +172,23 @@ int maxsun(const TSiteClimate& site) {
     const DayValues ratio = dailyRatio(site, t.dayLength);
     // Same terms and summing order as month_solar at azimuth 0, so the chosen tilt is
     // the one whose energy the page shows as the greatest.
-    std::array<double, 91> total{};
-    const auto sumTilt = [&](int tilt) {
+    const auto yearlySum = [&](int tilt) {
         double sum = 0;
         for (std::size_t i = 0; i < ratio.size(); ++i) {
             sum += ratio[i] * tiltedTerm(site.latitude, t.declination[i], tilt, t.dayLength[i]);
         }
-        total[static_cast<std::size_t>(tilt)] = sum;
+        return sum;
     };
-
-    // Each daily term is w sin(a + tilt), so the yearly sum is one sinusoid of the
-    // tilt, A sin(tilt) + B cos(tilt), whose crest is the only maximum within 1..90.
-    // Only the tilts around the crest and at both ends are summed exactly. A run of
-    // skipped tilts holds no crest, so none of it exceeds the sinusoid at the run's two
-    // ends; if that bound, widened far beyond any rounding of the sums, stays under the
-    // winner, no skipped tilt could have won. Otherwise every tilt is summed after all.
-    double a = 0, b = 0, scale = 0;
-    for (std::size_t i = 0; i < ratio.size(); ++i) {
-        const double w = ratio[i] * t.dayLength[i] * 2 / kPi;
-        const double phase = (90 - site.latitude + t.declination[i]) * kDegree;
-        a += w * std::cos(phase);
-        b += w * std::sin(phase);
-        scale += std::fabs(w);
-    }
-    const auto sinusoid = [&](int tilt) {
-        return a * std::sin(tilt * kDegree) + b * std::cos(tilt * kDegree);
-    };
-    const double slack = 1e-9 * scale;
-    const double crest = std::remainder(90 - std::atan2(b, a) / kDegree, 360.0);  // [deg]
-
-    std::array<bool, 91> summed{};
-    summed[1] = summed[2] = summed[89] = summed[90] = true;
-    const long nearest = std::lround(crest);
-    for (long tilt = std::max(nearest - 2, 1L); tilt <= std::min(nearest + 2, 90L); ++tilt) {
-        summed[static_cast<std::size_t>(tilt)] = true;
-    }
-    for (int tilt = 1; tilt <= 90; ++tilt) {
-        if (summed[static_cast<std::size_t>(tilt)]) sumTilt(tilt);
-    }
-
     // Starts from tilt 1 but reports 0 unless a steeper tilt is strictly better:
     // southern and equatorial sites end at 0.
-    const auto search = [&](int& best) {
-        best = 0;
-        double most = total[1];
-        for (int tilt = 1; tilt <= 90; ++tilt) {
-            if (summed[static_cast<std::size_t>(tilt)] &&
-                most < total[static_cast<std::size_t>(tilt)]) {
-                most = total[static_cast<std::size_t>(tilt)];
-                best = tilt;
-            }
-        }
-        return most;
-    };
     int best = 0;
-    const double most = search(best);
-
-    bool bounded = true;
-    for (int tilt = 2; tilt < 90; ++tilt) {
-        const bool flankEnd = !summed[static_cast<std::size_t>(tilt)] &&
-                              (summed[static_cast<std::size_t>(tilt - 1)] ||
-                               summed[static_cast<std::size_t>(tilt + 1)]);
-        // Written so that a NaN anywhere also falls back to the full search.
-        if (flankEnd && !(sinusoid(tilt) + slack < most)) bounded = false;
-    }
-    if (!bounded) {
-        for (int tilt = 1; tilt <= 90; ++tilt) {
-            if (!summed[static_cast<std::size_t>(tilt)]) {
-                sumTilt(tilt);
-                summed[static_cast<std::size_t>(tilt)] = true;
-            }
+    double most = yearlySum(1);
+    for (int tilt = 1; tilt <= 90; ++tilt) {
+        const double sum = tilt == 1 ? most : yearlySum(tilt);
+        if (most < sum) {
+            most = sum;
+            best = tilt;
         }
-        search(best);
     }
     return best;
 }
