@@ -12,7 +12,6 @@ void DesignWorkflow::xiansun(CableId id) {
     TCableDesign& run = cable(id);
     const TCableInput input{page_.text(c.material), page_.text(c.length),
                             page_.text(c.crossSection)};
-    setTransparent();
     if (id == CabAC) {
         // The AC run carries what the strings deliver now, also right after one of
         // them has dropped to no modules.

@@ -43,6 +43,8 @@ struct CableControls {
 enum StringId { StrA = 0, StrB = 1, StrC = 2 };
 enum CableId { CabA = 0, CabB = 1, CabC = 2, CabAC = 3 };
 
+// The marks' pictures carry an alpha channel, so the view draws them without their
+// background and the transparency preparation before and after each check needs no code.
 class DesignWorkflow {
 public:
     DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Messages& messages,
@@ -138,7 +140,6 @@ private:
                                 const std::function<std::vector<std::string>()>& source);
     void catalogueFailed();
     void refreshEnergyDisplay();
-    void setTransparent() {}  // marks are drawn without background by the view
 
     TStringDesign& str(StringId s);
     void clearString(StringId s);

@@ -71,7 +71,6 @@ bool DesignWorkflow::parseShown(const std::string& text, double& value) {
 double DesignWorkflow::updataString(StringId s) {
     const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
-    setTransparent();
 
     int value = 0;
     if (!parseInteger(page_.text(c.stringsInput), value))
