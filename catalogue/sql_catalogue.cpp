@@ -6,67 +6,104 @@
 #include <QSqlQuery>
 #include <QUrl>
 
-#include <array>
 #include <atomic>
-#include <cmath>
+#include <span>
+#include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "catalogue/catalogue_rows.h"
 #include "catalogue/stored_text.h"
 
 namespace juv {
 
 namespace {
 
-// Every statement is a fixed text; values only ever arrive as bound parameters.
-// "= ? COLLATE BINARY" keeps the comparison exact even in a file whose columns were
-// declared NOCASE, and still lets SQLite use a plain index on the column.
+using schema::Column;
+using schema::Table;
 
-constexpr const char* kListCountries =
-    "SELECT country FROM country_info ORDER BY country COLLATE BINARY";
-constexpr const char* kListCities =
-    "SELECT city FROM country_info WHERE country = ? COLLATE BINARY ORDER BY rowid";
-constexpr const char* kLoadSite =
-    "SELECT height, latitude, jan, feb, mar, apr, may, jun, jul, aug, sep, oct, nov, dec "
-    "FROM country_info WHERE country = ? COLLATE BINARY AND city = ? COLLATE BINARY "
-    "ORDER BY rowid LIMIT 1";
-constexpr const char* kListModuleMakers =
-    "SELECT product_name FROM panel_info ORDER BY product_name COLLATE BINARY";
-constexpr const char* kListModuleTypes =
-    "SELECT strings_type FROM panel_info WHERE product_name = ? COLLATE BINARY "
-    "ORDER BY rowid";
-constexpr const char* kLoadModule =
-    "SELECT product_name, strings_type, power, duanlu_i, kailu_V, MPP_V, area, kailu_kx, "
-    "mpp_mx, mpp_i FROM panel_info "
-    "WHERE product_name = ? COLLATE BINARY AND strings_type = ? COLLATE BINARY ORDER BY rowid";
-constexpr const char* kModuleExists =
-    "SELECT 1 FROM panel_info "
-    "WHERE product_name = ? COLLATE BINARY AND strings_type = ? COLLATE BINARY LIMIT 1";
-constexpr const char* kInsertModule =
-    "INSERT INTO panel_info (product_name, strings_type, power, MPP_V, mpp_i, kailu_V, "
-    "duanlu_i, panel_maxv, efficient, area, material, kailu_kx, duanlu_dx, mpp_mx, i_mx) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr const char* kLoadInverter =
-    "SELECT inverter_type, work_temp, protect_grade, noise_grade, pinterface, geli_type, "
-    "ssize, weight, power_erding, power_DC_MAX, max_v, MPP_min, mpp_range, input_maxI, "
-    "wire_type, output_ACpower, range_v, range_hz, zongxiebo, factor_power, xiaolv_max, "
-    "xiaolv_ouzhou, xiaolv_erding, xiaolv_zuida, pic FROM inverter_info "
-    "WHERE inverter_type = ? COLLATE BINARY ORDER BY rowid LIMIT 1";
-constexpr const char* kInverterExists =
-    "SELECT 1 FROM inverter_info WHERE inverter_type = ? COLLATE BINARY LIMIT 1";
-constexpr const char* kInsertInverter =
-    "INSERT INTO inverter_info (inverter_type, work_temp, protect_grade, noise_grade, "
-    "pinterface, geli_type, ssize, weight, power_erding, power_DC_MAX, max_v, MPP_min, "
-    "mpp_range, input_maxI, wire_type, output_ACpower, output_ACpower_max, range_v, "
-    "range_hz, zongxiebo, factor_power, xiaolv_max, xiaolv_ouzhou, xiaolv_erding, "
-    "xiaolv_zuida) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-// Only the first row of the model, as a reader of the model would find it.
-constexpr const char* kStoreInverterPicture =
-    "UPDATE inverter_info SET pic = ? WHERE rowid = (SELECT rowid FROM inverter_info "
-    "WHERE inverter_type = ? COLLATE BINARY ORDER BY rowid LIMIT 1)";
+// Every statement is built once from the table declarations; values only ever arrive as
+// bound parameters. "= ? COLLATE BINARY" keeps the comparison exact even in a file whose
+// columns were declared NOCASE, and still lets SQLite use a plain index on the column.
 
-constexpr std::array<const char*, 12> kMonthColumns = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+std::string name(const Table& table) { return std::string(table.name); }
+
+// "a = ? COLLATE BINARY AND b = ? COLLATE BINARY" for the first `count` key columns.
+std::string keyIs(const Table& table, std::size_t count) {
+    std::string condition;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) condition += " AND ";
+        condition.append(table.key[i]).append(" = ? COLLATE BINARY");
+    }
+    return condition;
+}
+
+std::string listOf(std::span<const Column* const> columns) {
+    std::string list;
+    for (const Column* column : columns) {
+        if (!list.empty()) list += ", ";
+        list += column->name;
+    }
+    return list;
+}
+
+std::vector<Column> columnsOf(const std::vector<ColumnValue>& row) {
+    std::vector<Column> columns;
+    for (const ColumnValue& value : row) columns.push_back(*value.column);
+    return columns;
+}
+
+struct Statements {
+    std::string listCountries, listCities, loadSite, listModuleMakers, listModuleTypes, loadModule,
+        moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
+        storeInverterPicture;
+};
+
+Statements buildStatements() {
+    const Table& sites = schema::kSites;
+    const Table& modules = schema::kModules;
+    const Table& inverters = schema::kInverters;
+    const std::string storeOrder = " ORDER BY rowid";
+    const auto ascending = [](const Table& table) {
+        const std::string column(table.key[0]);
+        return "SELECT " + column + " FROM " + name(table) + " ORDER BY " + column +
+               " COLLATE BINARY";
+    };
+    const auto second = [&](const Table& table) {
+        return "SELECT " + std::string(table.key[1]) + " FROM " + name(table) + " WHERE " +
+               keyIs(table, 1) + storeOrder;
+    };
+    const auto exists = [](const Table& table) {
+        return "SELECT 1 FROM " + name(table) + " WHERE " + keyIs(table, table.key.size()) +
+               " LIMIT 1";
+    };
+    const auto load = [&](const Table& table, std::span<const Column* const> columns) {
+        return "SELECT " + listOf(columns) + " FROM " + name(table) + " WHERE " +
+               keyIs(table, table.key.size()) + storeOrder;
+    };
+    Statements s;
+    s.listCountries = ascending(sites);
+    s.listCities = second(sites);
+    s.loadSite = load(sites, siteReadColumns()) + " LIMIT 1";
+    s.listModuleMakers = ascending(modules);
+    s.listModuleTypes = second(modules);
+    s.loadModule = load(modules, moduleReadColumns());
+    s.moduleExists = exists(modules);
+    s.insertModule = schema::insertStatement(modules, columnsOf(moduleRow(TModuleData{})));
+    s.loadInverter = load(inverters, inverterReadColumns()) + " LIMIT 1";
+    s.inverterExists = exists(inverters);
+    s.insertInverter = schema::insertStatement(inverters, columnsOf(inverterRow(TInverterData{})));
+    // Only the first row of the model, as a reader of the model would find it.
+    s.storeInverterPicture = "UPDATE " + name(inverters) +
+                             " SET pic = ? WHERE rowid = (SELECT rowid FROM " + name(inverters) +
+                             " WHERE " + keyIs(inverters, 1) + storeOrder + " LIMIT 1)";
+    return s;
+}
+
+const Statements& statements() {
+    static const Statements built = buildStatements();
+    return built;
+}
 
 QString nextConnectionName() {
     static std::atomic<unsigned> counter{0};
@@ -74,15 +111,6 @@ QString nextConnectionName() {
 }
 
 QVariant bound(const std::string& text) { return QString::fromStdString(text); }
-
-// Numbers go in as their plain text form: a TEXT column keeps "450" (not "450.0"),
-// a numeric column turns it into the number.
-QVariant bound(double value, const char* column) {
-    if (!std::isfinite(value)) {
-        throw CatalogueError(std::string("catalogue: ") + column + " is not a finite number");
-    }
-    return QString::fromStdString(plainDecimal(value));
-}
 
 [[noreturn]] void fail(const std::string& what, const QSqlError& error) {
     throw CatalogueError("catalogue: " + what + ": " + error.text().toStdString());
@@ -96,24 +124,14 @@ void checkWalkEnded(const QSqlQuery& query) {
 
 std::string text(const QSqlQuery& query, int index) { return storedText(query.value(index)); }
 
-double decimal(const QSqlQuery& query, int index, const char* column) {
-    const std::string value = text(query, index);
-    const auto number = decimalFromText(value);
-    if (!number) {
-        throw CatalogueError(std::string("catalogue: ") + column + " \"" + value +
-                             "\" is not a number");
-    }
-    return *number;
-}
-
-int whole(const QSqlQuery& query, int index, const char* column) {
-    const std::string value = text(query, index);
-    const auto number = wholeFromText(value);
-    if (!number) {
-        throw CatalogueError(std::string("catalogue: ") + column + " \"" + value +
-                             "\" is not a whole number");
-    }
-    return *number;
+// The current row of a query that selected `columns`, in that order.
+ColumnText rowOf(const QSqlQuery& query, std::span<const Column* const> columns) {
+    return [&query, columns](const Column& column) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] == &column) return text(query, static_cast<int>(i));
+        }
+        throw std::logic_error("catalogue: column " + std::string(column.name) + " not selected");
+    };
 }
 
 }  // namespace
@@ -150,10 +168,10 @@ QSqlDatabase& SqlCatalogue::connection() {
     return database_;
 }
 
-QSqlQuery SqlCatalogue::run(const char* statement, std::initializer_list<QVariant> values) {
+QSqlQuery SqlCatalogue::run(const std::string& statement, const QVariantList& values) {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QString::fromLatin1(statement))) {
+    if (!query.prepare(QString::fromStdString(statement))) {
         fail("statement refused", query.lastError());
     }
     for (const QVariant& value : values) query.addBindValue(value);
@@ -161,8 +179,23 @@ QSqlQuery SqlCatalogue::run(const char* statement, std::initializer_list<QVarian
     return query;
 }
 
-std::vector<std::string> SqlCatalogue::textColumn(const char* statement,
-                                                  std::initializer_list<QVariant> values) {
+bool SqlCatalogue::exists(const std::string& statement, const QVariantList& values) {
+    QSqlQuery query = run(statement, values);
+    const bool found = query.next();
+    checkWalkEnded(query);
+    return found;
+}
+
+void SqlCatalogue::insert(const std::string& statement, const std::vector<ColumnValue>& row) {
+    // Texts throughout: a TEXT column keeps "450" (not "450.0"), a numeric column turns
+    // it into the number.
+    QVariantList values;
+    for (const ColumnValue& value : row) values.push_back(bound(value.text));
+    run(statement, values);
+}
+
+std::vector<std::string> SqlCatalogue::textColumn(const std::string& statement,
+                                                  const QVariantList& values) {
     QSqlQuery query = run(statement, values);
     std::vector<std::string> result;
     while (query.next()) result.push_back(text(query, 0));
@@ -170,152 +203,75 @@ std::vector<std::string> SqlCatalogue::textColumn(const char* statement,
     return result;
 }
 
-std::vector<std::string> SqlCatalogue::ListCountries() { return textColumn(kListCountries, {}); }
+std::vector<std::string> SqlCatalogue::ListCountries() {
+    return textColumn(statements().listCountries, {});
+}
 
 std::vector<std::string> SqlCatalogue::ListCities(const std::string& country) {
-    return textColumn(kListCities, {bound(country)});
+    return textColumn(statements().listCities, {bound(country)});
 }
 
 bool SqlCatalogue::LoadSite(const std::string& country, const std::string& city,
                             TSiteClimate& site) {
-    QSqlQuery query = run(kLoadSite, {bound(country), bound(city)});
+    QSqlQuery query = run(statements().loadSite, {bound(country), bound(city)});
     if (!query.next()) {
         checkWalkEnded(query);
         return false;
     }
-    // Straight into the record, in column order: a value that does not convert leaves
-    // the fields before it assigned.
-    site.height = whole(query, 0, "height");
-    site.latitude = decimal(query, 1, "latitude");
-    for (std::size_t month = 0; month < kMonthColumns.size(); ++month) {
-        site.monthly[month] = decimal(query, 2 + static_cast<int>(month), kMonthColumns[month]);
-    }
+    readSite(rowOf(query, siteReadColumns()), site);
     return true;
 }
 
 std::vector<std::string> SqlCatalogue::ListModuleMakers() {
-    return textColumn(kListModuleMakers, {});
+    return textColumn(statements().listModuleMakers, {});
 }
 
 std::vector<std::string> SqlCatalogue::ListModuleTypes(const std::string& maker) {
-    return textColumn(kListModuleTypes, {bound(maker)});
+    return textColumn(statements().listModuleTypes, {bound(maker)});
 }
 
 std::optional<TModuleData> SqlCatalogue::LoadModule(const std::string& maker,
                                                     const std::string& type) {
-    QSqlQuery query = run(kLoadModule, {bound(maker), bound(type)});
+    QSqlQuery query = run(statements().loadModule, {bound(maker), bound(type)});
     // Every matching row is converted in turn; the last one read stays.
     std::optional<TModuleData> result;
-    while (query.next()) {
-        TModuleData& module = result ? *result : result.emplace();
-        module.product_name = text(query, 0);
-        module.strings_type = text(query, 1);
-        module.power = decimal(query, 2, "power");
-        module.duanlu_i = decimal(query, 3, "duanlu_i");
-        module.kailu_V = decimal(query, 4, "kailu_V");
-        module.MPP_V = decimal(query, 5, "MPP_V");
-        module.area = decimal(query, 6, "area");
-        module.kailu_kx = decimal(query, 7, "kailu_kx");
-        module.mpp_mx = decimal(query, 8, "mpp_mx");
-        module.mpp_i = decimal(query, 9, "mpp_i");
-    }
+    while (query.next()) result = readModule(rowOf(query, moduleReadColumns()));
     checkWalkEnded(query);
     return result;
 }
 
 std::optional<TInverterData> SqlCatalogue::LoadInverter(const std::string& model) {
-    QSqlQuery query = run(kLoadInverter, {bound(model)});
+    QSqlQuery query = run(statements().loadInverter, {bound(model)});
     if (!query.next()) {
         checkWalkEnded(query);
         return std::nullopt;
     }
-    TInverterData inverter;
-    std::string* const texts[] = {
-        &inverter.inverter_type,  &inverter.work_temp,     &inverter.protect_grade,
-        &inverter.noise_grade,    &inverter.pinterface,    &inverter.geli_type,
-        &inverter.ssize,          &inverter.weight,        &inverter.power_erding,
-        &inverter.power_DC_MAX,   &inverter.max_v,         &inverter.MPP_min,
-        &inverter.mpp_range,      &inverter.input_maxI,    &inverter.wire_type,
-        &inverter.output_ACpower, &inverter.range_v,       &inverter.range_hz,
-        &inverter.zongxiebo,      &inverter.factor_power,  &inverter.xiaolv_max,
-        &inverter.xiaolv_ouzhou,  &inverter.xiaolv_erding, &inverter.xiaolv_zuida};
-    int index = 0;
-    for (std::string* field : texts) *field = text(query, index++);
-    const QVariant pic = query.value(index);
-    if (!pic.isNull()) {
-        const QByteArray bytes = pic.toByteArray();
-        inverter.pic.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-    inverter.power_DC_MAX_value = decimal(query, 9, "power_DC_MAX");
-    inverter.max_v_value = decimal(query, 10, "max_v");
-    inverter.MPP_min_value = decimal(query, 11, "MPP_min");
-    inverter.input_maxI_value = decimal(query, 13, "input_maxI");
-    inverter.output_ACpower_value = decimal(query, 15, "output_ACpower");
-    inverter.xiaolv_erding_value = decimal(query, 22, "xiaolv_erding");
-    inverter.xiaolv_zuida_value = decimal(query, 23, "xiaolv_zuida");
-    return inverter;
+    return readInverter(rowOf(query, inverterReadColumns()));
 }
 
 bool SqlCatalogue::InverterExists(const std::string& model) {
-    QSqlQuery query = run(kInverterExists, {bound(model)});
-    const bool found = query.next();
-    checkWalkEnded(query);
-    return found;
+    return exists(statements().inverterExists, {bound(model)});
 }
 
 void SqlCatalogue::InsertInverter(const TInverterData& inverter) {
     // pic stays null; the entry form stores the picture afterwards.
-    run(kInsertInverter, {bound(inverter.inverter_type),
-                          bound(inverter.work_temp),
-                          bound(inverter.protect_grade),
-                          bound(inverter.noise_grade),
-                          bound(inverter.pinterface),
-                          bound(inverter.geli_type),
-                          bound(inverter.ssize),
-                          bound(inverter.weight),
-                          bound(inverter.power_erding),
-                          bound(inverter.power_DC_MAX),
-                          bound(inverter.max_v),
-                          bound(inverter.MPP_min),
-                          bound(inverter.mpp_range),
-                          bound(inverter.input_maxI),
-                          bound(inverter.wire_type),
-                          bound(inverter.output_ACpower),
-                          bound(inverter.output_ACpower_max),
-                          bound(inverter.range_v),
-                          bound(inverter.range_hz),
-                          bound(inverter.zongxiebo),
-                          bound(inverter.factor_power),
-                          bound(inverter.xiaolv_max),
-                          bound(inverter.xiaolv_ouzhou),
-                          bound(inverter.xiaolv_erding),
-                          bound(inverter.xiaolv_zuida)});
+    insert(statements().insertInverter, inverterRow(inverter));
 }
 
 bool SqlCatalogue::StoreInverterPicture(const std::string& model, const std::string& jpeg) {
     // No bytes is no picture: stored as null, as a model that never had one.
     const QVariant pic = jpeg.empty() ? QVariant(QMetaType::fromType<QByteArray>())
                                       : QVariant(QByteArray(jpeg.data(), qsizetype(jpeg.size())));
-    const QSqlQuery query = run(kStoreInverterPicture, {pic, bound(model)});
+    const QSqlQuery query = run(statements().storeInverterPicture, {pic, bound(model)});
     return query.numRowsAffected() > 0;
 }
 
 bool SqlCatalogue::ModuleExists(const std::string& maker, const std::string& type) {
-    QSqlQuery query = run(kModuleExists, {bound(maker), bound(type)});
-    const bool found = query.next();
-    checkWalkEnded(query);
-    return found;
+    return exists(statements().moduleExists, {bound(maker), bound(type)});
 }
 
 void SqlCatalogue::InsertModule(const TModuleData& module) {
-    run(kInsertModule,
-        {bound(module.product_name), bound(module.strings_type), bound(module.power, "power"),
-         bound(module.MPP_V, "MPP_V"), bound(module.mpp_i, "mpp_i"),
-         bound(module.kailu_V, "kailu_V"), bound(module.duanlu_i, "duanlu_i"),
-         bound(module.panel_maxv, "panel_maxv"), bound(module.efficient, "efficient"),
-         bound(module.area, "area"), bound(module.material), bound(module.kailu_kx, "kailu_kx"),
-         bound(module.duanlu_dx, "duanlu_dx"), bound(module.mpp_mx, "mpp_mx"),
-         bound(module.i_mx, "i_mx")});
+    insert(statements().insertModule, moduleRow(module));
 }
 
 }  // namespace juv

@@ -5,13 +5,16 @@
 #include <QString>
 #include <QVariant>
 
-#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "engine/ports.h"
 
 class QSqlQuery;
 
 namespace juv {
+
+struct ColumnValue;
 
 // Works on any SQLite file that holds the tables country_info, panel_info and
 // inverter_info with their column names; it needs no other table, column, index or
@@ -51,9 +54,10 @@ public:
 private:
     QSqlDatabase& connection();
     // Prepares `statement`, binds `values` in order and runs it; throws on failure.
-    QSqlQuery run(const char* statement, std::initializer_list<QVariant> values);
-    std::vector<std::string> textColumn(const char* statement,
-                                        std::initializer_list<QVariant> values);
+    QSqlQuery run(const std::string& statement, const QVariantList& values);
+    std::vector<std::string> textColumn(const std::string& statement, const QVariantList& values);
+    bool exists(const std::string& statement, const QVariantList& values);
+    void insert(const std::string& statement, const std::vector<ColumnValue>& row);
 
     QString file_;
     QString connectionName_;

@@ -16,36 +16,31 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+
+#include "catalogue/schema.h"
 
 namespace juv::fixtures {
 
-// The three tables without column types: SQLite keeps every value as it was bound.
-inline const QStringList kUntypedSchema = {
-    "CREATE TABLE country_info (country, city, height, latitude, jan, feb, mar, apr, may, jun, "
-    "jul, aug, sep, oct, nov, dec)",
-    "CREATE TABLE panel_info (product_name, strings_type, power, MPP_V, mpp_i, kailu_V, "
-    "duanlu_i, panel_maxv, efficient, area, material, kailu_kx, duanlu_dx, mpp_mx, i_mx)",
-    "CREATE TABLE inverter_info (inverter_type, work_temp, protect_grade, noise_grade, "
-    "pinterface, geli_type, ssize, weight, power_erding, power_DC_MAX, max_v, MPP_min, "
-    "mpp_range, input_maxI, wire_type, output_ACpower, output_ACpower_max, range_v, range_hz, "
-    "zongxiebo, factor_power, xiaolv_max, xiaolv_ouzhou, xiaolv_erding, xiaolv_zuida, pic)",
-};
+inline QStringList columnNames(const schema::Table& table) {
+    QStringList names;
+    for (const schema::Column& column : table.columns) {
+        names << QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
+    }
+    return names;
+}
 
-inline const QStringList kSiteColumns = {"country", "city", "height", "latitude", "jan", "feb",
-                                         "mar",     "apr",  "may",    "jun",      "jul", "aug",
-                                         "sep",     "oct",  "nov",    "dec"};
-inline const QStringList kModuleColumns = {"product_name", "strings_type", "power",    "MPP_V",
-                                           "mpp_i",        "kailu_V",      "duanlu_i", "panel_maxv",
-                                           "efficient",    "area",         "material", "kailu_kx",
-                                           "duanlu_dx",    "mpp_mx",       "i_mx"};
-inline const QStringList kInverterColumns = {
-    "inverter_type",      "work_temp",    "protect_grade", "noise_grade",
-    "pinterface",         "geli_type",    "ssize",         "weight",
-    "power_erding",       "power_DC_MAX", "max_v",         "MPP_min",
-    "mpp_range",          "input_maxI",   "wire_type",     "output_ACpower",
-    "output_ACpower_max", "range_v",      "range_hz",      "zongxiebo",
-    "factor_power",       "xiaolv_max",   "xiaolv_ouzhou", "xiaolv_erding",
-    "xiaolv_zuida",       "pic"};
+// The three tables without column types: SQLite keeps every value as it was bound.
+inline const QStringList kUntypedSchema = [] {
+    QStringList statements;
+    for (const schema::Table* table : schema::kTables) {
+        statements << QString::fromStdString("CREATE TABLE " + std::string(table->name) + " (" +
+                                             schema::columnList(table->columns) + ")");
+    }
+    return statements;
+}();
+
+inline const QStringList kSiteColumns = columnNames(schema::kSites);
 
 class CatalogueFile {
 public:

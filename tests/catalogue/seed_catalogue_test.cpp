@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/schema.h"
 #include "catalogue/sql_catalogue.h"
+#include "tests/catalogue/catalogue_file.h"
+
+using namespace Qt::StringLiterals;
 
 namespace juv {
 namespace {
@@ -97,6 +101,30 @@ TEST_F(SeedCatalogueTest, HoldsEveryInverterModelWithAPicture) {
     EXPECT_EQ(r4ktl->input_maxI, "12");
     EXPECT_EQ(r4ktl->geli_type, "Transformerless");
     EXPECT_EQ(catalogue.LoadInverter("JUV-R3KTL")->power_DC_MAX, "3.3");
+}
+
+TEST_F(SeedCatalogueTest, TablesAreTheDeclaredOnes) {
+    fixtures::CatalogueFile seed(QStringList{}, path);
+    for (const schema::Table* table : schema::kTables) {
+        SCOPED_TRACE(std::string(table->name));
+        QStringList declared;
+        for (const schema::Column& column : table->columns) {
+            declared << QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
+        }
+        // Types as the declaration says: numbers of the data sheet stay text.
+        const QStringList types = seed.rows(
+            "SELECT name, type FROM pragma_table_info('" +
+            QString::fromLatin1(table->name.data(), qsizetype(table->name.size())) + "')");
+        QStringList names;
+        for (const QString& row : types) names << row.section(u'|', 0, 0);
+        EXPECT_EQ(names, declared);
+        for (qsizetype i = 0; i < types.size() && i < declared.size(); ++i) {
+            const schema::Column& column = table->columns[static_cast<std::size_t>(i)];
+            const QString type = types[i].section(u'|', 1);
+            EXPECT_EQ(type == u"TEXT"_s, column.kind == schema::Kind::Text || column.keepsText)
+                << types[i].toStdString();
+        }
+    }
 }
 
 }  // namespace

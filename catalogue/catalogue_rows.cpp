@@ -1,0 +1,188 @@
+#include "catalogue/catalogue_rows.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "engine/number_format.h"
+#include "engine/number_parse.h"
+#include "engine/ports.h"
+
+namespace juv {
+
+namespace {
+
+using schema::Column;
+using schema::Kind;
+
+// A field of a record that holds a column: its stored text, its number, or both (the
+// inverter's data sheet keeps the text it shows beside the number it computes with).
+template <class Record>
+struct Field {
+    std::string_view column;
+    std::string Record::*text = nullptr;
+    double Record::*number = nullptr;
+    bool read = true;  // filled by the catalogue's read of the record
+};
+
+constexpr Field<TModuleData> kModuleFields[] = {
+    {"product_name", &TModuleData::product_name},
+    {"strings_type", &TModuleData::strings_type},
+    {"power", nullptr, &TModuleData::power},
+    {"MPP_V", nullptr, &TModuleData::MPP_V},
+    {"mpp_i", nullptr, &TModuleData::mpp_i},
+    {"kailu_V", nullptr, &TModuleData::kailu_V},
+    {"duanlu_i", nullptr, &TModuleData::duanlu_i},
+    // Written by the entry form, read by no calculation.
+    {"panel_maxv", nullptr, &TModuleData::panel_maxv, false},
+    {"efficient", nullptr, &TModuleData::efficient, false},
+    {"area", nullptr, &TModuleData::area},
+    {"material", &TModuleData::material, nullptr, false},
+    {"kailu_kx", nullptr, &TModuleData::kailu_kx},
+    {"duanlu_dx", nullptr, &TModuleData::duanlu_dx, false},
+    {"mpp_mx", nullptr, &TModuleData::mpp_mx},
+    {"i_mx", nullptr, &TModuleData::i_mx, false},
+};
+
+using I = TInverterData;
+constexpr Field<I> kInverterFields[] = {
+    {"inverter_type", &I::inverter_type},
+    {"work_temp", &I::work_temp},
+    {"protect_grade", &I::protect_grade},
+    {"noise_grade", &I::noise_grade},
+    {"pinterface", &I::pinterface},
+    {"geli_type", &I::geli_type},
+    {"ssize", &I::ssize},
+    {"weight", &I::weight},
+    {"power_erding", &I::power_erding},
+    {"power_DC_MAX", &I::power_DC_MAX, &I::power_DC_MAX_value},
+    {"max_v", &I::max_v, &I::max_v_value},
+    {"MPP_min", &I::MPP_min, &I::MPP_min_value},
+    {"mpp_range", &I::mpp_range},
+    {"input_maxI", &I::input_maxI, &I::input_maxI_value},
+    {"wire_type", &I::wire_type},
+    {"output_ACpower", &I::output_ACpower, &I::output_ACpower_value},
+    // The inverter page derives its own maximum from output_ACpower.
+    {"output_ACpower_max", &I::output_ACpower_max, nullptr, false},
+    {"range_v", &I::range_v},
+    {"range_hz", &I::range_hz},
+    {"zongxiebo", &I::zongxiebo},
+    {"factor_power", &I::factor_power},
+    {"xiaolv_max", &I::xiaolv_max},
+    {"xiaolv_ouzhou", &I::xiaolv_ouzhou},
+    {"xiaolv_erding", &I::xiaolv_erding, &I::xiaolv_erding_value},
+    {"xiaolv_zuida", &I::xiaolv_zuida, &I::xiaolv_zuida_value},
+    {"pic", &I::pic},
+};
+
+template <class Record, std::size_t N>
+std::vector<const Column*> readColumnsOf(const schema::Table& table,
+                                         const Field<Record> (&fields)[N]) {
+    std::vector<const Column*> columns;
+    for (const Field<Record>& field : fields) {
+        if (field.read) columns.push_back(&table.column(field.column));
+    }
+    return columns;
+}
+
+template <class Record, std::size_t N>
+void readFields(const schema::Table& table, const Field<Record> (&fields)[N], const ColumnText& row,
+                Record& record) {
+    for (const Field<Record>& field : fields) {
+        if (!field.read) continue;
+        const Column& column = table.column(field.column);
+        std::string text = row(column);
+        if (field.number != nullptr) record.*field.number = numberOf(column, text);
+        if (field.text != nullptr) record.*field.text = std::move(text);
+    }
+}
+
+std::string numberText(const Column& column, double value) {
+    if (!std::isfinite(value)) {
+        throw CatalogueError("catalogue: " + std::string(column.name) + " is not a finite number");
+    }
+    return formatPlainDecimal(value);
+}
+
+}  // namespace
+
+double numberOf(const Column& column, const std::string& text) {
+    if (column.kind == Kind::Whole) {
+        int whole = 0;
+        if (parseInteger(text, whole)) return whole;
+        throw CatalogueError("catalogue: " + std::string(column.name) + " \"" + text +
+                             "\" is not a whole number");
+    }
+    double value = 0;
+    if (parsePlainDecimal(text, value)) return value;
+    throw CatalogueError("catalogue: " + std::string(column.name) + " \"" + text +
+                         "\" is not a number");
+}
+
+std::span<const Column* const> siteReadColumns() {
+    static const std::vector<const Column*> columns = [] {
+        std::vector<const Column*> list;
+        for (std::size_t i = schema::kSites.index("height"); i < schema::kSites.columns.size();
+             ++i) {
+            list.push_back(&schema::kSites.columns[i]);
+        }
+        return list;
+    }();
+    return columns;
+}
+
+std::span<const Column* const> moduleReadColumns() {
+    static const std::vector<const Column*> columns =
+        readColumnsOf(schema::kModules, kModuleFields);
+    return columns;
+}
+
+std::span<const Column* const> inverterReadColumns() {
+    static const std::vector<const Column*> columns =
+        readColumnsOf(schema::kInverters, kInverterFields);
+    return columns;
+}
+
+void readSite(const ColumnText& row, TSiteClimate& site) {
+    const std::span<const Column* const> columns = siteReadColumns();
+    const auto value = [&](std::size_t i) { return numberOf(*columns[i], row(*columns[i])); };
+    site.height = static_cast<int>(value(0));
+    site.latitude = value(1);
+    for (std::size_t month = 0; month < site.monthly.size(); ++month) {
+        site.monthly[month] = value(2 + month);
+    }
+}
+
+TModuleData readModule(const ColumnText& row) {
+    TModuleData module;
+    readFields(schema::kModules, kModuleFields, row, module);
+    return module;
+}
+
+TInverterData readInverter(const ColumnText& row) {
+    TInverterData inverter;
+    readFields(schema::kInverters, kInverterFields, row, inverter);
+    return inverter;
+}
+
+std::vector<ColumnValue> moduleRow(const TModuleData& module) {
+    std::vector<ColumnValue> row;
+    for (const Field<TModuleData>& field : kModuleFields) {
+        const Column& column = schema::kModules.column(field.column);
+        row.push_back({&column, field.text != nullptr ? module.*field.text
+                                                      : numberText(column, module.*field.number)});
+    }
+    return row;
+}
+
+std::vector<ColumnValue> inverterRow(const TInverterData& inverter) {
+    std::vector<ColumnValue> row;
+    for (const Field<TInverterData>& field : kInverterFields) {
+        const Column& column = schema::kInverters.column(field.column);
+        if (column.kind == schema::Kind::Blob) continue;  // stored in a step of its own
+        row.push_back({&column, inverter.*field.text});
+    }
+    return row;
+}
+
+}  // namespace juv

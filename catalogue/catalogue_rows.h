@@ -1,0 +1,52 @@
+// Catalogue rows and the design's records: which column feeds which field, and how a
+// stored text becomes a number. Every catalogue store (the SQLite file, the tests'
+// memory catalogue) reads and writes its records through these, so all convert alike.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalogue/schema.h"
+#include "engine/design_state.h"
+
+namespace juv {
+
+// The text of one column of the row being read, as the store gives it: text as it is,
+// a number in plain decimal notation, null as "" (see storedText).
+using ColumnText = std::function<std::string(const schema::Column&)>;
+
+// The columns each read asks `ColumnText` for, in table order.
+std::span<const schema::Column* const> siteReadColumns();      // height, latitude, jan..dec
+std::span<const schema::Column* const> moduleReadColumns();    // the ten the checks read
+std::span<const schema::Column* const> inverterReadColumns();  // all but output_ACpower_max
+
+// A site's height, latitude and jan..dec converted in that order straight into `site`:
+// a value that does not convert throws CatalogueError and leaves the fields before it
+// assigned.
+void readSite(const ColumnText& row, TSiteClimate& site);
+// The ten fields of a module that the checks read; throws CatalogueError when one of
+// its numbers does not convert.
+TModuleData readModule(const ColumnText& row);
+// Every column but output_ACpower_max as stored text, the picture as bytes, and the seven
+// columns the design computes with also as numbers; throws CatalogueError when one of
+// those does not convert.
+TInverterData readInverter(const ColumnText& row);
+
+// A stored text as the number of a column's kind; throws CatalogueError naming the
+// column when it is not one ("1e3", "+-1" and "3,3" are not; "+5" is).
+double numberOf(const schema::Column& column, const std::string& text);
+
+struct ColumnValue {
+    const schema::Column* column;
+    std::string text;
+};
+
+// What an insert writes: every column of panel_info, numbers in their shortest plain
+// form ("450", not "450.0"). Throws CatalogueError for a number that is not finite.
+std::vector<ColumnValue> moduleRow(const TModuleData& module);
+// Every column of inverter_info but the picture, as the record's texts.
+std::vector<ColumnValue> inverterRow(const TInverterData& inverter);
+
+}  // namespace juv

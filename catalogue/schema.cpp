@@ -1,0 +1,126 @@
+#include "catalogue/schema.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace juv::schema {
+
+namespace {
+
+constexpr Column kSiteColumns[] = {
+    {"country", Kind::Text},
+    {"city", Kind::Text},
+    {"height", Kind::Whole},
+    {"latitude", Kind::Decimal},  // degrees, north positive
+    // Surface radiation of each month, January first.
+    {"jan", Kind::Decimal},
+    {"feb", Kind::Decimal},
+    {"mar", Kind::Decimal},
+    {"apr", Kind::Decimal},
+    {"may", Kind::Decimal},
+    {"jun", Kind::Decimal},
+    {"jul", Kind::Decimal},
+    {"aug", Kind::Decimal},
+    {"sep", Kind::Decimal},
+    {"oct", Kind::Decimal},
+    {"nov", Kind::Decimal},
+    {"dec", Kind::Decimal},
+};
+constexpr std::string_view kSiteKey[] = {"country", "city"};
+
+constexpr Column kModuleColumns[] = {
+    {"product_name", Kind::Text}, {"strings_type", Kind::Text},  {"power", Kind::Decimal},
+    {"MPP_V", Kind::Decimal},     {"mpp_i", Kind::Decimal},      {"kailu_V", Kind::Decimal},
+    {"duanlu_i", Kind::Decimal},  {"panel_maxv", Kind::Decimal}, {"efficient", Kind::Decimal},
+    {"area", Kind::Decimal},      {"material", Kind::Text},      {"kailu_kx", Kind::Decimal},
+    {"duanlu_dx", Kind::Decimal}, {"mpp_mx", Kind::Decimal},     {"i_mx", Kind::Decimal},
+};
+constexpr std::string_view kModuleKey[] = {"product_name", "strings_type"};
+
+constexpr Column kInverterColumns[] = {
+    {"inverter_type", Kind::Text},
+    {"work_temp", Kind::Text},
+    {"protect_grade", Kind::Text},
+    {"noise_grade", Kind::Text},
+    {"pinterface", Kind::Text},
+    {"geli_type", Kind::Text},
+    {"ssize", Kind::Text},
+    {"weight", Kind::Text},
+    {"power_erding", Kind::Decimal, true},
+    {"power_DC_MAX", Kind::Decimal, true},
+    {"max_v", Kind::Decimal, true},
+    {"MPP_min", Kind::Whole, true},
+    {"mpp_range", Kind::Text},
+    {"input_maxI", Kind::Decimal, true},
+    {"wire_type", Kind::Text},
+    {"output_ACpower", Kind::Decimal, true},
+    {"output_ACpower_max", Kind::Decimal, true},
+    {"range_v", Kind::Text},
+    {"range_hz", Kind::Text},
+    {"zongxiebo", Kind::Text},
+    {"factor_power", Kind::Text},
+    {"xiaolv_max", Kind::Text},  // a percentage text ending in "%"
+    {"xiaolv_ouzhou", Kind::Text},
+    {"xiaolv_erding", Kind::Decimal, true},  // the European efficiency as a fraction
+    {"xiaolv_zuida", Kind::Decimal, true},   // the maximum efficiency as a fraction
+    {"pic", Kind::Blob},
+};
+constexpr std::string_view kInverterKey[] = {"inverter_type"};
+
+std::string_view sqliteType(const Column& column) {
+    if (column.keepsText) return "TEXT";
+    switch (column.kind) {
+        case Kind::Decimal:
+            return "REAL";
+        case Kind::Whole:
+            return "INTEGER";
+        case Kind::Blob:
+            return "BLOB";
+        case Kind::Text:
+            break;
+    }
+    return "TEXT";
+}
+
+}  // namespace
+
+const Table kSites{"country_info", kSiteColumns, kSiteKey};
+const Table kModules{"panel_info", kModuleColumns, kModuleKey};
+const Table kInverters{"inverter_info", kInverterColumns, kInverterKey};
+
+std::size_t Table::index(std::string_view column) const {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name == column) return i;
+    }
+    throw std::out_of_range("catalogue: table " + std::string(name) + " has no column " +
+                            std::string(column));
+}
+
+const Column& Table::column(std::string_view name) const { return columns[index(name)]; }
+
+std::string columnList(std::span<const Column> columns) {
+    std::string list;
+    for (const Column& column : columns) {
+        if (!list.empty()) list += ", ";
+        list += column.name;
+    }
+    return list;
+}
+
+std::string insertStatement(const Table& table, std::span<const Column> columns) {
+    std::string marks;
+    for (std::size_t i = 0; i < columns.size(); ++i) marks += i == 0 ? "?" : ", ?";
+    return "INSERT INTO " + std::string(table.name) + " (" + columnList(columns) + ") VALUES (" +
+           marks + ")";
+}
+
+std::string createStatement(const Table& table) {
+    std::string columns;
+    for (const Column& column : table.columns) {
+        if (!columns.empty()) columns += ", ";
+        columns.append(column.name).append(" ").append(sqliteType(column));
+    }
+    return "CREATE TABLE " + std::string(table.name) + " (" + columns + ")";
+}
+
+}  // namespace juv::schema

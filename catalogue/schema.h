@@ -1,0 +1,56 @@
+// The three tables of the catalogue, declared once: each table's name, its columns in
+// order and what each column holds. The SQLite catalogue builds its statements from
+// this, the seed builder its tables and inserts, the tests their catalogue files.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace juv::schema {
+
+enum class Kind {
+    Text,     // any characters ("～", "℃", "≤" included)
+    Decimal,  // a number in plain decimal notation with "." ("450", "3.3", "-0.33")
+    Whole,    // a whole number, no decimal part ("200")
+    Blob,     // bytes: the inverter picture, one JPEG file as an encoder writes it
+};
+
+struct Column {
+    std::string_view name;
+    Kind kind;
+    // A number the store keeps as the text that was written ("3.30" stays "3.30"): the
+    // inverter's data sheet is shown as stored. Other numbers may be stored as numbers.
+    bool keepsText = false;
+
+    bool isNumber() const { return kind == Kind::Decimal || kind == Kind::Whole; }
+};
+
+struct Table {
+    std::string_view name;
+    std::span<const Column> columns;
+    std::span<const std::string_view> key;  // the columns that name a row
+
+    // The column of that name; throws std::out_of_range for a name the table lacks.
+    const Column& column(std::string_view name) const;
+    std::size_t index(std::string_view name) const;
+};
+
+extern const Table kSites;      // country_info: one row per site
+extern const Table kModules;    // panel_info: one row per PV module
+extern const Table kInverters;  // inverter_info: one row per inverter model
+
+inline constexpr const Table* kTables[] = {&kSites, &kModules, &kInverters};
+
+// --- SQL text built from the declaration ---------------------------------------------
+
+// "a, b, c" for the columns.
+std::string columnList(std::span<const Column> columns);
+// "INSERT INTO table (a, b) VALUES (?, ?)" for the columns, in their order.
+std::string insertStatement(const Table& table, std::span<const Column> columns);
+// "CREATE TABLE table (a TEXT, b REAL, ...)": SQLite types by kind, TEXT for a number
+// that keeps its text.
+std::string createStatement(const Table& table);
+
+}  // namespace juv::schema
