@@ -8,6 +8,7 @@
 
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_file.h"
+#include "tests/workflow/message_log.h"
 #include "workflow/entry_forms.h"
 
 namespace juv {
@@ -18,20 +19,12 @@ using Strings = std::vector<std::string>;
 
 const std::string kPicture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00pic\xFF\xD9", 16);
 
-class Silent : public Messages, public EntryFormView {
-public:
-    Strings shown;
-    void show(const std::string& text) override { shown.push_back(text); }
-    void focusEntry(int) override {}
-    void clearForm() override {}
-};
-
 class EntryRoundTrip : public ::testing::Test {
 protected:
     CatalogueFile file;
     SqlCatalogue catalogue{file.path()};
     DesignedTexts texts;
-    Silent form;
+    testing::MessageLog form;
 };
 
 TEST_F(EntryRoundTrip, AnInverterReadsBackAsEntered) {

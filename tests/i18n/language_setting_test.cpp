@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "i18n/dictionary.h"
+#include "tests/workflow/message_log.h"
 
 namespace juv {
 namespace {
 
-struct RecordedMessages : Messages {
-    std::vector<std::string> shown;
-    void show(const std::string& text) override { shown.push_back(text); }
-};
+using testing::MessageLog;
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -68,7 +66,7 @@ TEST(LanguageSetting, StartUpReadsTheCodePageAndWritesEnglishForNone) {
         const QString ini = languageIniPath(dir.path());
         if (c.before) writeFile(ini, *c.before);
 
-        RecordedMessages messages;
+        MessageLog messages;
         const StartUpLanguage language = startUpLanguage(dir.path(), messages);
         EXPECT_EQ(language.codePage, c.codePage);
         EXPECT_TRUE(language.lookupsOn);
@@ -103,7 +101,7 @@ TEST(LanguageSetting, WritingKeepsTheRestOfTheFile) {
         const QString ini = languageIniPath(dir.path());
         if (c.before) writeFile(ini, *c.before);
 
-        RecordedMessages messages;
+        MessageLog messages;
         EXPECT_TRUE(switchLanguage(dir.path(), 936, messages));
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(contentOf(ini).toStdString(), c.after.toStdString());
@@ -117,7 +115,7 @@ TEST(LanguageSetting, UnwritableFileIsReported) {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Language.ini")));
 
-    RecordedMessages messages;
+    MessageLog messages;
     const StartUpLanguage language = startUpLanguage(dir.path(), messages);
     EXPECT_EQ(language.codePage, 1252);
     EXPECT_FALSE(language.lookupsOn);
@@ -163,7 +161,7 @@ TEST(LanguageSetting, ReadOnlyFolderAndFileAreReported) {
         }
     }
 
-    RecordedMessages messages;
+    MessageLog messages;
     const StartUpLanguage language = startUpLanguage(folder, messages);
     EXPECT_EQ(language.codePage, 1252);
     EXPECT_FALSE(language.lookupsOn);

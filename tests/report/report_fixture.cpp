@@ -45,53 +45,6 @@ QByteArray jpegOf(Qt::GlobalColor colour) {
     return bytes;
 }
 
-std::vector<std::string> FakeCatalogue::ListCountries() {
-    std::vector<std::string> out;
-    for (const auto& [country, list] : cities) out.push_back(country);
-    return out;
-}
-
-std::vector<std::string> FakeCatalogue::ListCities(const std::string& country) {
-    auto it = cities.find(country);
-    return it == cities.end() ? std::vector<std::string>{} : it->second;
-}
-
-bool FakeCatalogue::LoadSite(const std::string& country, const std::string& city,
-                             TSiteClimate& site) {
-    const auto list = ListCities(country);
-    if (std::find(list.begin(), list.end(), city) == list.end()) return false;
-    site.height = 34;
-    site.latitude = 52.5;
-    site.monthly = {19, 33, 68, 103, 137, 143, 140, 120, 84, 51, 22, 14};
-    return true;
-}
-
-std::vector<std::string> FakeCatalogue::ListModuleMakers() {
-    std::vector<std::string> out;
-    for (const auto& [maker, list] : types) out.push_back(maker);
-    return out;
-}
-
-std::vector<std::string> FakeCatalogue::ListModuleTypes(const std::string& maker) {
-    auto it = types.find(maker);
-    return it == types.end() ? std::vector<std::string>{} : it->second;
-}
-
-std::optional<TModuleData> FakeCatalogue::LoadModule(const std::string& maker,
-                                                     const std::string& type) {
-    auto it = modules.find(maker + "|" + type);
-    if (it == modules.end()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<TInverterData> FakeCatalogue::LoadInverter(const std::string& model) {
-    auto it = inverters.find(model);
-    if (it == inverters.end()) return std::nullopt;
-    return it->second;
-}
-
-bool FakeCatalogue::InverterExists(const std::string& model) { return inverters.count(model); }
-
 namespace {
 
 TModuleData moduleOf(const std::string& maker, const std::string& type, double power, double mppV,
@@ -115,7 +68,7 @@ TModuleData moduleOf(const std::string& maker, const std::string& type, double p
     return m;
 }
 
-TInverterData inverterOf(const std::string& model, const QByteArray& picture) {
+TInverterData inverterOf(const std::string& model) {
     TInverterData d;
     d.inverter_type = model;
     d.work_temp = "-25~60";
@@ -141,14 +94,6 @@ TInverterData inverterOf(const std::string& model, const QByteArray& picture) {
     d.xiaolv_ouzhou = "96.8%";
     d.xiaolv_erding = "0.968";
     d.xiaolv_zuida = "0.974";
-    d.pic = picture.toStdString();
-    d.power_DC_MAX_value = 3.3;
-    d.max_v_value = 500;
-    d.MPP_min_value = 150;
-    d.input_maxI_value = 12;
-    d.output_ACpower_value = 2.8;
-    d.xiaolv_erding_value = 0.968;
-    d.xiaolv_zuida_value = 0.974;
     return d;
 }
 
@@ -156,22 +101,33 @@ TInverterData inverterOf(const std::string& model, const QByteArray& picture) {
 
 ReportFixture::ReportFixture() : workflow_(catalogue, texts_, messages, app_) {
     ensureGuiApplication();
-    catalogue.cities["Deutschland"] = {"Berlin"};
-    catalogue.types[kMakerBracket] = {kTypeBracket};
-    catalogue.types[kMakerPlain] = {kTypePlain, kTypeSmall};
+    testing::MemoryCatalogue::Row berlin = {
+        {"country", "Deutschland"}, {"city", "Berlin"}, {"height", "34"}, {"latitude", "52.5"}};
+    const char* months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                            "jul", "aug", "sep", "oct", "nov", "dec"};
+    const char* radiation[] = {"19",  "33",  "68", "103", "137", "143",
+                               "140", "120", "84", "51",  "22",  "14"};
+    for (int m = 0; m < 12; ++m) berlin[months[m]] = radiation[m];
+    catalogue.sites.push_back(berlin);
     for (const TModuleData& m :
          {moduleOf(kMakerBracket, kTypeBracket, 245.5, 30.2, 8.13, 37.4, 8.71),
           moduleOf(kMakerPlain, kTypePlain, 190, 36.6, 5.2, 44.8, 5.6),
-          moduleOf(kMakerPlain, kTypeSmall, 100.25, 17.85, 5.6, 21.9, 6.1)})
-        catalogue.modules[m.product_name + "|" + m.strings_type] = m;
+          moduleOf(kMakerPlain, kTypeSmall, 100.25, 17.85, 5.6, 21.9, 6.1)}) {
+        modules_[m.product_name + "|" + m.strings_type] = m;
+        catalogue.modules.push_back(testing::MemoryCatalogue::rowOf(moduleRow(m)));
+    }
     const QByteArray red = jpegOf(Qt::red);
-    for (const std::string& model : DesignWorkflow::inverterModels())
-        catalogue.inverters[model] = inverterOf(model, model == "JUV-R5K" ? QByteArray() : red);
+    for (const std::string& model : DesignWorkflow::inverterModels()) {
+        testing::MemoryCatalogue::Row row =
+            testing::MemoryCatalogue::rowOf(inverterRow(inverterOf(model)));
+        if (model != "JUV-R5K") row["pic"] = red.toStdString();
+        catalogue.inverters.push_back(row);
+    }
     workflow_.createMainWindow();
 }
 
 const TModuleData& ReportFixture::module(const std::string& maker, const std::string& type) const {
-    return catalogue.modules.at(maker + "|" + type);
+    return modules_.at(maker + "|" + type);
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/ports.h"
+#include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 #include "workflow/design_workflow.h"
 
 namespace juv::test {
@@ -19,41 +21,13 @@ void ensureGuiApplication();
 // A small JPEG of one colour.
 QByteArray jpegOf(Qt::GlobalColor colour);
 
-class FakeCatalogue : public Catalogue {
-public:
-    std::map<std::string, std::vector<std::string>> cities;
-    std::map<std::string, std::vector<std::string>> types;  // maker -> types
-    std::map<std::string, TModuleData> modules;             // maker + "|" + type
-    std::map<std::string, TInverterData> inverters;         // model -> data sheet
-
-    std::vector<std::string> ListCountries() override;
-    std::vector<std::string> ListCities(const std::string& country) override;
-    bool LoadSite(const std::string& country, const std::string& city, TSiteClimate& site) override;
-    std::vector<std::string> ListModuleMakers() override;
-    std::vector<std::string> ListModuleTypes(const std::string& maker) override;
-    std::optional<TModuleData> LoadModule(const std::string& maker,
-                                          const std::string& type) override;
-    std::optional<TInverterData> LoadInverter(const std::string& model) override;
-    bool InverterExists(const std::string& model) override;
-    void InsertInverter(const TInverterData&) override {}
-    bool StoreInverterPicture(const std::string&, const std::string&) override { return false; }
-    bool ModuleExists(const std::string&, const std::string&) override { return false; }
-    void InsertModule(const TModuleData&) override {}
-};
-
-class RecordingMessages : public Messages {
-public:
-    void show(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
-
 // One string's inputs: maker and type by their list texts, and the two counts.
 struct StringInput {
     std::string maker, type, strings, perString;
 };
 
 // The catalogue holds one site ("Berlin" in "Deutschland"), the makers and types
-// of `makers()` and every inverter model (with a red picture, except "JUV-R5K").
+// below and every inverter model (with a red picture, except "JUV-R5K").
 class ReportFixture {
 public:
     ReportFixture();
@@ -66,10 +40,11 @@ public:
     PageModel& page() { return workflow_.page(); }
     const TModuleData& module(const std::string& maker, const std::string& type) const;
 
-    FakeCatalogue catalogue;
-    RecordingMessages messages;
+    testing::MemoryCatalogue catalogue;
+    testing::MessageLog messages;
 
 private:
+    std::map<std::string, TModuleData> modules_;  // maker + "|" + type
     DesignedTexts texts_;
     ApplicationState app_;
     DesignWorkflow workflow_;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 #include "ui/inverter_entry_dialog.h"
 #include "ui/module_entry_dialog.h"
 
@@ -20,12 +21,6 @@ namespace juv {
 namespace {
 
 using testing::MemoryCatalogue;
-
-class RecordedMessages : public Messages {
-public:
-    void show(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
 
 // One application for these tests; left alone when another test made one already.
 class EntryDialogs : public ::testing::Test {
@@ -52,7 +47,7 @@ protected:
 
     MemoryCatalogue catalogue;
     DesignedTexts texts;
-    RecordedMessages messages;
+    testing::MessageLog messages;
 
 private:
     static inline QApplication* application_ = nullptr;

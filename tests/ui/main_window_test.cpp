@@ -28,6 +28,7 @@
 #include <tuple>
 
 #include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 #include "ui/artwork.h"
 #include "ui/choice_box.h"
 #include "ui/energy_chart.h"
@@ -104,12 +105,6 @@ public:
     }
 
     std::string picture = jpegBytes();
-};
-
-class RecordedMessages : public Messages {
-public:
-    void show(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
 };
 
 QApplication& application() {
@@ -276,7 +271,7 @@ protected:
 
     TinyCatalogue catalogue;
     DesignedTexts texts;
-    RecordedMessages messages;
+    testing::MessageLog messages;
     ApplicationState app;
     std::unique_ptr<DesignWorkflow> workflow;
     std::unique_ptr<MainWindow> window;

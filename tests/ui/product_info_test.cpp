@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 #include "ui/main_window.h"
 #include "ui/product_info_dialog.h"
 #include "ui/user_guide.h"
@@ -40,11 +41,6 @@ public:
                                                 {"OK", "确定"}};
 };
 
-class NoMessages : public Messages {
-public:
-    void show(const std::string&) override {}
-};
-
 void ensureApplication() {
     static int argc = 1;
     static char name[] = "ui_tests";
@@ -67,7 +63,7 @@ struct Program {
 
     testing::MemoryCatalogue catalogue;
     DictionaryDouble texts;
-    NoMessages messages;
+    testing::MessageLog messages;
     ApplicationState app;
     DesignWorkflow workflow{catalogue, texts, messages, app};
     std::unique_ptr<MainWindow> window;

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "engine/number_format.h"
+#include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 
 namespace juv {
 namespace {
 
 using Strings = std::vector<std::string>;
+using testing::MemoryCatalogue;
+using testing::MessageLog;
 
 // A picture with a NUL and high bytes inside: it must arrive unchanged.
 const std::string kPicture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00pic\xFF\xD9", 16);
@@ -43,96 +47,28 @@ public:
     std::string text(const std::string& designed) const override { return "<" + designed + ">"; }
 };
 
-// Remembers every catalogue call; can fail at each step the forms use.
-class FakeCatalogue : public Catalogue {
-public:
-    std::vector<TInverterData> inverters;
-    std::vector<TModuleData> modules;
-    std::vector<std::string> calls;
-    std::string failing;          // the operation that throws
-    bool insertLosesRow = false;  // an insert that the next statement does not see
-
-    std::vector<std::string> ListCountries() override { return {}; }
-    std::vector<std::string> ListCities(const std::string&) override { return {}; }
-    bool LoadSite(const std::string&, const std::string&, TSiteClimate&) override { return false; }
-    std::vector<std::string> ListModuleMakers() override { return {}; }
-    std::vector<std::string> ListModuleTypes(const std::string&) override { return {}; }
-    std::optional<TModuleData> LoadModule(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<TInverterData> LoadInverter(const std::string&) override { return std::nullopt; }
-
-    bool InverterExists(const std::string& model) override {
-        call("InverterExists");
-        return std::any_of(inverters.begin(), inverters.end(),
-                           [&](const TInverterData& d) { return d.inverter_type == model; });
-    }
-    void InsertInverter(const TInverterData& inverter) override {
-        call("InsertInverter");
-        if (!insertLosesRow) inverters.push_back(inverter);
-    }
-    bool StoreInverterPicture(const std::string& model, const std::string& jpeg) override {
-        call("StoreInverterPicture");
-        for (TInverterData& d : inverters) {
-            if (d.inverter_type != model) continue;
-            d.pic = jpeg;
-            return true;
-        }
-        return false;
-    }
-    bool ModuleExists(const std::string& maker, const std::string& type) override {
-        call("ModuleExists");
-        return std::any_of(modules.begin(), modules.end(), [&](const TModuleData& m) {
-            return m.product_name == maker && m.strings_type == type;
-        });
-    }
-    void InsertModule(const TModuleData& module) override {
-        call("InsertModule");
-        modules.push_back(module);
-    }
-
-private:
-    void call(const std::string& operation) {
-        calls.push_back(operation);
-        if (operation == failing) throw CatalogueError(operation + " failed");
-    }
-};
-
-// One log for messages, focus moves and clearing, so that their order shows.
-class FormLog : public Messages, public EntryFormView {
-public:
-    Strings events;
-    void show(const std::string& text) override { events.push_back("message " + text); }
-    void focusEntry(int index) override {
-        events.push_back("focus Edit" + std::to_string(index + 1));
-    }
-    void clearForm() override {
-        events.push_back("clear");
-        if (inverter != nullptr)
-            *inverter = InverterEntries{Strings(kInverterEntryCount), false, {}};
-    }
-    InverterEntries* inverter = nullptr;  // the form the clearing step empties
-};
-
 class InverterForm : public ::testing::Test {
 protected:
     InverterForm() {
-        log.inverter = &form;
+        log.onClear = [this] { form = {Strings(kInverterEntryCount), false, {}}; };
         form = {inverterExample(), true, kPicture};
     }
     EntryOutcome ok() { return inverterEntryOk(form, catalogue, texts, log, log); }
-    const TInverterData& stored() const { return catalogue.inverters.back(); }
+    // The row as stored: every column as text.
+    const std::string& stored(const std::string& column) const {
+        return catalogue.inverters.back().at(column);
+    }
 
-    FakeCatalogue catalogue;
+    MemoryCatalogue catalogue;
     MarkedTexts texts;
-    FormLog log;
+    MessageLog log;
     InverterEntries form;
 };
 
 TEST_F(InverterForm, ReportsTheEmptyEntriesOneAtATimeThenTheMissingPicture) {
     form = {Strings(kInverterEntryCount), false, {}};
     for (int index = 0; index < kInverterEntryCount; ++index) {
-        log.events.clear();
+        log.clear();
         ASSERT_EQ(ok(), EntryOutcome::EntryEmpty);
         // Focus first, then the message.
         EXPECT_EQ(log.events, (Strings{"focus Edit" + std::to_string(index + 1),
@@ -140,7 +76,7 @@ TEST_F(InverterForm, ReportsTheEmptyEntriesOneAtATimeThenTheMissingPicture) {
         form.texts[static_cast<std::size_t>(index)] =
             inverterExample()[static_cast<std::size_t>(index)];
     }
-    log.events.clear();
+    log.clear();
     EXPECT_EQ(ok(), EntryOutcome::PictureMissing);
     EXPECT_EQ(log.events, Strings{"message <Please load this inverter picture!>"});
     EXPECT_TRUE(catalogue.calls.empty());
@@ -150,8 +86,8 @@ TEST_F(InverterForm, BlanksCountAsFilled) {
     form.texts[1] = " ";
     form.texts[12] = "   ";
     EXPECT_EQ(ok(), EntryOutcome::Saved);
-    EXPECT_EQ(stored().work_temp, " ");
-    EXPECT_EQ(stored().mpp_range, "   ");
+    EXPECT_EQ(stored("work_temp"), " ");
+    EXPECT_EQ(stored("mpp_range"), "   ");
 }
 
 TEST_F(InverterForm, SavesTheDataSheetAndThenThePicture) {
@@ -159,31 +95,33 @@ TEST_F(InverterForm, SavesTheDataSheetAndThenThePicture) {
     EXPECT_TRUE(log.events.empty());  // no message confirms the save
     EXPECT_EQ(catalogue.calls,
               (Strings{"InverterExists", "InsertInverter", "StoreInverterPicture"}));
-    const TInverterData& d = stored();
     // Texts as entered.
-    EXPECT_EQ(d.inverter_type, "JUV-T1");
-    EXPECT_EQ(d.work_temp, "-25～＋60℃");
-    EXPECT_EQ(d.max_v, "450");
-    EXPECT_EQ(d.mpp_range, "200-400");
-    EXPECT_EQ(d.input_maxI, "15");
-    EXPECT_EQ(d.output_ACpower, "3");
-    EXPECT_EQ(d.output_ACpower_max, "3.3");
-    EXPECT_EQ(d.range_hz, "50/60±1.5Hz");
-    EXPECT_EQ(d.zongxiebo, "≤3%");
-    EXPECT_EQ(d.factor_power, ">0.99");
+    EXPECT_EQ(stored("inverter_type"), "JUV-T1");
+    EXPECT_EQ(stored("work_temp"), "-25～＋60℃");
+    EXPECT_EQ(stored("max_v"), "450");
+    EXPECT_EQ(stored("mpp_range"), "200-400");
+    EXPECT_EQ(stored("input_maxI"), "15");
+    EXPECT_EQ(stored("output_ACpower"), "3");
+    EXPECT_EQ(stored("output_ACpower_max"), "3.3");
+    EXPECT_EQ(stored("range_hz"), "50/60±1.5Hz");
+    EXPECT_EQ(stored("zongxiebo"), "≤3%");
+    EXPECT_EQ(stored("factor_power"), ">0.99");
     // Converted: the blanks of "3     " and "3.3  " are gone.
-    EXPECT_EQ(d.power_erding, "3");
-    EXPECT_EQ(d.power_DC_MAX, "3.3");
-    EXPECT_EQ(d.MPP_min, "200");
-    EXPECT_DOUBLE_EQ(d.MPP_min_value, 200);
+    EXPECT_EQ(stored("power_erding"), "3");
+    EXPECT_EQ(stored("power_DC_MAX"), "3.3");
+    EXPECT_EQ(stored("MPP_min"), "200");
     // Efficiencies: 0.947 * 100 = 94.7 in the general format, the fraction as entered.
-    EXPECT_EQ(d.xiaolv_max, "94.7%");
-    EXPECT_EQ(d.xiaolv_zuida, "0.947");
-    EXPECT_DOUBLE_EQ(d.xiaolv_zuida_value, 0.947);
-    EXPECT_EQ(d.xiaolv_ouzhou, "93.4%");
-    EXPECT_EQ(d.xiaolv_erding, "0.934");
-    EXPECT_DOUBLE_EQ(d.xiaolv_erding_value, 0.934);
-    EXPECT_EQ(d.pic, kPicture);
+    EXPECT_EQ(stored("xiaolv_max"), "94.7%");
+    EXPECT_EQ(stored("xiaolv_zuida"), "0.947");
+    EXPECT_EQ(stored("xiaolv_ouzhou"), "93.4%");
+    EXPECT_EQ(stored("xiaolv_erding"), "0.934");
+    EXPECT_EQ(stored("pic"), kPicture);
+    // And they read back as the numbers entered.
+    const auto d = catalogue.LoadInverter("JUV-T1");
+    ASSERT_TRUE(d);
+    EXPECT_DOUBLE_EQ(d->MPP_min_value, 200);
+    EXPECT_DOUBLE_EQ(d->xiaolv_zuida_value, 0.947);
+    EXPECT_DOUBLE_EQ(d->xiaolv_erding_value, 0.934);
 }
 
 TEST_F(InverterForm, StoresNumbersWithAPointWhateverTheLocale) {
@@ -191,8 +129,8 @@ TEST_F(InverterForm, StoresNumbersWithAPointWhateverTheLocale) {
     const EntryOutcome outcome = ok();
     setDecimalSeparator('.');
     ASSERT_EQ(outcome, EntryOutcome::Saved);
-    EXPECT_EQ(stored().xiaolv_max, "94.7%");
-    EXPECT_EQ(stored().power_DC_MAX, "3.3");
+    EXPECT_EQ(stored("xiaolv_max"), "94.7%");
+    EXPECT_EQ(stored("power_DC_MAX"), "3.3");
 }
 
 TEST_F(InverterForm, AnEntryThatDoesNotConvertStoresNothingAndSaysNothing) {
@@ -205,8 +143,8 @@ TEST_F(InverterForm, AnEntryThatDoesNotConvertStoresNothingAndSaysNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("Edit") + std::to_string(c.entry) + " = " + c.text);
-        catalogue = FakeCatalogue();
-        log.events.clear();
+        catalogue = MemoryCatalogue();
+        log.clear();
         form = {inverterExample(), true, kPicture};
         form.texts[static_cast<std::size_t>(c.entry - 1)] = c.text;
         const InverterEntries before = form;
@@ -219,7 +157,8 @@ TEST_F(InverterForm, AnEntryThatDoesNotConvertStoresNothingAndSaysNothing) {
 }
 
 TEST_F(InverterForm, AKnownModelClearsEverythingAndThenWantsANewPicture) {
-    catalogue.inverters.push_back(*inverterFromEntries(inverterExample()));
+    catalogue.InsertInverter(*inverterFromEntries(inverterExample()));
+    catalogue.calls.clear();
     EXPECT_EQ(ok(), EntryOutcome::AlreadyStored);
     EXPECT_EQ(log.events, (Strings{"clear", "focus Edit1",
                                    "message <Database has added this inverter information!>"}));
@@ -229,7 +168,7 @@ TEST_F(InverterForm, AKnownModelClearsEverythingAndThenWantsANewPicture) {
 
     // Filled in again, under a new name, but without loading a picture.
     form.texts = inverterExample("JUV-T2");
-    log.events.clear();
+    log.clear();
     EXPECT_EQ(ok(), EntryOutcome::PictureMissing);
     EXPECT_EQ(log.events, Strings{"message <Please load this inverter picture!>"});
 }
@@ -241,16 +180,16 @@ TEST_F(InverterForm, CatalogueFailuresAreSilentAndKeepWhatWasStored) {
     } cases[] = {{"InverterExists", 0}, {"InsertInverter", 0}, {"StoreInverterPicture", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
-        catalogue = FakeCatalogue();
+        catalogue = MemoryCatalogue();
         catalogue.failing = c.failing;
-        log.events.clear();
+        log.clear();
         form = {inverterExample(), true, kPicture};
         EXPECT_EQ(ok(), EntryOutcome::NotStored);
         EXPECT_TRUE(log.events.empty());
         EXPECT_EQ(form.texts, inverterExample());
         ASSERT_EQ(catalogue.inverters.size(), c.rowsLeft);
         if (c.rowsLeft > 0) {
-            EXPECT_TRUE(stored().pic.empty());
+            EXPECT_EQ(catalogue.inverters.back().count("pic"), 0u);
         }
     }
     // The row without its picture is there: the next OK finds the model.
@@ -271,9 +210,9 @@ protected:
         return moduleEntryOk(entries, catalogue, texts, log, log);
     }
 
-    FakeCatalogue catalogue;
+    MemoryCatalogue catalogue;
     MarkedTexts texts;
-    FormLog log;
+    MessageLog log;
 };
 
 TEST_F(ModuleForm, ReportsTheFirstEmptyEntryThenMovesTheFocus) {
@@ -283,7 +222,7 @@ TEST_F(ModuleForm, ReportsTheFirstEmptyEntryThenMovesTheFocus) {
               (Strings{"message <Please check if some unit not filled!>", "focus Edit1"}));
     Strings entries = moduleExample();
     entries[14].clear();
-    log.events.clear();
+    log.clear();
     EXPECT_EQ(ok(entries), EntryOutcome::EntryEmpty);
     EXPECT_EQ(log.events.back(), "focus Edit15");
     EXPECT_TRUE(catalogue.calls.empty());
@@ -295,17 +234,17 @@ TEST_F(ModuleForm, SavesAllFifteenValuesWithTheirSigns) {
     EXPECT_EQ(ok(entries), EntryOutcome::Saved);
     EXPECT_TRUE(log.events.empty());
     ASSERT_EQ(catalogue.modules.size(), 1u);
-    const TModuleData& m = catalogue.modules[0];
-    EXPECT_EQ(m.product_name, "3S");
-    EXPECT_EQ(m.strings_type, "Solar Generator MegaSlate");
-    EXPECT_EQ(m.material, " ");
-    const double expected[] = {136, 30, 4.6, 36, 4.9, 715, 10.6, 1.28, -0.33, 0.05, -118.8, 2.45};
-    const double actual[] = {m.power,    m.MPP_V,      m.mpp_i,     m.kailu_V,
-                             m.duanlu_i, m.panel_maxv, m.efficient, m.area,
-                             m.kailu_kx, m.duanlu_dx,  m.mpp_mx,    m.i_mx};
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_DOUBLE_EQ(actual[i], expected[i]) << "value " << i;
-    }
+    // Numbers in their shortest plain form, signs kept.
+    const MemoryCatalogue::Row expected = {
+        {"product_name", "3S"}, {"strings_type", "Solar Generator MegaSlate"},
+        {"power", "136"},       {"MPP_V", "30"},
+        {"mpp_i", "4.6"},       {"kailu_V", "36"},
+        {"duanlu_i", "4.9"},    {"panel_maxv", "715"},
+        {"efficient", "10.6"},  {"area", "1.28"},
+        {"material", " "},      {"kailu_kx", "-0.33"},
+        {"duanlu_dx", "0.05"},  {"mpp_mx", "-118.8"},
+        {"i_mx", "2.45"}};
+    EXPECT_EQ(catalogue.modules[0], expected);
 }
 
 TEST_F(ModuleForm, RefusesOnlyTheSameMakerAndTypeAndClearsNothing) {
