@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
+
+#include "textfiles/ini_file.h"
 
 namespace juv {
 
@@ -12,13 +11,6 @@ namespace {
 
 // The password of the delivered catalogue.
 constexpr const char* kDefaultCataloguePassword = "73815947";
-
-// QSettings reads an unquoted value with commas as a list; a path or a password may
-// well hold a comma, so the parts are joined back.
-QString wholeValue(const QVariant& value) {
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(u',');
-    return value.toString();
-}
 
 }  // namespace
 
@@ -28,14 +20,14 @@ CatalogueSettings readCatalogueSettings(const QString& iniFile, const QString& b
         base.absoluteFilePath(QString::fromLatin1(kDefaultCatalogueFileName)),
         QString::fromLatin1(kDefaultCataloguePassword)};
 
-    QSettings ini(iniFile, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Catalogue"));
-    const QString file = wholeValue(ini.value(QStringLiteral("File"))).trimmed();
+    // Values are taken as they stand: a path keeps its blanks, commas, semicolons and
+    // backslashes ("C:\new\list.sqlite" holds no line feed).
+    const QString section = QStringLiteral("Catalogue");
+    const QString file = readIniValue(iniFile, section, QStringLiteral("File")).value_or(QString());
     if (!file.isEmpty()) settings.file = QDir::cleanPath(base.absoluteFilePath(file));
-    if (ini.contains(QStringLiteral("Password"))) {
-        settings.password = wholeValue(ini.value(QStringLiteral("Password")));
+    if (const auto password = readIniValue(iniFile, section, QStringLiteral("Password"))) {
+        settings.password = *password;
     }
-    ini.endGroup();
     return settings;
 }
 

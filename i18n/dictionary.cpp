@@ -8,7 +8,7 @@
 #include <cctype>
 #include <utility>
 
-#include "i18n/csv_table.h"
+#include "textfiles/csv_table.h"
 
 namespace juv {
 
@@ -37,9 +37,7 @@ int columnOf(const CsvRow& header, std::string_view name) {
 }
 
 std::string fieldOf(const CsvRow& row, int column, std::string_view absent) {
-    if (column < 0) return std::string(absent);
-    const auto i = static_cast<std::size_t>(column);
-    return i < row.size() ? row[i] : std::string();
+    return column < 0 ? std::string(absent) : row[static_cast<std::size_t>(column)];
 }
 
 }  // namespace
@@ -54,26 +52,20 @@ std::string DictionaryTable::indexKey(std::string_view key, std::string_view cod
 }
 
 DictionaryTable DictionaryTable::parse(std::string_view content) {
-    // Editors on Windows like to put a byte order mark in front of a UTF-8 file.
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    if (content.substr(0, bom.size()) == bom) content.remove_prefix(bom.size());
-
     DictionaryTable table;
-    const std::vector<CsvRow> rows = parseCsv(content);
-    if (rows.empty()) return table;
-    const CsvRow& header = rows.front();
+    const CsvTable csv = CsvTable::parse(content);
+    const CsvRow& header = csv.header;
     const int key = columnOf(header, "DDKey");
     const int codePage = columnOf(header, "CodePage");
     const int seqNo = columnOf(header, "SeqNo");
     const int value = columnOf(header, "DisplayValue");
     if (key < 0 || value < 0) return table;
 
-    table.records_.reserve(rows.size() - 1);
-    const auto needed = static_cast<std::size_t>(std::max(key, value));
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].size() <= needed) continue;  // a cut-off line is no record
-        Record record{fieldOf(rows[r], key, ""), fieldOf(rows[r], codePage, ""),
-                      fieldOf(rows[r], seqNo, "0"), fieldOf(rows[r], value, "")};
+    // A row with fewer or more fields than the header is no record.
+    table.records_.reserve(csv.rows.size());
+    for (const CsvRow& row : csv.rows) {
+        Record record{fieldOf(row, key, ""), fieldOf(row, codePage, ""), fieldOf(row, seqNo, "0"),
+                      fieldOf(row, value, "")};
         table.index_.emplace(indexKey(record.key, record.codePage, record.seqNo),
                              table.records_.size());
         table.records_.push_back(std::move(record));

@@ -33,8 +33,8 @@ public:
     // are used as they are, whatever the code page of the record. Without a DDKey or a
     // DisplayValue column the table holds no records. A missing SeqNo column reads as "0";
     // a missing CodePage column leaves the code page empty, which no lookup asks for, so
-    // such a file translates nothing. A line too short to reach the DDKey and DisplayValue
-    // columns is no record.
+    // such a file translates nothing. A row with fewer or more fields than the header is no
+    // record (see CsvTable).
     static DictionaryTable parse(std::string_view content);
 
     // The display value of the first record whose three fields equal the arguments, whole

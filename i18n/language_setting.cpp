@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QProcess>
 
-#include "i18n/ini_file.h"
+#include "textfiles/ini_file.h"
 
 namespace juv {
 

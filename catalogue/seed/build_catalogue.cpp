@@ -3,6 +3,7 @@
 // Builds the seed catalogue that ships beside the executable. The file appears at
 // OUTPUT only when it is complete: it is written under a temporary name and renamed.
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -21,15 +22,15 @@
 
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/schema.h"
-#include "catalogue/seed/csv_table.h"
 #include "catalogue/seed/inverter_picture.h"
 #include "engine/ports.h"
+#include "textfiles/csv_table.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using juv::seed::CsvTable;
+using juv::CsvTable;
 
 class BuildError : public std::runtime_error {
 public:
@@ -86,8 +87,31 @@ std::string where(std::size_t row, const QString& column) {
     return "row " + std::to_string(row + 2) + ", " + column.toStdString();
 }
 
+// The whole file as a table; a row with another number of fields than the header (an
+// unquoted comma in a name, a cut-off line) stops the build.
+CsvTable readTable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw BuildError("cannot read " + path.toStdString() + ": " +
+                         file.errorString().toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    CsvTable table =
+        CsvTable::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (table.header.empty()) throw BuildError(path.toStdString() + ": no header row");
+    if (!table.ragged.empty()) {
+        const CsvTable::Ragged& row = table.ragged.front();
+        throw BuildError(path.toStdString() + ": row " + std::to_string(row.row) + " has " +
+                         std::to_string(row.fields) + " fields, the header " +
+                         std::to_string(table.header.size()));
+    }
+    return table;
+}
+
 QString textField(const CsvTable& table, std::size_t row, const QString& column) {
-    return table.rows()[row][table.column(column)];
+    const int index = table.column(column.toStdString());
+    if (index < 0) throw BuildError("no column " + column.toStdString());
+    return QString::fromStdString(table.rows[row][static_cast<std::size_t>(index)]);
 }
 
 void execStatement(QSqlDatabase& db, const std::string& statement) {
@@ -120,7 +144,7 @@ void insertRows(QSqlDatabase& db, const Table& table, const CsvTable& csv, const
     if (!insert.prepare(QString::fromStdString(statement))) {
         throw BuildError(statement + ": " + insert.lastError().text().toStdString());
     }
-    for (std::size_t row = 0; row < csv.rows().size(); ++row) {
+    for (std::size_t row = 0; row < csv.rows.size(); ++row) {
         for (const Column& column : table.columns) {
             if (column.kind == juv::schema::Kind::Blob) {
                 insert.addBindValue(blob ? blob(row) : QVariant());
@@ -158,9 +182,9 @@ QVariant inverterPicture(const CsvTable& inverters, std::size_t row) {
 
 void build(const QString& sitesCsv, const QString& modulesCsv, const QString& invertersCsv,
            const QString& file) {
-    const CsvTable sites = CsvTable::read(sitesCsv);
-    const CsvTable modules = CsvTable::read(modulesCsv);
-    const CsvTable inverters = CsvTable::read(invertersCsv);
+    const CsvTable sites = readTable(sitesCsv);
+    const CsvTable modules = readTable(modulesCsv);
+    const CsvTable inverters = readTable(invertersCsv);
 
     const QString connection = QStringLiteral("seed");
     {
@@ -198,9 +222,9 @@ void build(const QString& sitesCsv, const QString& modulesCsv, const QString& in
     }
     QSqlDatabase::removeDatabase(connection);
     std::printf("%lld sites, %lld modules, %lld inverter models\n",
-                static_cast<long long>(sites.rows().size()),
-                static_cast<long long>(modules.rows().size()),
-                static_cast<long long>(inverters.rows().size()));
+                static_cast<long long>(sites.rows.size()),
+                static_cast<long long>(modules.rows.size()),
+                static_cast<long long>(inverters.rows.size()));
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ TEST(CatalogueSettings, IniBesideTheExecutableOrDefaults) {
         {"empty file keeps the default", "[Catalogue]\nFile=\nPassword=\n",
          base + "/catalogue.sqlite", ""},
         {"non-ASCII path", "[Catalogue]\nFile=目录.sqlite\n", base + "/目录.sqlite", "73815947"},
+        // Values are taken as they stand.
+        {"a blank after a comma", "[Catalogue]\nFile=/data/list, v2.sqlite\n",
+         "/data/list, v2.sqlite", "73815947"},
+        {"a semicolon inside", "[Catalogue]\r\nFile=a;b.sqlite\r\nPassword=p;w\r\n",
+         base + "/a;b.sqlite", "p;w"},
+        {"backslashes are no escapes", "[Catalogue]\nFile=C:\\new\\catalogue.sqlite\n",
+         base + "/C:\\new\\catalogue.sqlite", "73815947"},
+        {"names without regard to case", "[catalogue]\nfile = shop.sqlite\nPASSWORD=x\n",
+         base + "/shop.sqlite", "x"},
+        {"quotes around the value", "[Catalogue]\nFile=\"/srv/my list.sqlite\"\n",
+         "/srv/my list.sqlite", "73815947"},
+        {"a comment line", "[Catalogue]\n;File=/old.sqlite\nFile=/new.sqlite\n", "/new.sqlite",
+         "73815947"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

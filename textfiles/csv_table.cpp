@@ -1,8 +1,12 @@
-#include "i18n/csv_table.h"
+#include "textfiles/csv_table.h"
 
 namespace juv {
 
 std::vector<CsvRow> parseCsv(std::string_view text) {
+    // Editors on Windows like to put a byte order mark in front of a UTF-8 file.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
+
     std::vector<CsvRow> rows;
     CsvRow row;
     std::string field;
@@ -49,6 +53,28 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
     }
     endRow();
     return rows;
+}
+
+CsvTable CsvTable::parse(std::string_view text) {
+    CsvTable table;
+    std::vector<CsvRow> rows = parseCsv(text);
+    if (rows.empty()) return table;
+    table.header = std::move(rows.front());
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        if (rows[r].size() == table.header.size()) {
+            table.rows.push_back(std::move(rows[r]));
+        } else {
+            table.ragged.push_back({r + 1, rows[r].size()});
+        }
+    }
+    return table;
+}
+
+int CsvTable::column(std::string_view name) const {
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == name) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace juv

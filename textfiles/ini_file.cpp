@@ -1,4 +1,4 @@
-#include "i18n/ini_file.h"
+#include "textfiles/ini_file.h"
 
 #include <QFile>
 #include <QList>

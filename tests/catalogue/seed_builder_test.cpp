@@ -1,0 +1,101 @@
+// The seed builder on small source files: how it reads them and what it stores.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/sql_catalogue.h"
+
+namespace juv {
+namespace {
+
+const QByteArray kSitesHeader =
+    "country,city,height_m,latitude,ghi_jan,ghi_feb,ghi_mar,ghi_apr,ghi_may,ghi_jun,ghi_jul,"
+    "ghi_aug,ghi_sep,ghi_oct,ghi_nov,ghi_dec";
+const QByteArray kModulesHeader =
+    "maker,module_type,peak_power_W,vmpp_V,impp_A,voc_V,isc_A,efficiency_pct,area_m2,"
+    "cell_material,tc_voc_pct_per_K,tc_isc_pct_per_K,tc_vmpp_mV_per_K";
+const QByteArray kInverters =
+    "inverter_type,work_temp,protect_grade,noise_grade,pinterface,geli_type,ssize,weight,"
+    "power_erding,power_DC_MAX,max_v,MPP_min,mpp_range,input_maxI,wire_type,output_ACpower,"
+    "output_ACpower_max,range_v,range_hz,zongxiebo,factor_power,xiaolv_max,xiaolv_ouzhou,"
+    "xiaolv_erding,xiaolv_zuida,picture\n"
+    "JUV-R1K5,-25～+60℃,IP65(outdoor),<30,RS485,High Frequency Transformer,380*330*160,15Kg,"
+    "1.5,1.65,450,100,100-360,6,MC4 connector,1.5,1.65,180～260VAC,50/60±1.5Hz,≤3%,>0.99,"
+    "95.1%,93.8%,0.938,0.951,wall 340x320\n";
+const QByteArray kModule =
+    "Ablytek,6MN6A270,270.64,30.72,8.81,38.63,9.34,16.63,1.627,Mono-c-Si,"
+    "-0.3137,0.0521,-138.5";
+const QByteArray kSite = "Germany,Berlin,34,52.52,19,33,68,103,137,143,140,120,84,51,22,14";
+
+struct Build {
+    int exitCode = -1;
+    QString errors;
+    QString catalogue;  // the file built
+};
+
+// Runs the builder on the three source texts in `dir`.
+Build build(const QTemporaryDir& dir, const QByteArray& sites, const QByteArray& modules) {
+    const auto write = [&](const char* name, const QByteArray& content) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    };
+    Build result;
+    result.catalogue = dir.filePath(QStringLiteral("catalogue.sqlite"));
+    QFile::remove(result.catalogue);
+    QProcess builder;
+    builder.start(QStringLiteral(JUV_BIN_DIR "/juv-build-catalogue"),
+                  {write("sites.csv", sites), write("modules.csv", modules),
+                   write("inverters.csv", kInverters), result.catalogue});
+    EXPECT_TRUE(builder.waitForFinished(60000));
+    result.exitCode = builder.exitCode();
+    result.errors = QString::fromUtf8(builder.readAllStandardError());
+    return result;
+}
+
+TEST(SeedBuilder, ReadsSourcesAsTheDictionaryReadsItsFile) {
+    QTemporaryDir dir;
+    // A byte order mark, lone CRs and CR LF: the rows are the same.
+    const Build built = build(dir, "\xEF\xBB\xBF" + kSitesHeader + "\r" + kSite + "\r",
+                              kModulesHeader + "\r\n" + kModule + "\r\n\r\n");
+    ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
+    SqlCatalogue catalogue(built.catalogue);
+    EXPECT_EQ(catalogue.ListCountries(), std::vector<std::string>{"Germany"});
+    TSiteClimate site;
+    ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", site));
+    EXPECT_EQ(site.monthly[11], 14);
+    EXPECT_EQ(catalogue.ListModuleTypes("Ablytek"), std::vector<std::string>{"6MN6A270"});
+}
+
+TEST(SeedBuilder, ARowOfAnotherWidthStopsTheBuild) {
+    struct Case {
+        const char* what;
+        QByteArray sites;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"short row", kSitesHeader + "\n" + kSite + "\nSpain,Madrid,667\n",
+         "row 3 has 3 fields, the header 16"},
+        {"unquoted comma", kSitesHeader + "\nKorea, Republic of,Seoul" + kSite.mid(14) + "\n",
+         "row 2 has 17 fields, the header 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const Build built = build(dir, c.sites, kModulesHeader + "\n" + kModule + "\n");
+        EXPECT_EQ(built.exitCode, 1);
+        EXPECT_NE(built.errors.toStdString().find(c.error), std::string::npos)
+            << built.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(built.catalogue));
+    }
+}
+
+}  // namespace
+}  // namespace juv
