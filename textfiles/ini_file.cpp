@@ -71,8 +71,9 @@ bool writeIniValue(const QString& file, const QString& section, const QString& k
                    const QString& value) {
     QByteArray lineEnd;
     bool readable = false;
+    // A file that cannot be read is written anew: what it held cannot be kept anyway, and
+    // its value counts as none.
     QList<QByteArray> lines = readLines(file, lineEnd, readable);
-    if (!readable && QFile::exists(file)) return false;  // never overwrite what we cannot read
 
     const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
     qsizetype sectionLine = -1;  // the header of the section

@@ -14,8 +14,9 @@ namespace juv {
 std::optional<QString> readIniValue(const QString& file, const QString& section,
                                     const QString& key);
 
-// Sets `key` in `section` to `value`, creating the file, the section or the key as needed.
-// False when the file cannot be written; it is then left as it was.
+// Sets `key` in `section` to `value`, creating the file, the section or the key as needed;
+// a file that cannot be read is replaced by one that holds just that key. False when the
+// file cannot be written; it is then left as it was.
 bool writeIniValue(const QString& file, const QString& section, const QString& key,
                    const QString& value);
 

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +145,41 @@ TEST(LanguageSetting, UnwritableFileIsReported) {
     const std::string path = QDir::toNativeSeparators(languageIniPath(dir.path())).toStdString();
     EXPECT_EQ(messages.shown, std::vector<std::string>{"无法写入 " + path});
     EXPECT_EQ(readLanguageSetting(dir.path()), 0);
+}
+
+// Runs `check` where permission bits bind: when the tests run as the superuser, in a
+// child process with the rights of "nobody". The check's exit status.
+int whereFileRightsBind(const std::function<int()>& check) {
+    if (geteuid() != 0) return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(98);
+        _exit(check());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return 99;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(LanguageSetting, AFileThatCannotBeReadCountsAsNoneAndEnglishIsWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777)));
+    const QString ini = languageIniPath(dir.path());
+    writeFile(ini, "[LanguageOf]\nLanguage=936\n");
+    ASSERT_TRUE(QFile::setPermissions(
+        ini, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+    const int status = whereFileRightsBind([&] {
+        if (QFile(ini).open(QIODevice::ReadOnly)) return 2;  // the case cannot be made here
+        MessageLog messages;
+        const StartUpLanguage language = startUpLanguage(dir.path(), messages);
+        return language.codePage == 1252 && language.lookupsOn && messages.shown.empty() ? 0 : 1;
+    });
+    if (status == 2) GTEST_SKIP() << "a write-only file can be read here";
+    EXPECT_EQ(status, 0) << "1 means: not English, or an error box";
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(contentOf(ini).toStdString(), "[LanguageOf]\r\nLanguage=1252\r\n");
 }
 
 TEST(LanguageSetting, ReadOnlyFolderAndFileAreReported) {
