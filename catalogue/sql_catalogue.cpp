@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -53,17 +55,26 @@ std::vector<Column> columnsOf(const std::vector<ColumnValue>& row) {
     return columns;
 }
 
-struct Statements {
+}  // namespace
+
+struct SqlCatalogue::Statements {
     std::string listCountries, listCities, loadSite, listModuleMakers, listModuleTypes, loadModule,
         moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
         storeInverterPicture;
 };
 
-Statements buildStatements() {
+namespace {
+
+// `rowIdentity` names what tells the rows of a table apart: "rowid", or the primary key
+// of a table declared WITHOUT ROWID, whose rows come in the store order SQLite returns.
+SqlCatalogue::Statements buildStatements(
+    const std::function<std::string(const Table&)>& rowIdentity) {
     const Table& sites = schema::kSites;
     const Table& modules = schema::kModules;
     const Table& inverters = schema::kInverters;
-    const std::string storeOrder = " ORDER BY rowid";
+    const auto storeOrderOf = [&](const Table& table) {
+        return rowIdentity(table) == "rowid" ? std::string(" ORDER BY rowid") : std::string();
+    };
     const auto ascending = [](const Table& table) {
         const std::string column(table.key[0]);
         return "SELECT " + column + " FROM " + name(table) + " ORDER BY " + column +
@@ -71,7 +82,7 @@ Statements buildStatements() {
     };
     const auto second = [&](const Table& table) {
         return "SELECT " + std::string(table.key[1]) + " FROM " + name(table) + " WHERE " +
-               keyIs(table, 1) + storeOrder;
+               keyIs(table, 1) + storeOrderOf(table);
     };
     const auto exists = [](const Table& table) {
         return "SELECT 1 FROM " + name(table) + " WHERE " + keyIs(table, table.key.size()) +
@@ -79,9 +90,9 @@ Statements buildStatements() {
     };
     const auto load = [&](const Table& table, std::span<const Column* const> columns) {
         return "SELECT " + listOf(columns) + " FROM " + name(table) + " WHERE " +
-               keyIs(table, table.key.size()) + storeOrder;
+               keyIs(table, table.key.size()) + storeOrderOf(table);
     };
-    Statements s;
+    SqlCatalogue::Statements s;
     s.listCountries = ascending(sites);
     s.listCities = second(sites);
     s.loadSite = load(sites, siteReadColumns()) + " LIMIT 1";
@@ -94,15 +105,11 @@ Statements buildStatements() {
     s.inverterExists = exists(inverters);
     s.insertInverter = schema::insertStatement(inverters, columnsOf(inverterRow(TInverterData{})));
     // Only the first row of the model, as a reader of the model would find it.
-    s.storeInverterPicture = "UPDATE " + name(inverters) +
-                             " SET pic = ? WHERE rowid = (SELECT rowid FROM " + name(inverters) +
-                             " WHERE " + keyIs(inverters, 1) + storeOrder + " LIMIT 1)";
+    const std::string row = rowIdentity(inverters);
+    s.storeInverterPicture = "UPDATE " + name(inverters) + " SET pic = ? WHERE (" + row +
+                             ") = (SELECT " + row + " FROM " + name(inverters) + " WHERE " +
+                             keyIs(inverters, 1) + storeOrderOf(inverters) + " LIMIT 1)";
     return s;
-}
-
-const Statements& statements() {
-    static const Statements built = buildStatements();
-    return built;
 }
 
 QString nextConnectionName() {
@@ -201,6 +208,35 @@ std::vector<std::string> SqlCatalogue::textColumn(const std::string& statement,
     while (query.next()) result.push_back(text(query, 0));
     checkWalkEnded(query);
     return result;
+}
+
+const SqlCatalogue::Statements& SqlCatalogue::statements() {
+    QSqlDatabase& db = connection();
+    if (statements_) return *statements_;
+    const auto rowIdentity = [&db](const Table& table) {
+        QSqlQuery probe(db);
+        if (probe.prepare(
+                QString::fromStdString("SELECT rowid FROM " + name(table) + " LIMIT 0"))) {
+            return std::string("rowid");
+        }
+        // Declared WITHOUT ROWID: its primary key tells the rows apart.
+        std::string key;
+        QSqlQuery columns(db);
+        if (columns.prepare(
+                QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"))) {
+            columns.addBindValue(QString::fromStdString(name(table)));
+            if (columns.exec()) {
+                while (columns.next()) {
+                    if (!key.empty()) key += ", ";
+                    key += columns.value(0).toString().toStdString();
+                }
+            }
+        }
+        // No table at all: the statements fail on their own, with SQLite's words.
+        return key.empty() ? std::string("rowid") : key;
+    };
+    statements_ = std::make_unique<const Statements>(buildStatements(rowIdentity));
+    return *statements_;
 }
 
 std::vector<std::string> SqlCatalogue::ListCountries() {

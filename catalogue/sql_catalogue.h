@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ struct ColumnValue;
 
 // Works on any SQLite file that holds the tables country_info, panel_info and
 // inverter_info with their column names; it needs no other table, column, index or
-// constraint, and takes numbers stored as text or as numbers alike.
+// constraint, and takes numbers stored as text or as numbers alike. Rows come in the
+// order they were added (by rowid), or, in a table declared WITHOUT ROWID, in the order
+// SQLite returns them.
 //
 // Names are compared exactly (case-sensitive equality): the catalogue is ours and its
 // names are picked from lists, so there is no typing to forgive. Ascending lists use
@@ -51,7 +54,10 @@ public:
     bool ModuleExists(const std::string& maker, const std::string& type) override;
     void InsertModule(const TModuleData& module) override;
 
+    struct Statements;  // built from the table declarations when the file is first opened
+
 private:
+    const Statements& statements();
     QSqlDatabase& connection();
     // Prepares `statement`, binds `values` in order and runs it; throws on failure.
     QSqlQuery run(const std::string& statement, const QVariantList& values);
@@ -62,6 +68,7 @@ private:
     QString file_;
     QString connectionName_;
     QSqlDatabase database_;
+    std::unique_ptr<const Statements> statements_;
 };
 
 }  // namespace juv

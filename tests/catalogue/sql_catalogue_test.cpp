@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/schema.h"
 #include "tests/catalogue/catalogue_file.h"
 
 namespace juv {
@@ -591,6 +593,48 @@ TEST(SqlCatalogueSchema, TablesWithMoreColumnsInAnotherOrderWork) {
     EXPECT_EQ(back->max_v, "450");
     EXPECT_EQ(back->xiaolv_erding, "0.955");
     EXPECT_EQ(back->pic, "jpeg");
+}
+
+TEST(SqlCatalogueSchema, TablesWithoutRowidWork) {
+    QStringList schema;
+    for (const schema::Table* table : schema::kTables) {
+        std::string key;
+        for (const std::string_view column : table->key) {
+            key += key.empty() ? "" : ", ";
+            key += column;
+        }
+        schema << QString::fromStdString("CREATE TABLE " + std::string(table->name) + " (" +
+                                         schema::columnList(table->columns) + ", PRIMARY KEY (" +
+                                         key + ")) WITHOUT ROWID");
+    }
+    CatalogueFile file(schema);
+    file.site("Germany", "Berlin", 34, 52.52, fixtures::months(60.0));
+    file.site("Germany", "Aachen", 173, 50.78, fixtures::months(55.0));
+    insertModule(file, "Acme", "X1");
+    insertInverter(file, inverterRow("JUV-R3KTL"));
+    SqlCatalogue catalogue(file.path());
+
+    EXPECT_EQ(catalogue.ListCountries(), (Strings{"Germany", "Germany"}));
+    Strings cities = catalogue.ListCities("Germany");
+    std::sort(cities.begin(), cities.end());  // in whatever order the store keeps them
+    EXPECT_EQ(cities, (Strings{"Aachen", "Berlin"}));
+    TSiteClimate site;
+    ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", site));
+    EXPECT_EQ(site.height, 34);
+    EXPECT_EQ(catalogue.ListModuleTypes("Acme"), Strings{"X1"});
+    EXPECT_EQ(catalogue.LoadModule("Acme", "X1")->power, 250);
+    EXPECT_EQ(catalogue.LoadInverter("JUV-R3KTL")->pic, kPicture.toStdString());
+
+    TInverterData inverter = *catalogue.LoadInverter("JUV-R3KTL");
+    inverter.inverter_type = "JUV-R4KTL";
+    catalogue.InsertInverter(inverter);
+    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R4KTL", "jpeg"));
+    EXPECT_EQ(catalogue.LoadInverter("JUV-R4KTL")->pic, "jpeg");
+    EXPECT_EQ(catalogue.LoadInverter("JUV-R3KTL")->pic, kPicture.toStdString());
+    TModuleData module = *catalogue.LoadModule("Acme", "X1");
+    module.strings_type = "X2";
+    catalogue.InsertModule(module);
+    EXPECT_TRUE(catalogue.ModuleExists("Acme", "X2"));
 }
 
 TEST(SqlCatalogueSchema, NamesStayExactInColumnsDeclaredNocase) {
