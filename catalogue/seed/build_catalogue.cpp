@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,7 +46,17 @@ using juv::schema::Table;
 struct Source {
     QString csvColumn;  // empty: `fixed`
     QString fixed;
+    QString (*mend)(const QString&) = nullptr;  // what the source file's text needs
 };
+
+// The module list stands "_" in for the comma of a maker's legal form ("Jinko Solar
+// Co._ Ltd", "Bluesun Solar Co._Ltd", "CO._ LTD.", "First Solar_ Inc."): put it back.
+QString makerName(const QString& source) {
+    static const QRegularExpression standIn(u"_(?=\\s?(?:ltd|inc)\\b)"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString name = source;
+    return name.replace(standIn, u","_s);
+}
 
 using Sources = std::map<std::string_view, Source>;  // by table column; absent: same name
 
@@ -66,7 +77,7 @@ Sources siteSources() {
 }
 
 const Sources kModuleSources = {
-    {"product_name", {u"maker"_s, {}}},
+    {"product_name", {u"maker"_s, {}, makerName}},
     {"strings_type", {u"module_type"_s, {}}},
     {"power", {u"peak_power_W"_s, {}}},
     {"MPP_V", {u"vmpp_V"_s, {}}},
@@ -155,8 +166,9 @@ void insertRows(QSqlDatabase& db, const Table& table, const CsvTable& csv, const
                 source == sources.end()
                     ? QString::fromLatin1(column.name.data(), qsizetype(column.name.size()))
                     : source->second.csvColumn;
-            const QString text =
+            QString text =
                 csvColumn.isEmpty() ? source->second.fixed : textField(csv, row, csvColumn);
+            if (source != sources.end() && source->second.mend) text = source->second.mend(text);
             insert.addBindValue(stored(column, text, where(row, csvColumn)));
         }
         if (!insert.exec()) {

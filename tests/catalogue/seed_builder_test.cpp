@@ -97,5 +97,30 @@ TEST(SeedBuilder, ARowOfAnotherWidthStopsTheBuild) {
     }
 }
 
+TEST(SeedBuilder, MakerNamesGetTheirCommaBack) {
+    const std::vector<std::pair<std::string, std::string>> makers = {
+        {"Jinko Solar Co._ Ltd", "Jinko Solar Co., Ltd"},
+        {"Bluesun Solar Co._Ltd", "Bluesun Solar Co.,Ltd"},
+        {"HYUNDAI ENERGY SOLUTIONS CO._ LTD.", "HYUNDAI ENERGY SOLUTIONS CO., LTD."},
+        {"First Solar_ Inc.", "First Solar, Inc."},
+        {"Japan Solar (Infini Co._ Ltd.)", "Japan Solar (Infini Co., Ltd.)"},
+        {"Solar_Ltdx", "Solar_Ltdx"},  // not a legal form
+        {"Sun_Inc", "Sun,Inc"},
+    };
+    QByteArray modules = kModulesHeader + "\n";
+    for (const auto& [source, stored] : makers) {
+        modules += QByteArray::fromStdString(source) + ",PM200M00_190" + kModule.mid(16) + "\n";
+    }
+    QTemporaryDir dir;
+    const Build built = build(dir, kSitesHeader + "\n" + kSite + "\n", modules);
+    ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
+    SqlCatalogue catalogue(built.catalogue);
+    for (const auto& [source, stored] : makers) {
+        SCOPED_TRACE(source);
+        // The type keeps its own underscore.
+        EXPECT_EQ(catalogue.ListModuleTypes(stored), std::vector<std::string>{"PM200M00_190"});
+    }
+}
+
 }  // namespace
 }  // namespace juv

@@ -71,6 +71,11 @@ TEST_F(SeedCatalogueTest, HoldsEveryModule) {
     // The source names 198 makers, counting its header line; there are 197.
     const std::set<std::string> distinct(makers.begin(), makers.end());
     EXPECT_EQ(distinct.size(), 197u);
+    EXPECT_EQ(distinct.count("Jinko Solar Co., Ltd"), 1u);
+    for (const std::string& maker : distinct) {
+        EXPECT_EQ(maker.find("._"), std::string::npos) << maker;
+        EXPECT_EQ(maker.find("_ "), std::string::npos) << maker;
+    }
 
     const auto types = catalogue.ListModuleTypes("Ablytek");
     ASSERT_FALSE(types.empty());

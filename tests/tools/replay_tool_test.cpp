@@ -107,7 +107,7 @@ TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
         {"choose": "ComboBox1", "text": "Germany"},
         {"choose": "ComboBox2", "text": "Berlin"},
         {"choose": "ComboBox17", "text": "JUV-R3KTL"},
-        {"choose": "ComboBox3", "text": "Jinko Solar Co._ Ltd"},
+        {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
         {"choose": "ComboBox4", "text": "JKM290M-60"},
         {"type": "SpinEdit6", "text": "1"},
         {"type": "SpinEdit7", "text": "10"},
