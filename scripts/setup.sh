@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-liberation fonts-wqy-zenhei
-  xvfb xauth poppler-utils sqlite3
+  xvfb xauth poppler-utils sqlite3 locales
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -21,6 +21,13 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+# The tests read and write numbers under a German locale (comma as decimal separator).
+if ! locale -a 2>/dev/null | grep -ix 'de_DE.utf8' >/dev/null; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 BUILD_DIR="${BUILD_DIR:-build}"

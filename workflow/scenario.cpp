@@ -20,23 +20,24 @@ const char* markName(TCheckMark mark) {
 }
 
 void ScenarioPlayer::play(const Json& scenario) {
-    if (!scenario.isObject() || !scenario["steps"].isArray())
+    const auto steps = scenario.find("steps");
+    if (!scenario.is_object() || steps == scenario.end() || !steps->is_array())
         throw ScenarioError(-1, "the scenario is not an object with a \"steps\" array");
-    const auto& steps = scenario["steps"].asArray();
-    for (size_t i = 0; i < steps.size(); ++i) playStep(steps[i], static_cast<int>(i));
+    for (size_t i = 0; i < steps->size(); ++i) playStep((*steps)[i], static_cast<int>(i));
 }
 
 void ScenarioPlayer::playStep(const Json& step, int index) {
     PageModel& page = workflow_.page();
     messages_.currentStep = index;
+    if (!step.is_object()) throw ScenarioError(index, "a step must be an object");
     const auto need = [&](const char* key) -> const std::string& {
-        if (!step[key].isString())
+        const auto it = step.find(key);
+        if (it == step.end() || !it->is_string())
             throw ScenarioError(index, std::string("\"") + key + "\" must be a string");
-        return step[key].asString();
+        return it->get_ref<const std::string&>();
     };
-    if (!step.isObject()) throw ScenarioError(index, "a step must be an object");
 
-    if (step.has("choose")) {
+    if (step.contains("choose")) {
         const std::string& name = need("choose");
         const std::string& text = need("text");
         if (!page.has(name) || page.control(name).kind != ControlKind::List)
@@ -48,7 +49,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         if (it == c.items.end())
             throw ScenarioError(index, "\"" + text + "\" is not an item of " + name);
         page.userChoose(name, static_cast<int>(it - c.items.begin()));
-    } else if (step.has("type")) {
+    } else if (step.contains("type")) {
         const std::string& name = need("type");
         const std::string& text = need("text");
         if (!page.has(name)) throw ScenarioError(index, "no input named \"" + name + "\"");
@@ -59,14 +60,14 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
             throw ScenarioError(index, "the input \"" + name + "\" is disabled");
         if (c.readOnly) throw ScenarioError(index, "the input \"" + name + "\" is read-only");
         page.userType(name, text);
-    } else if (step.has("page")) {
+    } else if (step.contains("page")) {
         const std::string& name = need("page");
         const auto& pages = page.pageNames();
         const auto it = std::find(pages.begin(), pages.end(), name);
         if (it == pages.end()) throw ScenarioError(index, "no page named \"" + name + "\"");
         if (!workflow_.selectPage(static_cast<int>(it - pages.begin())))
             throw ScenarioError(index, "the tab of " + name + " is disabled");
-    } else if (step.has("menu")) {
+    } else if (step.contains("menu")) {
         const std::string& caption = need("menu");
         bool known = false;
         for (const auto& item : page.menuItems())
@@ -74,7 +75,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         if (!known) throw ScenarioError(index, "no menu item \"" + caption + "\"");
         if (!workflow_.menuCommand(caption))
             throw ScenarioError(index, "the menu item \"" + caption + "\" is disabled");
-    } else if (step.has("print")) {
+    } else if (step.contains("print")) {
         const std::string& file = need("print");
         bool enabled = false;
         for (const auto& item : page.menuItems())
@@ -89,8 +90,9 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
 
 Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messages) {
     const PageModel& page = workflow.page();
-    Json::Object texts, marks, items, pages, menu, chart;
-    Json::Array disabled, readOnly, hidden;
+    Json texts = Json::object(), marks = Json::object(), items = Json::object(),
+         pages = Json::object(), menu = Json::object(), chart = Json::object();
+    std::vector<std::string> disabled, readOnly, hidden;
     for (const auto& name : page.names()) {
         const Control& c = page.control(name);
         switch (c.kind) {
@@ -100,13 +102,10 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
             case ControlKind::Memo:
                 texts[name] = c.text;
                 break;
-            case ControlKind::List: {
+            case ControlKind::List:
                 texts[name] = c.text;
-                Json::Array list;
-                for (const auto& item : c.items) list.emplace_back(item);
-                items[name] = std::move(list);
+                items[name] = c.items;
                 break;
-            }
             case ControlKind::Mark:
                 marks[name] = markName(c.mark);
                 break;
@@ -114,29 +113,25 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
                 pages[name] = c.enabled;
                 continue;
             case ControlKind::Chart: {
-                Json::Array bars;
+                Json bars = Json::array();
                 for (size_t i = 0; i < c.values.size(); ++i)
-                    bars.emplace_back(Json::Object{{"label", c.items[i]},
-                                                   {"value", formatFixed(c.values[i], 2)}});
+                    bars.push_back({{"label", c.items[i]}, {"value", formatFixed(c.values[i], 2)}});
                 chart[name] = std::move(bars);
                 break;
             }
             default:
                 break;
         }
-        if (!page.effectivelyEnabled(name)) disabled.emplace_back(name);
-        if (c.readOnly) readOnly.emplace_back(name);
-        if (!c.visible) hidden.emplace_back(name);
+        if (!page.effectivelyEnabled(name)) disabled.push_back(name);
+        if (c.readOnly) readOnly.push_back(name);
+        if (!c.visible) hidden.push_back(name);
     }
-    for (auto* list : {&disabled, &readOnly, &hidden})
-        std::sort(list->begin(), list->end(),
-                  [](const Json& a, const Json& b) { return a.asString() < b.asString(); });
+    for (auto* list : {&disabled, &readOnly, &hidden}) std::sort(list->begin(), list->end());
     for (const auto& item : page.menuItems()) menu[item.caption] = item.enabled;
-    Json::Array shown;
-    for (const auto& m : messages.entries)
-        shown.emplace_back(Json::Object{{"step", m.step}, {"text", m.text}});
+    Json shown = Json::array();
+    for (const auto& m : messages.entries) shown.push_back({{"step", m.step}, {"text", m.text}});
 
-    Json::Object out;
+    Json out = Json::object();
     out["caption"] = page.caption();
     out["currentPage"] = page.pageNames()[static_cast<size_t>(page.currentPage())];
     out["pages"] = std::move(pages);
@@ -149,7 +144,7 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
     out["hidden"] = std::move(hidden);
     out["menu"] = std::move(menu);
     out["messages"] = std::move(shown);
-    return Json(std::move(out));
+    return out;
 }
 
 }  // namespace juv

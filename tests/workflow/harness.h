@@ -22,7 +22,7 @@ inline std::string fixturePath(const std::string& name) {
     return std::string(JUV_FIXTURES_DIR) + "/workflow/" + name;
 }
 
-inline Json standardCatalogue() { return Json::parse(readFile(fixturePath("catalogue.json"))); }
+inline Json standardCatalogue() { return parseJson(readFile(fixturePath("catalogue.json"))); }
 
 struct Harness {
     explicit Harness(const Json& catalogueSpec = standardCatalogue())
@@ -41,13 +41,13 @@ struct Harness {
     PageModel& page() { return workflow.page(); }
     const std::string& text(const std::string& name) { return page().text(name); }
     void choose(const std::string& list, const std::string& item) {
-        step(Json(Json::Object{{"choose", list}, {"text", item}}));
+        step({{"choose", list}, {"text", item}});
     }
     void type(const std::string& input, const std::string& text) {
-        step(Json(Json::Object{{"type", input}, {"text", text}}));
+        step({{"type", input}, {"text", text}});
     }
-    void select(const std::string& pageName) { step(Json(Json::Object{{"page", pageName}})); }
-    void menu(const std::string& caption) { step(Json(Json::Object{{"menu", caption}})); }
+    void select(const std::string& pageName) { step({{"page", pageName}}); }
+    void menu(const std::string& caption) { step({{"menu", caption}}); }
     void step(const Json& s) { player.playStep(s, stepIndex++); }
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> out;

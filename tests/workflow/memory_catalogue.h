@@ -24,10 +24,10 @@ public:
     // {"unreachable": true} makes every operation fail; "sites", "modules" and
     // "inverters" are arrays of objects of column texts.
     explicit MemoryCatalogue(const Json& spec) {
-        unreachable = spec["unreachable"].isBool() && spec["unreachable"].asBool();
-        load(spec["sites"], sites);
-        load(spec["modules"], modules);
-        load(spec["inverters"], inverters);
+        unreachable = spec.value("unreachable", false);
+        load(spec, "sites", sites);
+        load(spec, "modules", modules);
+        load(spec, "inverters", inverters);
     }
 
     bool unreachable = false;        // every operation fails
@@ -115,13 +115,10 @@ public:
     }
 
 private:
-    static void load(const Json& rows, std::vector<Row>& into) {
-        if (!rows.isArray()) return;
-        for (const Json& row : rows.asArray()) {
-            Row r;
-            for (const auto& [key, value] : row.asObject()) r[key] = value.asString();
-            into.push_back(std::move(r));
-        }
+    static void load(const Json& spec, const char* table, std::vector<Row>& into) {
+        const auto rows = spec.find(table);
+        if (rows == spec.end() || !rows->is_array()) return;
+        for (const Json& row : *rows) into.push_back(row.get<Row>());
     }
     void call(const std::string& operation) {
         calls.push_back(operation);

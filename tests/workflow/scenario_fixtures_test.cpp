@@ -21,55 +21,55 @@ std::vector<std::string> scenarioFiles() {
 
 // Every member of `expected` must equal the same member of `actual`.
 void expectSubset(const Json& expected, const Json& actual, const std::string& where) {
-    for (const auto& [key, value] : expected.asObject()) {
-        const Json& got = actual[key];
-        if (value.isObject())
-            expectSubset(value, got, where + "." + key);
+    for (const auto& [key, value] : expected.items()) {
+        const auto got = actual.find(key);
+        if (got == actual.end())
+            ADD_FAILURE() << where << "." << key << " is missing";
+        else if (value.is_object())
+            expectSubset(value, *got, where + "." + key);
         else
-            EXPECT_EQ(got.dump(0), value.dump(0)) << where << "." << key;
+            EXPECT_EQ(got->dump(), value.dump()) << where << "." << key;
     }
 }
 
-bool contains(const Json& array, const std::string& name) {
-    for (const auto& item : array.asArray())
-        if (item.asString() == name) return true;
-    return false;
+bool contains(const Json& array, const Json& name) {
+    return std::find(array.begin(), array.end(), name) != array.end();
+}
+
+// The array at expect[group][state], or an empty one.
+Json namesAt(const Json& expect, const char* group, const char* state) {
+    return expect.value(group, Json::object()).value(state, Json::array());
 }
 
 class Scenario : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Scenario, EndsInTheExpectedPageModel) {
-    const Json fixture = Json::parse(readFile(fixturePath("scenarios/" + GetParam())));
-    Harness h(fixture.has("catalogue") ? fixture["catalogue"] : standardCatalogue());
-    const Json& expect = fixture["expect"];
+    const Json fixture = parseJson(readFile(fixturePath("scenarios/" + GetParam())));
+    Harness h(fixture.contains("catalogue") ? fixture["catalogue"] : standardCatalogue());
+    const Json expect = fixture.value("expect", Json::object());
     try {
         h.player.play(fixture);
     } catch (const ScenarioError& e) {
-        ASSERT_TRUE(expect.has("error")) << e.what();
-        EXPECT_EQ(e.step(), static_cast<int>(expect["error"]["step"].asNumber()));
+        ASSERT_TRUE(expect.contains("error")) << e.what();
+        EXPECT_EQ(e.step(), expect.at("error").at("step").get<int>());
         return;
     }
-    ASSERT_FALSE(expect.has("error")) << "the scenario should have failed";
+    ASSERT_FALSE(expect.contains("error")) << "the scenario should have failed";
     const Json model = pageModelJson(h.workflow, h.messages);
     for (const char* part : {"texts", "marks", "pages", "items", "menu"}) {
-        if (expect.has(part)) expectSubset(expect[part], model[part], part);
+        if (expect.contains(part)) expectSubset(expect[part], model[part], part);
     }
     for (const char* part : {"caption", "currentPage", "messages"}) {
-        if (expect.has(part)) {
-            EXPECT_EQ(model[part].dump(0), expect[part].dump(0)) << part;
+        if (expect.contains(part)) {
+            EXPECT_EQ(model[part].dump(), expect[part].dump()) << part;
         }
     }
-    const auto names = [](const Json& list) {
-        return list.isArray() ? list.asArray() : Json::Array{};
-    };
     for (const char* state : {"disabled", "readOnly", "hidden"}) {
-        for (const auto& name : names(expect["includes"][state])) {
-            EXPECT_TRUE(contains(model[state], name.asString()))
-                << state << " lacks " << name.asString();
+        for (const auto& name : namesAt(expect, "includes", state)) {
+            EXPECT_TRUE(contains(model[state], name)) << state << " lacks " << name;
         }
-        for (const auto& name : names(expect["excludes"][state])) {
-            EXPECT_FALSE(contains(model[state], name.asString()))
-                << state << " has " << name.asString();
+        for (const auto& name : namesAt(expect, "excludes", state)) {
+            EXPECT_FALSE(contains(model[state], name)) << state << " has " << name;
         }
     }
 }

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     juv::Json scenario;
     try {
-        scenario = juv::Json::parse(text);
+        scenario = juv::parseJson(text);
     } catch (const std::exception& e) {
         std::cerr << "juv-replay: " << scenarioPath << ": " << e.what() << "\n";
         return 1;
@@ -115,6 +115,6 @@ int main(int argc, char** argv) {
         std::cerr << "juv-replay: step " << messages.currentStep << ": " << e.what() << "\n";
         return 2;
     }
-    std::cout << juv::pageModelJson(workflow, messages).dump(2) << "\n";
+    std::cout << juv::dumpJson(juv::pageModelJson(workflow, messages)) << "\n";
     return 0;
 }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     juv::Json scenario;
     try {
-        scenario = juv::Json::parse(text.str());
+        scenario = juv::parseJson(text.str());
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;
