@@ -5,7 +5,7 @@
 #include <locale>
 #include <string>
 
-#include "workflow/json.h"
+#include "tools/scenario/json.h"
 
 namespace juv {
 namespace {

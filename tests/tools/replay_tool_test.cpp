@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "workflow/json.h"
+#include "tools/scenario/json.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "tests/workflow/memory_catalogue.h"
 #include "workflow/design_workflow.h"
-#include "workflow/scenario.h"
+#include "tools/scenario/scenario.h"
 
 namespace juv::testing {
 

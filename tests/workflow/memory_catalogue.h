@@ -12,7 +12,7 @@
 
 #include "catalogue/catalogue_rows.h"
 #include "engine/ports.h"
-#include "workflow/json.h"
+#include "tools/scenario/json.h"
 
 namespace juv::testing {
 

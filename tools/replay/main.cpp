@@ -21,8 +21,8 @@
 #include "report/report_data.h"
 #include "report/report_render.h"
 #include "workflow/design_workflow.h"
-#include "workflow/json.h"
-#include "workflow/scenario.h"
+#include "tools/scenario/json.h"
+#include "tools/scenario/scenario.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "catalogue/sql_catalogue.h"
 #include "ui/main_window.h"
 #include "workflow/design_workflow.h"
-#include "workflow/json.h"
-#include "workflow/scenario.h"
+#include "tools/scenario/json.h"
+#include "tools/scenario/scenario.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

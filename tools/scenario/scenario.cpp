@@ -1,4 +1,4 @@
-#include "workflow/scenario.h"
+#include "tools/scenario/scenario.h"
 
 #include <algorithm>
 

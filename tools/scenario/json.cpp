@@ -1,4 +1,4 @@
-#include "workflow/json.h"
+#include "tools/scenario/json.h"
 
 namespace juv {
 

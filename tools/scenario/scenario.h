@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/ports.h"
+#include "tools/scenario/json.h"
 #include "workflow/design_workflow.h"
-#include "workflow/json.h"
 
 namespace juv {
 
