@@ -4,9 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 
+#include "i18n/dictionary.h"
 #include "tools/scenario/json.h"
 
 namespace {
@@ -152,6 +157,120 @@ TEST(ReplayTool, PrintIsAnErrorWhileItIsDisabled) {
         replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [{"print": "never.pdf"}]})");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("step 0"), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+juv::DictionaryTable shippedDictionary() {
+    std::ifstream in(std::string(JUV_BIN_DIR) + "/chinatoEN.lng", std::ios::binary);
+    std::string content;
+    std::getline(in, content, '\0');
+    return juv::DictionaryTable::parse(content);
+}
+
+// With --language every text goes through the dictionary as in the window; without it
+// the designed texts stay (the other tests compare against those).
+TEST(ReplayTool, LanguageShowsTheDictionaryTextsOfTheCodePage) {
+    const juv::DictionaryTable dictionary = shippedDictionary();
+    const std::string scenario = R"({"steps": [
+        {"choose": "ComboBox1", "text": "Germany"},
+        {"choose": "ComboBox2", "text": "Berlin"},
+        {"page": "Page4"}]})";
+    const ReplayRun designed = replay("--catalogue " + seedCatalogue() + " -", scenario);
+    ASSERT_EQ(designed.status, 0) << designed.err;
+    const juv::Json plain = juv::parseJson(designed.out);
+    for (const auto& [codePage, minimum] : {std::pair{"936", 10}, std::pair{"1252", 0}}) {
+        const ReplayRun run =
+            replay("--language " + std::string(codePage) + " --catalogue " + seedCatalogue() + " -",
+                   scenario);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const juv::Json model = juv::parseJson(run.out);
+        int translated = 0;
+        for (const auto& [name, text] : plain["texts"].items()) {
+            const std::string* shown = dictionary.find(text.get<std::string>(), codePage);
+            if (!shown) continue;
+            EXPECT_EQ(model["texts"][name].get<std::string>(), *shown) << name;
+            ++translated;
+        }
+        EXPECT_GE(translated, minimum) << codePage;
+        const std::string* title = dictionary.find("Inverter Selection Software of JUV", codePage);
+        if (title) {
+            EXPECT_EQ(model["caption"].get<std::string>().rfind(*title, 0), 0u);
+        }
+        EXPECT_EQ(model["menu"]["Chinese"].dump(), plain["menu"]["Chinese"].dump());
+    }
+    EXPECT_EQ(replay("--language 437 -", scenario).status, 1);
+    EXPECT_EQ(replay("--language -", scenario).status, 1);
+}
+
+TEST(ReplayTool, LanguageReachesTheMessageBoxes) {
+    const juv::DictionaryTable dictionary = shippedDictionary();
+    const std::string* shown = dictionary.find("Database review error", "936");
+    ASSERT_NE(shown, nullptr);
+    const ReplayRun run =
+        replay("--language 936 --catalogue /nonexistent/catalogue.sqlite -", R"({"steps": []})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const juv::Json model = juv::parseJson(run.out);
+    ASSERT_EQ(model["messages"].size(), 3u);
+    for (const auto& m : model["messages"]) EXPECT_EQ(m["text"].get<std::string>(), *shown);
+}
+
+struct ScreenshotRun {
+    int status;
+    std::string folder;
+};
+
+ScreenshotRun screenshots(const std::string& options, const std::string& scenario) {
+    const std::string stem = ::testing::TempDir() + "shots_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string folder = stem + "_" + std::to_string(std::hash<std::string>{}(options));
+    std::filesystem::remove_all(folder);
+    std::ofstream(stem + ".json") << scenario;
+    const std::string command = std::string(JUV_BIN_DIR) + "/juv-screenshots " + options + " " +
+                                stem + ".json " + folder + " 2> " + stem + "_err.txt";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder};
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(ScreenshotTool, PhotographsAChineseDesignWithItsPrintedReport) {
+    const std::string pdf = ::testing::TempDir() + "shots_report.pdf";
+    std::remove(pdf.c_str());
+    const std::string scenario = R"({"steps": [
+        {"choose": "ComboBox1", "text": "Germany"},
+        {"choose": "ComboBox2", "text": "Berlin"},
+        {"choose": "ComboBox17", "text": "JUV-R3KTL"},
+        {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
+        {"choose": "ComboBox4", "text": "JKM290M-60"},
+        {"type": "SpinEdit6", "text": "1"},
+        {"type": "SpinEdit7", "text": "10"},
+        {"page": "Page7"},
+        {"print": ")" + pdf + R"("}]})";
+    const std::string catalogue = "--catalogue " + seedCatalogue();
+    const ScreenshotRun chinese = screenshots(catalogue + " --language 936", scenario);
+    ASSERT_EQ(chinese.status, 0);
+    EXPECT_EQ(fileBytes(pdf).rfind("%PDF", 0), 0u);
+    for (const char* picture :
+         {"page1.png", "page2.png", "page3.png", "page4.png", "page5.png", "report.png"})
+        EXPECT_EQ(fileBytes(chinese.folder + "/" + picture).substr(1, 3), "PNG") << picture;
+    // The same design in the designed texts looks different: the language reached the window.
+    const ScreenshotRun designed = screenshots(catalogue, scenario);
+    ASSERT_EQ(designed.status, 0);
+    EXPECT_NE(fileBytes(designed.folder + "/page1.png"), fileBytes(chinese.folder + "/page1.png"));
+    EXPECT_NE(fileBytes(designed.folder + "/report.png"),
+              fileBytes(chinese.folder + "/report.png"));
+}
+
+TEST(ScreenshotTool, UsageAndScenarioErrors) {
+    EXPECT_EQ(screenshots("--language 850", R"({"steps": []})").status, 1);
+    EXPECT_EQ(screenshots("", "[[[").status, 1);
+    EXPECT_EQ(screenshots("", R"({"steps": [{"page": "Page9"}]})").status, 2);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "tests/workflow/memory_catalogue.h"
-#include "workflow/design_workflow.h"
 #include "tools/scenario/scenario.h"
+#include "workflow/design_workflow.h"
 
 namespace {
 

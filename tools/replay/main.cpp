@@ -1,47 +1,30 @@
 // juv-replay: runs the design workflow without a window, plays a JSON scenario
 // and prints the page model as JSON.
 //
-//   juv-replay [--catalogue FILE] SCENARIO.json     ("-" reads standard input)
+//   juv-replay [--catalogue FILE] [--language 1252|936] SCENARIO.json   ("-" reads stdin)
 //
 // Exit status 0 with the page model on standard output; 2 when a step cannot
 // happen (one line on standard error naming it, nothing on standard output);
-// 1 for a usage error or a scenario that cannot be read.
+// 1 for a usage error or a scenario that cannot be read (one line).
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
-#include "report/init_report.h"
-#include "report/report_data.h"
-#include "report/report_render.h"
-#include "workflow/design_workflow.h"
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
+#include "tools/support/tool_support.h"
+#include "workflow/design_workflow.h"
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: juv-replay [--catalogue FILE] SCENARIO.json   (\"-\" reads stdin)\n";
+    std::cerr << "usage: juv-replay [--catalogue FILE] [--language 1252|936] SCENARIO.json"
+                 "   (\"-\" reads stdin)\n";
     return 1;
-}
-
-bool readAll(const std::string& path, std::string& text) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 }  // namespace
@@ -56,40 +39,25 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("CJUVDesign");
 
-    std::string cataloguePath;
-    std::string scenarioPath;
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == "--catalogue" && i + 1 < args.size())
-            cataloguePath = args[++i].toStdString();
-        else if (scenarioPath.empty() && (args[i] == "-" || !args[i].startsWith("--")))
-            scenarioPath = args[i].toStdString();
-        else
-            return usage();
-    }
-    if (scenarioPath.empty()) return usage();
+    const auto line = juv::parseToolCommandLine(QCoreApplication::arguments().mid(1));
+    if (!line || line->operands.size() != 1) return usage();
 
-    std::string text;
-    if (!readAll(scenarioPath, text)) {
-        std::cerr << "juv-replay: cannot read " << scenarioPath << "\n";
-        return 1;
-    }
     juv::Json scenario;
     try {
-        scenario = juv::parseJson(text);
+        scenario = juv::readScenario(line->operands[0].toStdString());
     } catch (const std::exception& e) {
-        std::cerr << "juv-replay: " << scenarioPath << ": " << e.what() << "\n";
+        std::cerr << "juv-replay: " << e.what() << "\n";
         return 1;
     }
 
-    const QString file = cataloguePath.empty() ? juv::installedCatalogueSettings().file
-                                               : QString::fromStdString(cataloguePath);
-    juv::SqlCatalogue catalogue(file);
-    juv::DesignedTexts texts;
+    juv::SqlCatalogue catalogue(line->catalogue.isEmpty() ? juv::installedCatalogueSettings().file
+                                                          : line->catalogue);
+    const juv::ToolTexts texts(line->codePage);
     juv::RecordedMessages messages;
     juv::ApplicationState app;
     app.VersionText = JUV_VERSION_TEXT;
-    juv::DesignWorkflow workflow(catalogue, texts, messages, app);
+    if (line->codePage) app.UiCodePage = *line->codePage;
+    juv::DesignWorkflow workflow(catalogue, texts.texts(), messages, app);
     workflow.pictureDecodes = [](const std::string& bytes) {
         QImage image;
         return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
@@ -100,12 +68,7 @@ int main(int argc, char** argv) {
 
     juv::ScenarioPlayer player(workflow, messages);
     // {"print": file}: the report filled exactly as "Print" fills it, written as PDF.
-    player.print = [&workflow](const std::string& file) {
-        juv::ReportData report;
-        juv::InitReport(report, workflow);
-        if (!juv::writeReportPdf(report, QString::fromStdString(file)))
-            throw std::runtime_error("cannot write " + file);
-    };
+    player.print = [&workflow](const std::string& file) { juv::printReport(workflow, file); };
     try {
         player.play(scenario);
     } catch (const juv::ScenarioError& e) {

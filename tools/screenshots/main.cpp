@@ -1,62 +1,71 @@
 // juv-screenshots: plays a scenario in the real main window (offscreen) and saves
 // a picture of every page that can be entered, for looking at the window as a
-// designer sees it.
+// designer sees it. A print step writes its PDF and leaves a picture of the report
+// page as report.png.
 //
-//   juv-screenshots [--catalogue FILE] SCENARIO.json OUTDIR
+//   juv-screenshots [--catalogue FILE] [--language 1252|936] SCENARIO.json OUTDIR
+//
+// Exit status 0 when the pictures are saved; 2 when a step cannot happen; 1 for a
+// usage error, a scenario that cannot be read or a picture that cannot be saved.
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
-#include "ui/main_window.h"
-#include "workflow/design_workflow.h"
+#include "report/report_render.h"
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
+#include "tools/support/tool_support.h"
+#include "ui/main_window.h"
+#include "workflow/design_workflow.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    QString catalogueFile;
-    if (args.size() > 2 && args[1] == "--catalogue") {
-        catalogueFile = args[2];
-        args.remove(1, 2);
-    }
-    if (args.size() != 3) {
-        std::cerr << "usage: juv-screenshots [--catalogue FILE] SCENARIO.json OUTDIR\n";
+    QApplication::setApplicationName("CJUVDesign");
+
+    const auto line = juv::parseToolCommandLine(QCoreApplication::arguments().mid(1));
+    if (!line || line->operands.size() != 2) {
+        std::cerr << "usage: juv-screenshots [--catalogue FILE] [--language 1252|936] "
+                     "SCENARIO.json OUTDIR\n";
         return 1;
     }
-    std::ifstream in(args[1].toStdString(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
     juv::Json scenario;
     try {
-        scenario = juv::parseJson(text.str());
+        scenario = juv::readScenario(line->operands[0].toStdString());
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << "juv-screenshots: " << e.what() << "\n";
         return 1;
     }
-    QDir().mkpath(args[2]);
+    const QDir out(line->operands[1]);
+    if (!QDir().mkpath(out.path())) {
+        std::cerr << "juv-screenshots: cannot create " << out.path().toStdString() << "\n";
+        return 1;
+    }
 
-    juv::SqlCatalogue catalogue(catalogueFile.isEmpty() ? juv::installedCatalogueSettings().file
-                                                        : catalogueFile);
-    juv::DesignedTexts texts;
+    juv::SqlCatalogue catalogue(line->catalogue.isEmpty() ? juv::installedCatalogueSettings().file
+                                                          : line->catalogue);
+    const juv::ToolTexts texts(line->codePage);
     juv::RecordedMessages messages;
     juv::ApplicationState app;
     app.VersionText = JUV_VERSION_TEXT;
-    juv::DesignWorkflow workflow(catalogue, texts, messages, app);
+    if (line->codePage) app.UiCodePage = *line->codePage;
+    juv::DesignWorkflow workflow(catalogue, texts.texts(), messages, app);
     juv::MainWindow window(workflow);
     window.show();
     juv::ScenarioPlayer player(workflow, messages);
+    bool saved = true;
+    player.print = [&](const std::string& file) {
+        const juv::ReportData report = juv::printReport(workflow, file);
+        saved = juv::renderReportImage(report).save(out.filePath("report.png")) && saved;
+    };
     try {
         player.play(scenario);
     } catch (const std::exception& e) {
-        std::cerr << e.what() << "\n";
+        std::cerr << "juv-screenshots: " << e.what() << "\n";
         return 2;
     }
     QTabWidget* pages = window.designPages();
@@ -64,7 +73,12 @@ int main(int argc, char** argv) {
         if (!pages->isTabEnabled(i)) continue;
         pages->setCurrentIndex(i);
         QApplication::processEvents();
-        window.grab().save(QDir(args[2]).filePath(QString("page%1.png").arg(i + 1)));
+        saved = window.grab().save(out.filePath(QString("page%1.png").arg(i + 1))) && saved;
+    }
+    if (!saved) {
+        std::cerr << "juv-screenshots: cannot save the pictures in " << out.path().toStdString()
+                  << "\n";
+        return 1;
     }
     return 0;
 }
