@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds from scratch and runs every test: once in a normal
-# build, once more under AddressSanitizer (with leak checks) and UndefinedBehaviorSanitizer.
+# build, once more under AddressSanitizer (with leak checks) and UndefinedBehaviorSanitizer,
+# then every fuzz target for FUZZ_SECONDS (default 60) each. Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 export QT_QPA_PLATFORM=offscreen
-rm -rf build build-asan
+export FUZZ_SECONDS="${FUZZ_SECONDS:-60}"
+rm -rf build build-asan build-fuzz
 
-scripts/setup.sh
-ctest --test-dir build --output-on-failure -j2
+timings=()
+# stage NAME COMMAND...: runs the command and notes its time; the times are printed at the
+# end, also when a stage fails.
+stage() {
+  local name=$1 start
+  shift
+  start=$(date +%s)
+  echo "=== $name"
+  "$@"
+  timings+=("$(printf '%-16s %6d s' "$name" $(($(date +%s) - start)))")
+}
+trap 'echo "=== stage times"; printf "%s\n" "${timings[@]}"' EXIT
+
+stage "setup/build" scripts/setup.sh
+stage "tests" ctest --test-dir build --output-on-failure -j2
 
 # The build tools (seed catalogue, user guides) run sanitized too.
 # Full stacks, so that the suppressions can see which library a leak comes from.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/setup.sh -DJUV_SANITIZE=ON -DJUV_BUILD_BENCHMARKS=OFF
-ctest --test-dir build-asan --output-on-failure -j2
+asan() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@"
+}
+stage "asan build" asan env BUILD_DIR=build-asan BUILD_TYPE=Debug \
+  scripts/setup.sh -DJUV_SANITIZE=ON -DJUV_BUILD_BENCHMARKS=OFF
+stage "asan tests" asan ctest --test-dir build-asan --output-on-failure -j2
+
+stage "fuzzing" scripts/fuzz.sh
