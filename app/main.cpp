@@ -22,8 +22,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName("CJUVDesign");
-    QApplication::setApplicationDisplayName("CJUVDesign");
+    juv::nameApplication();
     juv::setDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
 
     const QString folder = QCoreApplication::applicationDirPath();
@@ -36,6 +35,9 @@ int main(int argc, char** argv) {
     app.UiCodePage = language.codePage;
     juv::Dictionary dictionary(folder);
     juv::DictionaryTexts texts(dictionary, language.codePage, language.lookupsOn);
+    // Qt's own texts (message box buttons, the file and print dialogs) as well.
+    juv::DictionaryTranslator qtTexts(texts);
+    QCoreApplication::installTranslator(&qtTexts);
 
     juv::SqlCatalogue catalogue(juv::installedCatalogueSettings().file);
     juv::DesignWorkflow workflow(catalogue, texts, messages, app);
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
         juv::ReportData report;
         workflow.onPrint = [&] {
             juv::InitReport(report, workflow);
-            juv::showReportPreview(report, &window);
+            juv::showReportPreview(report, texts, &window);
         };
         // Catalogue maintenance: built in, but the window keeps its menu hidden.
         workflow.onNewInverter = [&] { juv::openInverterEntry(&window, catalogue, texts); };

@@ -109,13 +109,33 @@ const DictionaryTable& Dictionary::table() const {
     return *table_;
 }
 
+const std::string* Dictionary::find(const std::string& key, int codePage) const {
+    return table().find(key, std::to_string(codePage));
+}
+
 std::string Dictionary::lookup(const std::string& key, int codePage) const {
-    const std::string* shown = table().find(key, std::to_string(codePage));
+    const std::string* shown = find(key, codePage);
     return shown ? *shown : key;
 }
 
 std::string DictionaryTexts::text(const std::string& designed) const {
     return lookupsOn_ ? dictionary_.lookup(designed, codePage_) : designed;
+}
+
+const std::string* DictionaryTexts::find(const std::string& designed) const {
+    return lookupsOn_ ? dictionary_.find(designed, codePage_) : nullptr;
+}
+
+QString DictionaryTranslator::translate(const char* context, const char* sourceText,
+                                        const char* /*disambiguation*/, int /*n*/) const {
+    if (sourceText == nullptr || *sourceText == '\0') return {};
+    // Key names of shortcuts are parsed back as well as shown, and the layout direction
+    // is a setting, not a text: both stay Qt's.
+    const std::string_view from = context != nullptr ? context : "";
+    if (from == "QShortcut" || from == "QGuiApplication") return {};
+    const std::string* shown = texts_.find(sourceText);
+    // A null text tells Qt to keep its own.
+    return shown ? QString::fromStdString(*shown) : QString();
 }
 
 }  // namespace juv

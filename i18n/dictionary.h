@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QTranslator>
 
 #include <cstddef>
 #include <optional>
@@ -66,6 +67,8 @@ public:
 
     // The display text of `key` for the code page, or the key itself.
     std::string lookup(const std::string& key, int codePage) const;
+    // The display text of `key` for the code page; nullptr when the dictionary has none.
+    const std::string* find(const std::string& key, int codePage) const;
 
     // The table, read now if it has not been read yet.
     const DictionaryTable& table() const;
@@ -85,6 +88,8 @@ public:
         : dictionary_(dictionary), codePage_(codePage), lookupsOn_(lookupsOn) {}
 
     std::string text(const std::string& designed) const override;
+    // The dictionary's text for `designed`; nullptr when it has none or lookups are off.
+    const std::string* find(const std::string& designed) const;
 
     int codePage() const { return codePage_; }
     bool lookupsOn() const { return lookupsOn_; }
@@ -93,6 +98,23 @@ private:
     const Dictionary& dictionary_;
     int codePage_;
     bool lookupsOn_;
+};
+
+// Qt's own texts (the buttons of message boxes, the labels and buttons of the file,
+// print and page setup dialogs) go through the same dictionary as the program's texts:
+// installed on the application, it gives the dictionary's text for every Qt text that has
+// a record for the running code page and leaves the others to Qt.
+class DictionaryTranslator : public QTranslator {
+public:
+    explicit DictionaryTranslator(const DictionaryTexts& texts, QObject* parent = nullptr)
+        : QTranslator(parent), texts_(texts) {}
+
+    QString translate(const char* context, const char* sourceText,
+                      const char* disambiguation = nullptr, int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    const DictionaryTexts& texts_;
 };
 
 }  // namespace juv

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/number_format.h"
+#include "report/design_checks.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -123,6 +124,19 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
     shows("ivt_hz_v", "Label137");
     caption("IVT_IPV", "Protection type");
     shows("ivt_ipv_v", "Label94");
+
+    // The verdict of the checks, so that a printed design with failed or marked checks
+    // cannot pass for a sound one.
+    const CheckVerdict verdict = checkVerdict(page, tr);
+    std::string checks;
+    for (const std::string& check : verdict.checks) {
+        if (!checks.empty()) checks += "; ";
+        checks += check;
+    }
+    report.setText(kVerdictHeadingField, qs(verdict.heading));
+    report.setColour(kVerdictHeadingField,
+                     verdict.level == CheckVerdict::Danger ? QColor(Qt::red) : QColor(Qt::black));
+    report.setText(kVerdictChecksField, qs(checks));
 
     // Footer: the note of the result page and the PV design temperatures.
     shows("Infomation", "Memo6");

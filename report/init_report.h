@@ -15,6 +15,11 @@ class DesignWorkflow;
 // The user text for a designed English caption.
 using CaptionLookup = std::function<std::string(const std::string& designed)>;
 
+// The two fields of the band above the disclaimer that tell how the checks stand: the
+// danger text in red or the warning text, and below it the checks it names.
+inline constexpr const char* kVerdictHeadingField = "Check_Verdict";
+inline constexpr const char* kVerdictChecksField = "Check_List";
+
 // Writes every field of the report: captions in the current language, values as
 // the pages show them, the three module values of each string from its module
 // data. A string whose parallel count or modules per string reads "0" has its

@@ -31,6 +31,10 @@ void ReportData::setVisible(std::string_view name, bool visible) {
     mutableField(name).visible = visible;
 }
 
+void ReportData::setColour(std::string_view name, const QColor& colour) {
+    mutableField(name).colour = colour;
+}
+
 void ReportData::setPicture(std::string_view name, const QByteArray& bytes) {
     mutableField(name).picture = bytes;
 }

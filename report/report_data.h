@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace juv {
 struct ReportFieldState {
     QString text;
     bool visible = true;
+    QColor colour = Qt::black;  // of a text field's text
     // Encoded picture replacing the template's drawing; an empty array shows nothing.
     std::optional<QByteArray> picture;
 };
@@ -34,6 +36,7 @@ public:
 
     void setText(std::string_view name, const QString& text);
     void setVisible(std::string_view name, bool visible);
+    void setColour(std::string_view name, const QColor& colour);
     // Replaces the picture of a picture field with encoded image bytes (JPEG, PNG ...).
     void setPicture(std::string_view name, const QByteArray& bytes);
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -17,9 +19,10 @@
 
 namespace juv {
 
-ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, QWidget* parent)
-    : QDialog(parent), report_(report), printer_(QPrinter::HighResolution) {
-    setWindowTitle(tr("Report preview"));
+ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, const UserTexts& texts,
+                                         QWidget* parent)
+    : QDialog(parent), report_(report), texts_(texts), printer_(QPrinter::HighResolution) {
+    setWindowTitle(text("Report preview"));
     printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                        QMarginsF(ReportPaper::margin, ReportPaper::margin,
                                                  ReportPaper::margin, ReportPaper::margin),
@@ -32,49 +35,48 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, QWidget* pare
 
     auto* bar = new QToolBar(this);
     auto icon = [this](QStyle::StandardPixmap pixmap) { return style()->standardIcon(pixmap); };
-    auto add = [&](const QIcon& i, const QString& text, auto slot, QKeySequence key = {}) {
-        QAction* action = bar->addAction(i, text);
+    auto add = [&](const QIcon& i, const char* designed, auto slot, QKeySequence key = {}) {
+        QAction* action = bar->addAction(i, text(designed));
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
     add(
-        QIcon::fromTheme(QStringLiteral("document-print")), tr("Print..."), [this] { print(); },
+        QIcon::fromTheme(QStringLiteral("document-print")), "Print...", [this] { print(); },
         QKeySequence::Print);
-    add(QIcon::fromTheme(QStringLiteral("document-page-setup")), tr("Page setup..."),
+    add(QIcon::fromTheme(QStringLiteral("document-page-setup")), "Page setup...",
         [this] { pageSetup(); });
     add(
-        icon(QStyle::SP_DialogSaveButton), tr("Save as PDF..."), [this] { saveAsPdf(); },
+        icon(QStyle::SP_DialogSaveButton), "Save as PDF...", [this] { saveAsPdf(); },
         QKeySequence::Save);
-    add(QIcon::fromTheme(QStringLiteral("image-x-generic")), tr("Export as picture..."),
+    add(QIcon::fromTheme(QStringLiteral("image-x-generic")), "Export as picture...",
         [this] { exportImage(); });
     bar->addSeparator();
     add(
-        QIcon::fromTheme(QStringLiteral("zoom-out")), tr("Zoom out"),
-        [this] { preview_->zoomOut(); }, QKeySequence::ZoomOut);
-    add(QIcon::fromTheme(QStringLiteral("zoom-original")), tr("100 %"), [this] {
+        QIcon::fromTheme(QStringLiteral("zoom-out")), "Zoom out", [this] { preview_->zoomOut(); },
+        QKeySequence::ZoomOut);
+    add(QIcon::fromTheme(QStringLiteral("zoom-original")), "100 %", [this] {
         preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
         preview_->setZoomFactor(1.0);
     });
     add(
-        QIcon::fromTheme(QStringLiteral("zoom-in")), tr("Zoom in"), [this] { preview_->zoomIn(); },
+        QIcon::fromTheme(QStringLiteral("zoom-in")), "Zoom in", [this] { preview_->zoomIn(); },
         QKeySequence::ZoomIn);
-    add(QIcon::fromTheme(QStringLiteral("zoom-fit-width")), tr("Fit width"),
+    add(QIcon::fromTheme(QStringLiteral("zoom-fit-width")), "Fit width",
         [this] { preview_->fitToWidth(); });
     bar->addSeparator();
-    add(icon(QStyle::SP_MediaSkipBackward), tr("First page"),
-        [this] { preview_->setCurrentPage(1); });
-    add(icon(QStyle::SP_MediaSeekBackward), tr("Previous page"),
+    add(icon(QStyle::SP_MediaSkipBackward), "First page", [this] { preview_->setCurrentPage(1); });
+    add(icon(QStyle::SP_MediaSeekBackward), "Previous page",
         [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
     pageNumber_ = new QLabel(bar);
     pageNumber_->setMargin(4);
     bar->addWidget(pageNumber_);
-    add(icon(QStyle::SP_MediaSeekForward), tr("Next page"),
+    add(icon(QStyle::SP_MediaSeekForward), "Next page",
         [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
-    add(icon(QStyle::SP_MediaSkipForward), tr("Last page"),
+    add(icon(QStyle::SP_MediaSkipForward), "Last page",
         [this] { preview_->setCurrentPage(preview_->pageCount()); });
     bar->addSeparator();
-    add(icon(QStyle::SP_DialogCloseButton), tr("Close"), [this] { accept(); });
+    add(icon(QStyle::SP_DialogCloseButton), "Close", [this] { accept(); });
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
     auto* layout = new QVBoxLayout(this);
@@ -82,10 +84,34 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, QWidget* pare
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(preview_);
-    resize(1120, 900);
+    fitToScreen();
 
     preview_->setZoomMode(QPrintPreviewWidget::CustomZoom);
     preview_->setZoomFactor(1.0);
+}
+
+QString ReportPreviewDialog::text(const char* designed) const {
+    return QString::fromStdString(texts_.text(designed));
+}
+
+void ReportPreviewDialog::fitToScreen() {
+    const QWidget* anchor = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = anchor != nullptr ? anchor->screen() : QGuiApplication::primaryScreen();
+    QSize size(kWishedWidth, kWishedHeight);
+    if (screen == nullptr) {
+        resize(size);
+        return;
+    }
+    // The frame is not known before the window is shown; the main window's is a fair
+    // guess, as both get theirs from the same window system.
+    QSize frame(0, 0);
+    if (anchor != nullptr && anchor->isVisible())
+        frame = anchor->frameGeometry().size() - anchor->geometry().size();
+    const QRect area = screen->availableGeometry();
+    size = size.boundedTo(area.size() - frame);
+    resize(size);
+    move(area.left() + (area.width() - size.width() - frame.width()) / 2,
+         area.top() + (area.height() - size.height() - frame.height()) / 2);
 }
 
 void ReportPreviewDialog::paintPages(QPrinter* printer) {
@@ -114,26 +140,44 @@ void ReportPreviewDialog::pageSetup() {
     if (dialog.exec() == QDialog::Accepted) preview_->updatePreview();
 }
 
-void ReportPreviewDialog::saveAsPdf() {
-    QString file = QFileDialog::getSaveFileName(
-        this, tr("Save as PDF"), QStringLiteral("report.pdf"), tr("PDF files (*.pdf)"));
+QString ReportPreviewDialog::saveFileName(const char* title, const QString& proposed,
+                                          const char* filter) {
+    // Qt's own dialog, whose labels and buttons go through the dictionary like every
+    // other text; a desktop's dialog would speak the desktop's language.
+    QFileDialog dialog(this, text(title), proposed, text(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void ReportPreviewDialog::saveFile(const char* title, const QString& proposed, const char* filter,
+                                   const QString& suffix,
+                                   const std::function<bool(const QString&)>& write) {
+    QString file = saveFileName(title, proposed, filter);
     if (file.isEmpty()) return;
-    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
-    if (!writeReportPdf(report_, file))
-        QMessageBox::warning(this, tr("Save as PDF"), tr("The file could not be written."));
+    if (!file.endsWith(suffix, Qt::CaseInsensitive)) file += suffix;
+    if (write(file)) return;
+    QMessageBox box(QMessageBox::Warning, text(title), text("The file could not be written."),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void ReportPreviewDialog::saveAsPdf() {
+    saveFile("Save as PDF", QStringLiteral("report.pdf"), "PDF files (*.pdf)",
+             QStringLiteral(".pdf"),
+             [this](const QString& file) { return writeReportPdf(report_, file); });
 }
 
 void ReportPreviewDialog::exportImage() {
-    QString file = QFileDialog::getSaveFileName(
-        this, tr("Export as picture"), QStringLiteral("report.png"), tr("PNG pictures (*.png)"));
-    if (file.isEmpty()) return;
-    if (!file.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) file += QStringLiteral(".png");
-    if (!renderReportImage(report_, 150).save(file, "PNG"))
-        QMessageBox::warning(this, tr("Export as picture"), tr("The file could not be written."));
+    saveFile("Export as picture", QStringLiteral("report.png"), "PNG pictures (*.png)",
+             QStringLiteral(".png"),
+             [this](const QString& file) { return saveReportImage(report_, file); });
 }
 
-void showReportPreview(const ReportData& report, QWidget* parent) {
-    ReportPreviewDialog dialog(report, parent);
+void showReportPreview(const ReportData& report, const UserTexts& texts, QWidget* parent) {
+    ReportPreviewDialog dialog(report, texts, parent);
     dialog.exec();
 }
 

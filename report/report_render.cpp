@@ -3,14 +3,17 @@
 // anything that looks like markup print as they are.
 #include "report/report_render.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextLayout>
 #include <memory>
 
+#include "report/picture_decode.h"
 #include "report/report_artwork.h"
 
 namespace juv {
@@ -24,11 +27,11 @@ constexpr double kGapY = 1 * kPixel;  // text inset from the field's top [mm]
 
 // Arial, or its metric twin; characters neither has (Chinese, full-width signs such
 // as "～") come from the CJK font, so the Latin part of a text keeps Arial.
-QFont fieldFont(const ReportField& field, QPaintDevice* device) {
+QFont fieldFont(const ReportField& field, double pointSize, QPaintDevice* device) {
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPointSizeF(field.fontSize);
+    font.setPointSizeF(pointSize);
     font.setBold(field.is(fsBold));
     font.setHintingPreference(QFont::PreferNoHinting);
     return QFont(font, device);
@@ -50,13 +53,16 @@ struct FieldLayout {
     double textHeight = 0;
     double lineHeight = 0;  // of the field's font, for the ruled lines
     std::vector<double> lineBottoms;
-    int shownLines = 0;  // the first lines of the layout that are drawn
+    std::vector<double> lineTops;
+    std::vector<bool> lineInked;  // the shown line holds more than blanks
+    int shownLines = 0;           // the first lines of the layout that are drawn
+    bool complete = true;         // every line is shown
 };
 
-FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* device,
-                   double dotsPerMm) {
+FieldLayout layOutAt(const ReportField& field, const QString& text, QPaintDevice* device,
+                     double dotsPerMm, double pointSize) {
     FieldLayout out;
-    const QFont font = fieldFont(field, device);
+    const QFont font = fieldFont(field, pointSize, device);
     out.lineHeight = QFontMetricsF(font, device).height();
     out.field = QRectF(field.x * dotsPerMm, field.y * dotsPerMm, field.width * dotsPerMm,
                        field.height * dotsPerMm);
@@ -78,11 +84,15 @@ FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* 
         line.setLineWidth(available);
         if (!field.is(fsGrows) && lines > 0 && y + line.height() > room) {
             line.setPosition(QPointF(0, y));
+            out.complete = false;
             continue;  // laid out, but not shown
         }
         line.setPosition(QPointF(0, y));
         out.textWidth = std::max(out.textWidth, line.naturalTextWidth());
         out.lineBottoms.push_back(y + line.height());
+        out.lineTops.push_back(y);
+        out.lineInked.push_back(
+            !out.text->text().mid(line.textStart(), line.textLength()).trimmed().isEmpty());
         y += line.height() + spacing;
         ++lines;
     }
@@ -98,9 +108,23 @@ FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* 
     return out;
 }
 
-void paintText(QPainter& painter, const ReportField& field, const QString& text, double dotsPerMm) {
-    const FieldLayout layout = layOut(field, text, painter.device(), dotsPerMm);
-    painter.setPen(Qt::black);
+// The smallest size a shrinking field goes down to [pt].
+constexpr double kSmallestShrunkSize = 5;
+
+FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* device,
+                   double dotsPerMm) {
+    FieldLayout out = layOutAt(field, text, device, dotsPerMm, field.fontSize);
+    if (!field.is(fsShrinks)) return out;
+    for (double size = field.fontSize - 0.5; !out.complete && size >= kSmallestShrunkSize;
+         size -= 0.5)
+        out = layOutAt(field, text, device, dotsPerMm, size);
+    return out;
+}
+
+void paintText(QPainter& painter, const ReportField& field, const ReportFieldState& state,
+               double dotsPerMm) {
+    const FieldLayout layout = layOut(field, state.text, painter.device(), dotsPerMm);
+    painter.setPen(state.colour);
     for (int i = 0; i < layout.shownLines; ++i)
         layout.text->lineAt(i).draw(&painter, layout.textOrigin);
     if (!field.is(fsRuled)) return;
@@ -130,8 +154,10 @@ void paintPicture(QPainter& painter, const ReportField& field, const ReportField
         painter.restore();
         return;
     }
-    QImage image;
-    if (state.picture->isEmpty() || !image.loadFromData(*state.picture)) return;
+    const QImage image = decodePicture(
+        std::string_view(state.picture->constData(), static_cast<size_t>(state.picture->size())),
+        box.size().toSize());
+    if (image.isNull()) return;
     // Scaled to fit, keeping its proportions.
     QSizeF size = image.size();
     size.scale(box.size(), Qt::KeepAspectRatio);
@@ -161,7 +187,7 @@ void paintReport(QPainter& painter, const ReportData& report, QPointF printableO
     for (const ReportField& field : reportFields()) {
         const ReportFieldState& state = report.field(field);
         if (field.kind == FieldKind::Text && state.visible)
-            paintText(painter, field, state.text, dotsPerMm);
+            paintText(painter, field, state, dotsPerMm);
     }
     painter.restore();
 }
@@ -180,7 +206,12 @@ QImage renderReportImage(const ReportData& report, double dpi) {
 }
 
 bool writeReportPdf(const ReportData& report, const QString& file) {
-    QPdfWriter writer(file);
+    // Written beside the target and renamed over it when complete, so that a failure
+    // never leaves a cut-off file in place of an earlier one.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setTitle(QStringLiteral("Design report"));
     writer.setCreator(QStringLiteral("CJUVDesign"));
     writer.setResolution(1200);
@@ -191,7 +222,15 @@ bool writeReportPdf(const ReportData& report, const QString& file) {
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     paintReport(painter, report);
-    return painter.end();
+    if (!painter.end()) return false;
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
+}
+
+bool saveReportImage(const ReportData& report, const QString& file, double dpi) {
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && renderReportImage(report, dpi).save(&out, "PNG") &&
+           out.commit();
 }
 
 QRectF laidOutTextRect(const ReportData& report, const ReportField& field) {
@@ -206,8 +245,15 @@ QRectF laidOutTextRect(const ReportData& report, const ReportField& field) {
     }();
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     const FieldLayout layout = layOut(field, text, &device, dotsPerMm);
-    return QRectF(layout.textOrigin.x() / dotsPerMm, layout.textOrigin.y() / dotsPerMm,
-                  layout.textWidth / dotsPerMm, layout.textHeight / dotsPerMm);
+    // From the first to the last line that shows something: an empty line prints nothing.
+    int first = 0, last = layout.shownLines - 1;
+    while (first <= last && !layout.lineInked[static_cast<size_t>(first)]) ++first;
+    while (last >= first && !layout.lineInked[static_cast<size_t>(last)]) --last;
+    if (first > last) return {};
+    const double top = layout.textOrigin.y() + layout.lineTops[static_cast<size_t>(first)];
+    const double bottom = layout.textOrigin.y() + layout.lineBottoms[static_cast<size_t>(last)];
+    return QRectF(layout.textOrigin.x() / dotsPerMm, top / dotsPerMm, layout.textWidth / dotsPerMm,
+                  (bottom - top) / dotsPerMm);
 }
 
 }  // namespace juv

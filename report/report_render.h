@@ -25,10 +25,13 @@ QImage renderReportImage(const ReportData& report, double dpi = 150);
 // the file cannot be written.
 bool writeReportPdf(const ReportData& report, const QString& file);
 
+// Writes the whole sheet as a PNG picture at `dpi`. False when the file cannot be written.
+bool saveReportImage(const ReportData& report, const QString& file, double dpi = 150);
+
 // Where a text field's current text lands, in millimetres from the printable
-// area's top-left corner: the box of its laid-out lines (a field that grows has
-// been widened, wrapped lines may run past the field's height). Empty for an
-// empty text.
+// area's top-left corner: the box of its shown lines from the first to the last
+// that is not empty (a field that grows has been widened). Empty for a text that
+// prints nothing.
 QRectF laidOutTextRect(const ReportData& report, const ReportField& field);
 
 }  // namespace juv

@@ -8,7 +8,7 @@ namespace juv {
 
 namespace {
 
-constexpr unsigned B = fsBold, V = fsVCenter, G = fsGrows, R = fsRuled;
+constexpr unsigned B = fsBold, V = fsVCenter, G = fsGrows, R = fsRuled, S = fsShrinks;
 
 // One picture field.
 constexpr ReportField pic(const char* name, double x, double y, double w, double h, Artwork art,
@@ -126,9 +126,12 @@ const std::vector<ReportField> kFields{
     txt("IVT_IPV",            103.5, 153,   58, 5, V),
     txt("ivt_ipv_v",          163.5, 153,   25, 5, V),
 
-    // Footer.
+    // Footer. The verdict of the checks takes the free band between the sketch and the
+    // disclaimer, which the disclaimer's leading empty line leaves.
     txt("Design_Temp",  12,   223,  69,  5, B | V),
     txt("Infomation",    0.5, 233, 189, 22, V),
+    txt("Check_Verdict", 0.5, 233.2, 189, 4.4, B | S),
+    txt("Check_List",    0.5, 237.6, 189, 4.6, S),
 };
 // clang-format on
 

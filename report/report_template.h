@@ -41,6 +41,7 @@ enum FieldStyle : unsigned {
     fsVCenter = 1u << 1,  // text centred in the field's height, else at the top
     fsGrows = 1u << 2,    // the field widens to fit its text instead of wrapping
     fsRuled = 1u << 3,    // a ruled line under each text line, across the field
+    fsShrinks = 1u << 4,  // the font gets smaller (to 5 pt) until every line fits the height
 };
 
 struct ReportField {

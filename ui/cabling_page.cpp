@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+#include "report/design_checks.h"
 #include "ui/caption_column.h"
 #include "ui/pages.h"
 #include "workflow/design_workflow.h"
@@ -17,7 +18,7 @@ const char* const kRowCaptions[] = {"Materials",
                                     "Cable resistance[ohm]",
                                     "Voltage drop[V]",
                                     "Total power loss[W]",
-                                    "Rate of power loss in terms of max DC power"};
+                                    kLossRateCaption};
 
 // The group box of one run; `rows` receives the widget of each of its seven rows.
 QGroupBox* cableGroup(const PageBuilder& b, const CableControls& c, const char* caption,

@@ -1,5 +1,8 @@
 #include "ui/choice_box.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QListView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -11,6 +14,8 @@ ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
     setMaxVisibleItems(20);
+    // Installed after the popup's own filter, so it sees the typed keys first.
+    view()->installEventFilter(this);
 }
 
 void ChoiceBox::setShownText(const QString& text) {
@@ -26,10 +31,67 @@ void ChoiceBox::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     const QRect textRect =
         style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-    option.currentText = fontMetrics().elidedText(shown_, Qt::ElideRight, textRect.width());
+    // While the user types, the box shows what is typed.
+    const QString text = filter_.isEmpty() ? shown_ : filter_;
+    option.currentText = fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool ChoiceBox::filterKey(const QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (event->key() == Qt::Key_Backspace) {
+        if (filter_.isEmpty()) return false;
+        filter_.chop(1);
+    } else {
+        const QString typed = event->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint()) return false;
+        filter_ += typed;
+    }
+    applyFilter();
+    return true;
+}
+
+void ChoiceBox::keyPressEvent(QKeyEvent* event) {
+    if (count() > 0 && filterKey(event)) {
+        if (!view()->isVisible()) {
+            showPopup();
+            applyFilter();  // showing the popup moved to the box's current item
+        }
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+bool ChoiceBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view() && event->type() == QEvent::KeyPress &&
+        filterKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ChoiceBox::applyFilter() {
+    auto* list = qobject_cast<QListView*>(view());
+    if (list == nullptr) return;
+    int first = -1;
+    for (int row = 0; row < count(); ++row) {
+        const bool match = itemText(row).contains(filter_, Qt::CaseInsensitive);
+        list->setRowHidden(row, !match);
+        if (match && first < 0) first = row;
+    }
+    // Enter picks the first match until the user moves on.
+    if (!filter_.isEmpty() && first >= 0)
+        list->setCurrentIndex(model()->index(first, modelColumn(), rootModelIndex()));
+    update();
+}
+
+void ChoiceBox::hidePopup() {
+    QComboBox::hidePopup();
+    if (filter_.isEmpty()) return;
+    filter_.clear();
+    applyFilter();  // the next popup shows the whole list
 }
 
 }  // namespace juv

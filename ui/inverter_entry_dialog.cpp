@@ -1,6 +1,5 @@
 #include "ui/inverter_entry_dialog.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QFileDialog>
@@ -9,7 +8,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -17,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "report/picture_decode.h"
 #include "ui/entry_dialog_parts.h"
 #include "ui/message_boxes.h"
 
@@ -184,13 +183,13 @@ bool InverterEntryDialog::loadPicture(const QString& file) {
         messages_.show(source.errorString().toStdString());
         return false;
     }
-    QByteArray bytes = source.readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    const QImage image = reader.read();
+    const QByteArray bytes = source.readAll();
+    QString error;
+    const QImage image =
+        decodePicture(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                      picture_->size(), &error);
     if (image.isNull()) {
-        messages_.show(reader.errorString().toStdString());
+        messages_.show(error.toStdString());
         return false;
     }
     picture_->setPixmap(QPixmap::fromImage(image));
@@ -202,7 +201,9 @@ bool InverterEntryDialog::loadPicture(const QString& file) {
 void InverterEntryDialog::choosePicture() {
     const QString file =
         QFileDialog::getOpenFileName(this, userText("Load  inverter picture"), QString(),
-                                     QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif)"));
+                                     QStringLiteral("JPEG (*.jpg *.jpeg *.jpe *.jfif)"), nullptr,
+                                     // Qt's dialog speaks the dictionary's language
+                                     QFileDialog::DontUseNativeDialog);
     if (file.isEmpty()) return;
     loadPicture(file);
 }

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "report/picture_decode.h"
 #include "ui/artwork.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
@@ -29,6 +30,8 @@ bool isLanguageCommand(const std::string& caption) {
 
 }  // namespace
 
+void nameApplication() { QCoreApplication::setApplicationName(QStringLiteral("CJUVDesign")); }
+
 MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     : QMainWindow(parent), workflow_(workflow) {
     setObjectName(QStringLiteral("frm_main"));
@@ -42,11 +45,7 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     binder_ = new WidgetBinder(workflow_.page(), this, this);
     connect(binder_, &WidgetBinder::windowChanged, this, &MainWindow::syncWindow);
 
-    workflow_.pictureDecodes = [](const std::string& bytes) {
-        QImage image;
-        return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                  static_cast<int>(bytes.size()), "JPG");
-    };
+    workflow_.pictureDecodes = [](const std::string& bytes) { return pictureDecodes(bytes); };
     workflow_.createMainWindow();
     binder_->applyAll();
 

@@ -17,6 +17,11 @@ namespace juv {
 class DesignWorkflow;
 class WidgetBinder;
 
+// Names the application "CJUVDesign" for the task bar and the message boxes. No display
+// name is set: window systems append it to every window title, and each caption must stay
+// exactly the window's own.
+void nameApplication();
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:

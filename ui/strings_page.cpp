@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "report/design_checks.h"
 #include "ui/caption_column.h"
 #include "ui/pages.h"
 #include "workflow/design_workflow.h"
@@ -12,30 +13,6 @@
 namespace juv {
 
 namespace {
-
-struct ResultRow {
-    const char* caption;
-    std::string StringControls::*value;
-    std::string StringControls::*mark;  // nullptr: a limit, not checked
-};
-
-const std::vector<ResultRow>& resultRows() {
-    static const std::vector<ResultRow> rows{
-        {"MPP-voltage of string at 15Deg.C", &StringControls::mpp15, &StringControls::markMPP15},
-        {"MPP-voltage of string at 50Deg.C", &StringControls::mpp50, &StringControls::markMPP50},
-        {"MPP-voltage of string at 70Deg.C", &StringControls::mpp70, &StringControls::markMPP70},
-        {"Min.MPP-voltage,selected gride voltage[V]", &StringControls::mppMin, nullptr},
-        {"Open-circuit voltage of string at -10Deg.C", &StringControls::kailu10,
-         &StringControls::markKailu10},
-        {"Open-circuit voltage of string at 25Deg.C", &StringControls::kailu25,
-         &StringControls::markKailu25},
-        {"Max.inverter DC voltage permitted[V]", &StringControls::kailuMax, nullptr},
-        {"Max.current of PV-generator[A]", &StringControls::current, &StringControls::markCurrent},
-        {"Max.DC current permitted[A]", &StringControls::currentMax, nullptr},
-        {"String power(input)[W]", &StringControls::power, nullptr},
-    };
-    return rows;
-}
 
 const char* const kStringCaptions[3] = {"String-A", "String-B", "String-C"};
 
@@ -58,7 +35,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     }
 
     int r = 1;
-    for (const ResultRow& row : resultRows()) {
+    for (const StringCheckRow& row : stringCheckRows()) {
         grid->addWidget(b.caption(row.caption), r, 0);
         for (int s = 0; s < 3; ++s) {
             grid->addWidget(b.value(strings[s].*row.value, Qt::AlignRight), r, 1 + 2 * s);
@@ -85,8 +62,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     total(r, 1, "Total number of modules", "SumNum");
     total(r++, 5, "Area of PV-generator[m2]", "Area");
     total(r, 1, "Total nominal power[W]", "Power");
-    total(r, 5, "Nominal power ratio", "PowerRate");
-    grid->addWidget(b.mark("Image23"), r++, 6, Qt::AlignCenter);
+    total(r, 5, kPowerRatioCaption, "PowerRate");
+    grid->addWidget(b.mark(kPowerRatioMark), r++, 6, Qt::AlignCenter);
     grid->setRowMinimumHeight(r++, 6);
 
     // Inputs: the captions follow the rows of the string groups. The panel has its

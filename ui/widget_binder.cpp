@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <exception>
 
+#include "report/picture_decode.h"
 #include "ui/artwork.h"
 #include "ui/choice_box.h"
 #include "ui/energy_chart.h"
@@ -245,10 +246,9 @@ void WidgetBinder::applyPicture(const std::string& name, const Control& c, QWidg
     std::string& shown = shownPictures_[name];
     if (shown == c.picture) return;  // decode only new bytes
     shown = c.picture;
-    QImage image;
-    if (!c.picture.empty())
-        image.loadFromData(reinterpret_cast<const uchar*>(c.picture.data()),
-                           static_cast<int>(c.picture.size()));
+    // Decoded at the size of its box, which it is stretched to.
+    const QImage image = decodePicture(
+        c.picture, c.width > 0 && c.height > 0 ? QSize(c.width, c.height) : label->size());
     if (image.isNull())
         label->clear();
     else

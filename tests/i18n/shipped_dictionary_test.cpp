@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -46,12 +47,26 @@ TEST(ShippedDictionary, RecordsAreWellFormedAndUnique) {
 TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
     const DictionaryTable table = shippedTable();
     // Keys exactly as designed, blanks and spelling included.
-    for (const std::string key :
-         {"New Design", "Database review error", "Choose city!", "Choose City!",
-          "Choose PV-Modules !", "Choose Country !", "Choose Manufacturer!", "Inverter Select ",
-          "Moudle type", "PV-design temperatrue", "Unable to write to %s",
-          "System in danger.Please check your dimensioning!", "Parallel", "Series",
-          "Allowed  temperature [Deg.C]", "Rate of power loss in terms of max DC power"}) {
+    for (const std::string key : {"New Design",
+                                  "Database review error",
+                                  "Choose city!",
+                                  "Choose City!",
+                                  "Choose PV-Modules !",
+                                  "Choose Country !",
+                                  "Choose Manufacturer!",
+                                  "Inverter Select ",
+                                  "Moudle type",
+                                  "PV-design temperatrue",
+                                  "Unable to write to %s",
+                                  "System in danger.Please check your dimensioning!",
+                                  "Parallel",
+                                  "Series",
+                                  "Allowed  temperature [Deg.C]",
+                                  "Rate of power loss in terms of max DC power",
+                                  "Please check the marked values of the design:",
+                                  "OK",
+                                  "Look in:",
+                                  "File &name:"}) {
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);
@@ -66,6 +81,41 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
     const std::string* al = table.find("Al", "936");
     ASSERT_TRUE(cu && al);
     EXPECT_NE(*cu, *al);
+}
+
+// English readers see corrected English; the keys stay the designed texts, typos included.
+TEST(ShippedDictionary, CorrectsTheTyposOfTheDesignedTextsForEnglish) {
+    const DictionaryTable table = shippedTable();
+    const std::regex typo("temperatrue|moudle|mudules|lenth|gride|calulation|increace|over1\\.0%",
+                          std::regex::icase);
+    const std::pair<const char*, const char*> corrected[] = {
+        {"PV-design temperatrue", "PV-design temperature"},
+        {"Moudle type", "Module type"},
+        {"Moudle-type", "Module type"},
+        {"moudle type;", "module type;"},
+        {"Mudules per string", "Modules per string"},
+        {"Single cable lenth[m]", "Single cable length[m]"},
+        {"Gride voltage[V]:", "Grid voltage[V]:"},
+        {"Min.MPP-voltage,selected gride voltage[V]", "Min. MPP-voltage, selected grid voltage[V]"},
+        {"2.Design temperatrue,tilt angel,azimuth;", "2.Design temperature, tilt angle, azimuth;"},
+        {"Reduce cable length;increace cross-sectional area;Wire Material re-select.",
+         "Reduce cable length; increase cross-sectional area; re-select wire material."},
+        {"Power loss rate can not over1.0%,If it is over,please re-wiring.",
+         "Power loss rate can not be over 1.0%. If it is over, please re-wire."},
+    };
+    for (const auto& [key, shown] : corrected) {
+        const std::string* english = table.find(key, "1252");
+        ASSERT_NE(english, nullptr) << key;
+        EXPECT_EQ(*english, shown);
+    }
+    // Every designed text with a typo that has a Chinese record has its English one too.
+    for (const DictionaryTable::Record& r : table.records()) {
+        if (r.codePage == "1252") {
+            EXPECT_FALSE(std::regex_search(r.displayValue, typo)) << r.displayValue;
+        } else if (std::regex_search(r.key, typo)) {
+            EXPECT_NE(table.find(r.key, "1252"), nullptr) << r.key;
+        }
+    }
 }
 
 }  // namespace

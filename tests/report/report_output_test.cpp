@@ -2,10 +2,14 @@
 // field on a rendered image, the layout of a full design, and the preview.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <map>
 
 #include "report/init_report.h"
@@ -192,7 +196,8 @@ TEST(ReportPreview, OpensOnePageAtFullSizeAndPrintsItWithinTheMargins) {
     test::ensureGuiApplication();
     ReportData report;
     report.setText("PRO_DES_UNIT", "Unit");
-    ReportPreviewDialog dialog(report);
+    const DesignedTexts texts;
+    ReportPreviewDialog dialog(report, texts);
     dialog.preview()->updatePreview();
     EXPECT_EQ(dialog.preview()->pageCount(), 1);
     EXPECT_DOUBLE_EQ(dialog.preview()->zoomFactor(), 1.0);
@@ -209,6 +214,35 @@ TEST(ReportPreview, OpensOnePageAtFullSizeAndPrintsItWithinTheMargins) {
     const double expected = ReportPaper::margin + 0.5 + 2 * 25.4 / 96;
     EXPECT_NEAR(wordLeft(printed, "Unit"), expected, 0.3);
     EXPECT_NEAR(wordLeft(saved, "Unit"), expected, 0.3);
+}
+
+// Marks every text it is asked for, so that a text shown without the lookup stands out.
+class MarkedTexts : public UserTexts {
+public:
+    std::string text(const std::string& designed) const override { return "zh:" + designed; }
+};
+
+TEST(ReportPreview, ShowsItsTitleAndToolbarInTheInterfaceLanguageAndFitsTheScreen) {
+    test::ensureGuiApplication();
+    const MarkedTexts texts;
+    ReportPreviewDialog dialog(ReportData(), texts);
+    EXPECT_EQ(dialog.windowTitle(), "zh:Report preview");
+    const QToolBar* bar = dialog.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    int named = 0;
+    for (const QAction* action : bar->actions()) {
+        if (action->isSeparator() || action->text().isEmpty()) continue;
+        EXPECT_TRUE(action->text().startsWith("zh:")) << action->text().toStdString();
+        ++named;
+    }
+    EXPECT_GE(named, 12);
+
+    // The offscreen screen is 800 x 600: the wished 1120 x 900 must give way.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.height(), ReportPreviewDialog::kWishedHeight);
+    EXPECT_LE(dialog.width(), area.width());
+    EXPECT_LE(dialog.height(), area.height());
+    EXPECT_TRUE(area.contains(dialog.geometry())) << "placed on the screen";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct Expected {
     unsigned style;
 };
 
-constexpr unsigned B = fsBold, V = fsVCenter, G = fsGrows, R = fsRuled;
+constexpr unsigned B = fsBold, V = fsVCenter, G = fsGrows, R = fsRuled, S = fsShrinks;
 
 // Every field but the columns of strings B and C, which follow from column A.
 // clang-format off
@@ -56,6 +56,8 @@ const Expected kFields[] = {
     {"IVT_NET_HZ", 103.5, 144.5, 58, 5, 9, V},       {"ivt_hz_v", 163.5, 144.5, 25, 5, 9, V},
     {"IVT_IPV", 103.5, 153, 58, 5, 9, V},            {"ivt_ipv_v", 163.5, 153, 25, 5, 9, V},
     {"Design_Temp", 12, 223, 69, 5, 9, B | V},       {"Infomation", 0.5, 233, 189, 22, 9, V},
+    // The verdict of the checks, in the band the disclaimer's leading empty line leaves.
+    {"Check_Verdict", 0.5, 233.2, 189, 4.4, 9, B | S},{"Check_List", 0.5, 237.6, 189, 4.6, 9, S},
 };
 // clang-format on
 

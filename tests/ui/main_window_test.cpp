@@ -27,6 +27,7 @@
 #include <set>
 #include <tuple>
 
+#include "i18n/dictionary.h"
 #include "tests/workflow/memory_catalogue.h"
 #include "tests/workflow/message_log.h"
 #include "ui/artwork.h"
@@ -476,6 +477,90 @@ TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
     window->menuAction("Cancel")->trigger();
     EXPECT_TRUE(workflow->closed());
     EXPECT_FALSE(window->isVisible());
+}
+
+// Every text of a window, as the user reads it.
+QStringList shownTexts(const MainWindow& window) {
+    QStringList texts{window.windowTitle()};
+    for (const QLabel* label : window.findChildren<QLabel*>()) texts << label->text();
+    for (const QGroupBox* box : window.findChildren<QGroupBox*>()) texts << box->title();
+    for (const QPlainTextEdit* memo : window.findChildren<QPlainTextEdit*>())
+        texts << memo->toPlainText();
+    for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+    for (const QAction* action : window.findChildren<QAction*>()) texts << action->text();
+    return texts;
+}
+
+TEST(EnglishInterface, ShowsCorrectEnglishWhereTheDesignedTextsHaveTypos) {
+    application();
+    const Dictionary shipped(QStringLiteral(JUV_BIN_DIR), QStringLiteral("chinatoEN.lng"));
+    const DictionaryTexts english(shipped, 1252);
+    TinyCatalogue catalogue;
+    RecordedMessages messages;
+    ApplicationState app;
+    DesignWorkflow workflow(catalogue, english, messages, app);
+    MainWindow window(workflow);
+    window.show();
+    QStringList texts;
+    // The guidance of every page, as the page flow shows it.
+    for (int page = 0; page < 5; ++page) {
+        workflow.page().setEnabled(workflow.page().pageNames()[static_cast<size_t>(page)], true);
+        ASSERT_TRUE(workflow.selectPage(page));
+        texts << shownTexts(window);
+    }
+    const QRegularExpression typo(
+        "temperatrue|moudle|mudules|lenth|gride|calulation|increace|over1\\.0%",
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& text : texts) EXPECT_FALSE(text.contains(typo)) << text.toStdString();
+    // The corrected texts are really shown.
+    const QString all = texts.join('\n');
+    for (const char* corrected :
+         {"PV-design temperature", "Modules per string", "Module type", "Single cable length[m]",
+          "The calculation of the yield", "increase cross-sectional area", "Grid voltage[V]:"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(corrected))) << corrected;
+}
+
+// A photograph far larger than Qt decodes at full size by default (6000 x 6000 needs
+// 144 MB) shows in its box, and only bytes that are no JPEG are called broken.
+TEST(InverterPicture, ALargeValidJpegShowsAndOnlyABrokenOneIsReported) {
+    application();
+    QImage photo(6000, 6000, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 30));
+    photo = QImage();
+    const std::string error = "The picture in database is error,please check!";
+
+    struct Case {
+        const char* label;
+        std::string picture;
+        bool shown;
+    };
+    const Case cases[] = {{"6000 x 6000 JPEG", jpeg.toStdString(), true},
+                          {"cut-off JPEG", jpeg.left(200).toStdString(), false},
+                          {"PNG bytes", std::string("\x89PNG\r\n\x1a\n", 8), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TinyCatalogue catalogue;
+        catalogue.picture = c.picture;
+        for (auto& row : catalogue.inverters) row["pic"] = c.picture;
+        RecordedMessages messages;
+        DesignedTexts texts;
+        ApplicationState app;
+        DesignWorkflow workflow(catalogue, texts, messages, app);
+        MainWindow window(workflow);
+        auto* picture = window.findChild<QLabel*>("Image26");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(!picture->pixmap().isNull(), c.shown);
+        if (c.shown) {
+            EXPECT_LE(picture->pixmap().width(), 1000) << "decoded at the size it is shown";
+            EXPECT_GT(qRed(picture->pixmap().toImage().pixel(2, 2)), 150);
+        }
+        EXPECT_EQ(std::count(messages.shown.begin(), messages.shown.end(), error), c.shown ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "report/design_checks.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace juv {
+
+const std::vector<StringCheckRow>& stringCheckRows() {
+    using S = StringControls;
+    static const std::vector<StringCheckRow> rows{
+        {"MPP-voltage of string at 15Deg.C", &S::mpp15, &S::markMPP15},
+        {"MPP-voltage of string at 50Deg.C", &S::mpp50, &S::markMPP50},
+        {"MPP-voltage of string at 70Deg.C", &S::mpp70, &S::markMPP70},
+        {"Min.MPP-voltage,selected gride voltage[V]", &S::mppMin, nullptr},
+        {"Open-circuit voltage of string at -10Deg.C", &S::kailu10, &S::markKailu10},
+        {"Open-circuit voltage of string at 25Deg.C", &S::kailu25, &S::markKailu25},
+        {"Max.inverter DC voltage permitted[V]", &S::kailuMax, nullptr},
+        {"Max.current of PV-generator[A]", &S::current, &S::markCurrent},
+        {"Max.DC current permitted[A]", &S::currentMax, nullptr},
+        {"String power(input)[W]", &S::power, nullptr},
+    };
+    return rows;
+}
+
+const std::vector<MarkedCheck>& markedChecks() {
+    static const std::vector<MarkedCheck> checks = [] {
+        std::vector<MarkedCheck> all;
+        for (const StringControls& s : DesignWorkflow::stringControls())
+            for (const StringCheckRow& row : stringCheckRows())
+                if (row.mark != nullptr)
+                    all.push_back(
+                        {MarkedCheck::StringCheck, s.*row.mark, row.caption, "", s.letter});
+        all.push_back({MarkedCheck::PowerRatio, kPowerRatioMark, kPowerRatioCaption, "", 0});
+        const auto& cables = DesignWorkflow::cableControls();
+        for (size_t i = 0; i < cables.size(); ++i) {
+            const bool ac = i == CabAC;
+            all.push_back({MarkedCheck::CableLoss, cables[i].mark, kLossRateCaption,
+                           ac ? "AC-Side" : "DC-Side",
+                           ac ? '\0' : DesignWorkflow::stringControls()[i].letter});
+        }
+        return all;
+    }();
+    return checks;
+}
+
+namespace {
+
+// The string or run of a check as the user reads it: "A", "DC-Side B", "AC-Side".
+std::string whichOf(const MarkedCheck& check,
+                    const std::function<std::string(const std::string&)>& tr) {
+    std::string which = check.side.empty() ? std::string() : tr(check.side);
+    if (check.letter != 0) {
+        if (!which.empty()) which += ' ';
+        which += check.letter;
+    }
+    return which;
+}
+
+// One text per caption, in the order of first appearance, with the strings or runs.
+std::vector<std::string> grouped(const std::vector<const MarkedCheck*>& checks,
+                                 const std::function<std::string(const std::string&)>& tr) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> byCaption;
+    for (const MarkedCheck* check : checks) {
+        auto it = std::find_if(byCaption.begin(), byCaption.end(),
+                               [&](const auto& entry) { return entry.first == check->caption; });
+        if (it == byCaption.end()) it = byCaption.insert(byCaption.end(), {check->caption, {}});
+        const std::string which = whichOf(*check, tr);
+        if (!which.empty()) it->second.push_back(which);
+    }
+    std::vector<std::string> texts;
+    for (const auto& [caption, which] : byCaption) {
+        std::string text = tr(caption);
+        for (size_t i = 0; i < which.size(); ++i) text += (i == 0 ? " (" : ", ") + which[i];
+        if (!which.empty()) text += ")";
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+}  // namespace
+
+CheckVerdict checkVerdict(const PageModel& page,
+                          const std::function<std::string(const std::string&)>& tr) {
+    std::vector<const MarkedCheck*> danger, marked;
+    for (const MarkedCheck& check : markedChecks()) {
+        const TCheckMark mark = page.control(check.mark).mark;
+        if (mark == cmWarning || mark == cmDanger) marked.push_back(&check);
+        if (mark == cmDanger && check.kind == MarkedCheck::StringCheck) danger.push_back(&check);
+    }
+    CheckVerdict verdict;
+    if (marked.empty()) return verdict;
+    const bool inDanger = !danger.empty();
+    verdict.level = inDanger ? CheckVerdict::Danger : CheckVerdict::Warning;
+    verdict.heading = tr(inDanger ? "System in danger.Please check your dimensioning!"
+                                  : "Please check the marked values of the design:");
+    verdict.checks = grouped(inDanger ? danger : marked, tr);
+    return verdict;
+}
+
+}  // namespace juv
