@@ -497,7 +497,7 @@ TEST(EnglishInterface, ShowsCorrectEnglishWhereTheDesignedTextsHaveTypos) {
     const Dictionary shipped(QStringLiteral(JUV_BIN_DIR), QStringLiteral("chinatoEN.lng"));
     const DictionaryTexts english(shipped, 1252);
     TinyCatalogue catalogue;
-    RecordedMessages messages;
+    testing::MessageLog messages;
     ApplicationState app;
     DesignWorkflow workflow(catalogue, english, messages, app);
     MainWindow window(workflow);
@@ -547,7 +547,7 @@ TEST(InverterPicture, ALargeValidJpegShowsAndOnlyABrokenOneIsReported) {
         TinyCatalogue catalogue;
         catalogue.picture = c.picture;
         for (auto& row : catalogue.inverters) row["pic"] = c.picture;
-        RecordedMessages messages;
+        testing::MessageLog messages;
         DesignedTexts texts;
         ApplicationState app;
         DesignWorkflow workflow(catalogue, texts, messages, app);
