@@ -179,6 +179,7 @@ TEST(CheckVerdict, PrintsInThePdfAboveTheDisclaimer) {
 
 // However many checks are marked, the band names all of them within its place.
 TEST(CheckVerdict, ALongListShrinksIntoTheBand) {
+    test::ensureGuiApplication();
     ReportData report;
     report.setText(kVerdictHeadingField, kWarning);
     QString list;
