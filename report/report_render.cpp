@@ -110,9 +110,30 @@ FieldLayout layOutAt(const ReportField& field, const QString& text, QPaintDevice
 
 // The smallest size a shrinking field goes down to [pt].
 constexpr double kSmallestShrunkSize = 5;
+// The smallest size a growing field's text goes down to before it is elided [pt].
+constexpr double kSmallestGrownSize = 6;
+
+// A growing field holds one line: it widens to its text as far as the room beside it
+// goes, then its text gets smaller and at last is elided. Line breaks print as blanks,
+// so that a name never runs down over the fields below it.
+FieldLayout layOutGrowing(const ReportField& field, const QString& text, QPaintDevice* device,
+                          double dotsPerMm) {
+    QString line = withLineSeparators(text);
+    line.replace(QChar::LineSeparator, QLatin1Char(' '));
+    const double room = (growRoom(field) - 2 * kGapX) * dotsPerMm;
+    FieldLayout out = layOutAt(field, line, device, dotsPerMm, field.fontSize);
+    for (double size = field.fontSize - 0.5; out.textWidth > room && size >= kSmallestGrownSize;
+         size -= 0.5)
+        out = layOutAt(field, line, device, dotsPerMm, size);
+    if (out.textWidth <= room) return out;
+    const QFontMetricsF metrics(fieldFont(field, kSmallestGrownSize, device), device);
+    return layOutAt(field, metrics.elidedText(line, Qt::ElideRight, room), device, dotsPerMm,
+                    kSmallestGrownSize);
+}
 
 FieldLayout layOut(const ReportField& field, const QString& text, QPaintDevice* device,
                    double dotsPerMm) {
+    if (field.is(fsGrows)) return layOutGrowing(field, text, device, dotsPerMm);
     FieldLayout out = layOutAt(field, text, device, dotsPerMm, field.fontSize);
     if (!field.is(fsShrinks)) return out;
     for (double size = field.fontSize - 0.5; !out.complete && size >= kSmallestShrunkSize;

@@ -2,6 +2,7 @@
 // under everything; texts follow in the order of the page, top to bottom.
 #include "report/report_template.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace juv {
@@ -147,6 +148,16 @@ bool sameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 const std::vector<ReportField>& reportFields() { return kFields; }
+
+double growRoom(const ReportField& field) {
+    double right = ReportPaper::printableWidth + 1;
+    for (const ReportField& other : kFields) {
+        if (other.kind != FieldKind::Text || other.x <= field.x) continue;
+        if (other.y < field.y + field.height && field.y < other.y + other.height)
+            right = std::min(right, other.x);
+    }
+    return right - 1 - field.x;
+}
 
 const ReportField* findReportField(std::string_view name) {
     for (const ReportField& field : kFields)

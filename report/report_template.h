@@ -58,6 +58,10 @@ struct ReportField {
     bool is(unsigned flag) const { return (style & flag) != 0; }
 };
 
+// How far a growing field may widen [mm]: up to the next text field to its right on
+// the same height (less a millimetre), or to the printable area's right edge.
+double growRoom(const ReportField& field);
+
 // Every field of the page in drawing order.
 const std::vector<ReportField>& reportFields();
 

@@ -97,7 +97,9 @@ void MainWindow::buildPages() {
     sidePanel_->addTab(buildSystemListTab(b), b.tr("System List"));
     sidePanel_->addTab(buildHelpTab(b), b.tr("Help Info"));
     sidePanel_->setCurrentIndex(0);
-    columns->addWidget(sidePanel_, 1);
+    // A quarter of the window, whatever its texts.
+    sidePanel_->setFixedWidth(qRound(kClientWidth / 4.0));
+    columns->addWidget(sidePanel_);
 
     setCentralWidget(client);
 }

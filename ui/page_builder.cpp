@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/artwork.h"
+#include "ui/fitted_label.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -66,6 +67,14 @@ QLabel* PageBuilder::value(const std::string& name, Qt::Alignment alignment) con
 QLabel* PageBuilder::line(const std::string& name) const {
     expect(name, ControlKind::Label);
     auto* label = new QLabel;
+    label->setObjectName(QString::fromStdString(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* PageBuilder::fittedLine(const std::string& name, int linesPerParagraph) const {
+    expect(name, ControlKind::Label);
+    auto* label = new FittedLabel(linesPerParagraph);
     label->setObjectName(QString::fromStdString(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -36,6 +36,9 @@ public:
     // --- named displays --------------------------------------------------------
     QLabel* value(const std::string& name, Qt::Alignment alignment = Qt::AlignLeft) const;
     QLabel* line(const std::string& name) const;  // unframed text line
+    // An unframed text that keeps to its width: each of its lines wraps to at most
+    // `linesPerParagraph` lines, elided after that, with the whole text as tooltip.
+    QLabel* fittedLine(const std::string& name, int linesPerParagraph) const;
     QLineEdit* field(const std::string& name) const;
     NumberField* number(const std::string& name) const;
     ChoiceBox* list(const std::string& name) const;

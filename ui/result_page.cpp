@@ -43,9 +43,10 @@ QWidget* buildResultPage(const PageBuilder& b) {
                    {"Project designer", b.field("Edit3")},
                    {"Project location", b.value("Position")},
                    {"Project temp.[Deg.C]", b.value("Temp")}});
-    // the same insets as the group boxes below, so all values share one column
+    // the same insets as the group boxes below, so all values share one column; across the
+    // page, so that a long design unit or designer shows whole
     project->layout()->setContentsMargins(12, 0, 12, 0);
-    left->addWidget(project);
+    outer->insertWidget(0, project);
 
     QGroupBox* generator = b.groupBox("PV-generator");
     rows(generator, {{"PV peak power[KWp]", b.value("PV_Power", Qt::AlignRight)},

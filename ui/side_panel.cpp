@@ -8,6 +8,10 @@
 
 namespace juv {
 
+// A line of the summary wraps to at most this many lines, the rest is elided: a
+// 10,000-character module name must leave room for the rest of the summary.
+constexpr int kLinesPerParagraph = 2;
+
 QWidget* buildSystemListTab(const PageBuilder& b) {
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("TabSheet1"));
@@ -17,7 +21,7 @@ QWidget* buildSystemListTab(const PageBuilder& b) {
     const int lineHeight = tab->fontMetrics().lineSpacing();
 
     auto heading = [&](const char* name) {
-        QLabel* label = b.line(name);
+        QLabel* label = b.fittedLine(name, 1);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
@@ -27,8 +31,7 @@ QWidget* buildSystemListTab(const PageBuilder& b) {
     };
     // `lineCount`: the room a line keeps, so the blocks below do not move.
     auto line = [&](const char* name, int lineCount = 1) {
-        QLabel* label = b.line(name);
-        label->setWordWrap(true);
+        QLabel* label = b.fittedLine(name, kLinesPerParagraph);
         label->setIndent(4);
         label->setMinimumHeight(lineCount * lineHeight);
         lines->addWidget(label);

@@ -182,7 +182,13 @@ void WidgetBinder::apply(const std::string& name) {
         case ControlKind::TextField: {
             auto* edit = static_cast<QLineEdit*>(w);
             const QString text = QString::fromStdString(c.text);
-            if (edit->text() != text) edit->setText(text);
+            if (edit->text() != text) {
+                edit->setText(text);
+                // The beginning shows while the user is elsewhere; the whole text is
+                // in the tooltip when it is longer than the field.
+                if (!edit->hasFocus()) edit->setCursorPosition(0);
+                edit->setToolTip(text);
+            }
             edit->setReadOnly(c.readOnly);
             break;
         }

@@ -245,5 +245,34 @@ TEST(ReportPreview, ShowsItsTitleAndToolbarInTheInterfaceLanguageAndFitsTheScree
     EXPECT_TRUE(area.contains(dialog.geometry())) << "placed on the screen";
 }
 
+// A name with line breaks prints on its one line, and no name, however long, runs
+// into the column beside it.
+TEST(ReportLayout, LongNamesAndNamesWithLineBreaksStayInTheirPlace) {
+    test::ensureGuiApplication();
+    ReportData report;
+    report.setText("pvm_a_name", "Sun\nMaker\r\nGmbH");
+    report.setText("pvm_a_info", "JAM72S30-545/MR 1500V Bifacial Double Glass HC");
+    report.setText("pvm_b_name", QString(10000, QLatin1Char('W')));
+    report.setText("pvm_b_info", "B type");
+    report.setText("pvm_c_name", "C maker");
+    report.setText("PRO_DES_Val", QString(300, QLatin1Char('x')) + ";Germany");
+    for (const char* name : {"pvm_a_name", "pvm_a_info", "pvm_b_name", "PRO_DES_Val"}) {
+        SCOPED_TRACE(name);
+        const ReportField& field = *findReportField(name);
+        const QRectF box = laidOutTextRect(report, field);
+        EXPECT_LE(box.bottom(), field.y + field.height + 0.3) << "one line";
+        EXPECT_LE(box.right(), field.x + growRoom(field)) << "not into the next column";
+    }
+    EXPECT_NEAR(growRoom(*findReportField("pvm_a_name")), 47, 1e-9);   // B starts 48 mm on
+    EXPECT_NEAR(growRoom(*findReportField("PRO_DES_Val")), 91, 1e-9);  // up to Tilt_Angle
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString text = pdfText(writePdf(dir, report, "names.pdf"));
+    EXPECT_TRUE(text.contains("Sun Maker GmbH")) << text.toStdString();
+    // Too long for its room even in small print: elided, its beginning printed.
+    EXPECT_TRUE(text.contains("JAM72S30-545/MR 1500V Bifacial")) << text.toStdString();
+}
+
 }  // namespace
 }  // namespace juv

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolTip>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -560,6 +562,67 @@ TEST(InverterPicture, ALargeValidJpegShowsAndOnlyABrokenOneIsReported) {
             EXPECT_GT(qRed(picture->pixmap().toImage().pixel(2, 2)), 150);
         }
         EXPECT_EQ(std::count(messages.shown.begin(), messages.shown.end(), error), c.shown ? 0 : 1);
+    }
+}
+
+// Module names of 46 and of 10,000 characters, one with a line break: the right page
+// control keeps its quarter of the window, the design pages theirs, and what the
+// summary cannot show whole is elided with the whole text in its tooltip.
+TEST(SystemList, KeepsAQuarterOfTheWindowWithLongNames) {
+    application();
+    const std::string longType = "JAM72S30-545/MR 1500V Bifacial Double Glass HC";  // 46
+    const std::string hugeType(10000, 'W');
+    for (const auto& [maker, type] :
+         {std::pair{std::string("SunMaker"), longType},
+          std::pair{std::string("Sun\nMaker ") + std::string(40, 'X'), hugeType}}) {
+        SCOPED_TRACE(type.size());
+        TinyCatalogue catalogue;
+        auto module = catalogue.modules.front();
+        module["product_name"] = maker;
+        module["strings_type"] = type;
+        catalogue.modules = {module};
+        testing::MessageLog messages;
+        DesignedTexts texts;
+        ApplicationState app;
+        DesignWorkflow workflow(catalogue, texts, messages, app);
+        MainWindow window(workflow);
+        window.show();
+        PageModel& page = workflow.page();
+        page.userChoose("ComboBox1", 0);
+        page.userChoose("ComboBox2", 0);
+        page.userChoose("ComboBox3", 0);
+        page.userChoose("ComboBox4", 0);
+        page.userType("SpinEdit6", "1");
+        page.userType("SpinEdit7", "8");
+        ASSERT_NE(page.text("Label60").find(type), std::string::npos);
+        for (int p = 0; p < 5; ++p) workflow.selectPage(p);
+        QApplication::processEvents();
+
+        auto* side = window.findChild<QTabWidget*>("RzPageControl2");
+        EXPECT_EQ(side->width(), qRound(MainWindow::kClientWidth / 4.0));
+        EXPECT_EQ(window.designPages()->width(), qRound(MainWindow::kClientWidth * 3 / 4.0));
+        EXPECT_LE(side->geometry().right(), window.centralWidget()->width());
+        auto* summary = window.findChild<QLabel*>("Label60");
+        ASSERT_NE(summary, nullptr);
+        EXPECT_LE(summary->geometry().right(), side->width());
+        const QString shown = WidgetBinder::shownText(page.text("Label60"));
+        if (type.size() > 100) {
+            // The summary cannot hold 10,000 letters: its tooltip has them all.
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), summary->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(summary, &help);
+            EXPECT_EQ(QToolTip::text(), shown);
+            EXPECT_LT(summary->height(), 20 * summary->fontMetrics().lineSpacing());
+        }
+        if (qEnvironmentVariableIsSet("JUV_UI_SCREENSHOTS")) {
+            QDir().mkpath(qEnvironmentVariable("JUV_UI_SCREENSHOTS"));
+            for (int p = 0; p < 5; ++p) {
+                workflow.selectPage(p);
+                QApplication::processEvents();
+                window.grab().save(
+                    QDir(qEnvironmentVariable("JUV_UI_SCREENSHOTS"))
+                        .filePath(QString("long%1-page%2.png").arg(type.size()).arg(p + 1)));
+            }
+        }
     }
 }
 

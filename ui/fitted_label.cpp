@@ -1,0 +1,106 @@
+#include "ui/fitted_label.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QToolTip>
+
+namespace juv {
+
+FittedLabel::FittedLabel(int linesPerParagraph, QWidget* parent)
+    : QLabel(parent), linesPerParagraph_(std::max(1, linesPerParagraph)) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+int FittedLabel::textWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int indentation = std::max(indent(), 0);
+    return std::max(1, width - m.left() - m.right() - 2 * margin() - indentation);
+}
+
+FittedLabel::Lines FittedLabel::layOut(int width) const {
+    Lines out;
+    const QFontMetrics metrics = fontMetrics();
+    const int room = textWidth(width);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (lines.isEmpty()) lines << QString();
+        if (lines.size() > linesPerParagraph_) {
+            out.whole = false;
+            // The last shown line runs on to the paragraph's end, elided.
+            QString rest;
+            for (int i = linesPerParagraph_ - 1; i < lines.size(); ++i) rest += lines[i];
+            lines = lines.mid(0, linesPerParagraph_ - 1);
+            lines << metrics.elidedText(rest, Qt::ElideRight, room);
+        }
+        out.shown += lines;
+    }
+    return out;
+}
+
+bool FittedLabel::showsWholeText() const { return layOut(width()).whole; }
+
+int FittedLabel::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int lines = static_cast<int>(layOut(width).shown.size());
+    return lines * fontMetrics().lineSpacing() + m.top() + m.bottom() + 2 * margin();
+}
+
+QSize FittedLabel::sizeHint() const {
+    const int width = std::min(QLabel::sizeHint().width(), 200);
+    return {width, heightForWidth(this->width() > 0 ? this->width() : width)};
+}
+
+QSize FittedLabel::minimumSizeHint() const {
+    return {fontMetrics().horizontalAdvance(QStringLiteral("M…")), fontMetrics().lineSpacing()};
+}
+
+bool FittedLabel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The whole text when the label cuts it; its own tooltip otherwise.
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (!showsWholeText()) {
+            QToolTip::showText(help->globalPos(), text(), this);
+            return true;
+        }
+    }
+    return QLabel::event(event);
+}
+
+void FittedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area =
+        contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    const int left = area.left() + std::max(indent(), 0);
+    const QFontMetrics metrics = fontMetrics();
+    const Lines lines = layOut(width());
+    const int height = static_cast<int>(lines.shown.size()) * metrics.lineSpacing();
+    int y = area.top();
+    if (alignment() & Qt::AlignVCenter) y += (area.height() - height) / 2;
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    for (const QString& line : lines.shown) {
+        const int lineWidth = metrics.horizontalAdvance(line);
+        int x = left;
+        if (alignment() & Qt::AlignRight) x = area.right() - lineWidth;
+        if (alignment() & Qt::AlignHCenter) x = left + (area.right() - left - lineWidth) / 2;
+        painter.drawText(x, y + metrics.ascent(), line);
+        y += metrics.lineSpacing();
+    }
+}
+
+}  // namespace juv
