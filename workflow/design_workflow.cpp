@@ -150,6 +150,7 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
     if (item == nullptr || !item->enabled || !item->visible) return false;
     if (caption == "New Design") {
         new_project();
+        if (onNewDesign) onNewDesign();
     } else if (caption == "Cancel") {
         closed_ = true;
     } else if (caption == "Print") {

@@ -80,6 +80,8 @@ public:
     std::function<void()> onPrint, onUserGuide, onInformation, onNewInverter, onNewSolarPanel;
     // A language command: (code page). The window installs the real switch.
     std::function<void(int)> onLanguage;
+    // Runs after "New Design" has reset the design (the design document forgets its file).
+    std::function<void()> onNewDesign;
     // Whether picture bytes decode as JPEG; the window and the replay tool bring a codec.
     std::function<bool(const std::string&)> pictureDecodes;
 

@@ -1,0 +1,369 @@
+#include "workflow/design_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <tuple>
+#include <vector>
+
+namespace juv {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A design is a few kilobytes; anything this large is not one, and is refused
+// before it is parsed.
+constexpr std::uintmax_t kMaxFileSize = 1024 * 1024;
+
+const char* const kStringNames[] = {"A", "B", "C"};
+const char* const kCableNames[] = {"A", "B", "C", "AC"};
+
+Json name(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+Json number(const std::optional<int>& value) { return value ? Json(*value) : Json(nullptr); }
+
+Json moduleJson(const ModuleKeyData& m) {
+    return Json{{"power", m.power},
+                {"mppVoltage", m.mppVoltage},
+                {"mppCurrent", m.mppCurrent},
+                {"openCircuitVoltage", m.openCircuitVoltage},
+                {"shortCircuitCurrent", m.shortCircuitCurrent}};
+}
+
+Json inverterJson(const InverterKeyData& d) {
+    return Json{{"maxPvPower", d.maxPvPower},
+                {"ratedAcPower", d.ratedAcPower},
+                {"maxDcVoltage", d.maxDcVoltage},
+                {"minMppVoltage", d.minMppVoltage},
+                {"maxDcCurrent", d.maxDcCurrent}};
+}
+
+// Thrown while reading: the entry whose value is not what a design holds.
+struct WrongValue {
+    std::string entry;
+};
+
+// Reads the members of one object; a missing member keeps its default.
+class Reader {
+public:
+    Reader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {
+        if (!object_.is_object()) throw WrongValue{path_};
+    }
+
+    const Json* find(const char* key) const {
+        const auto it = object_.find(key);
+        return it == object_.end() || it->is_null() ? nullptr : &*it;
+    }
+    std::string where(const char* key) const {
+        return path_.empty() ? std::string(key) : path_ + "." + key;
+    }
+
+    // A name as the catalogue spells it: one line, no control characters.
+    void name(const char* key, std::string& into) const {
+        text(key, into);
+        for (const unsigned char ch : into)
+            if (ch < 0x20 || ch == 0x7F) throw WrongValue{where(key)};
+    }
+    void text(const char* key, std::string& into) const {
+        const Json* value = find(key);
+        if (value == nullptr) return;
+        if (!value->is_string()) throw WrongValue{where(key)};
+        into = value->get<std::string>();
+    }
+    void integer(const char* key, std::optional<int>& into) const {
+        const Json* value = find(key);
+        if (value == nullptr) return;
+        if (!value->is_number_integer()) throw WrongValue{where(key)};
+        const auto wide = value->get<std::int64_t>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+            throw WrongValue{where(key)};
+        into = static_cast<int>(wide);
+    }
+    void real(const char* key, double& into) const {
+        const Json* value = find(key);
+        if (value == nullptr || !value->is_number()) throw WrongValue{where(key)};
+        into = value->get<double>();
+        if (!std::isfinite(into)) throw WrongValue{where(key)};
+    }
+    std::optional<Reader> object(const char* key) const {
+        const Json* value = find(key);
+        if (value == nullptr) return std::nullopt;
+        return Reader(*value, where(key));
+    }
+    const Json& json() const { return object_; }
+    const std::string& path() const { return path_; }
+
+private:
+    const Json& object_;
+    std::string path_;
+};
+
+DesignEntries readEntries(const Json& root) {
+    DesignEntries d;
+    const Reader top(root, "");
+    top.text("page", d.page);
+    if (const auto location = top.object("location")) {
+        location->name("country", d.country);
+        location->name("city", d.city);
+        location->integer("maxPvTemp", d.maxPvTemp);
+        location->integer("minPvTemp", d.minPvTemp);
+        location->integer("designTemp", d.designTemp);
+        location->integer("tilt", d.tilt);
+        location->integer("azimuth", d.azimuth);
+    }
+    if (const auto inverter = top.object("inverter")) {
+        inverter->name("model", d.inverter);
+        if (const auto data = inverter->object("catalogue")) {
+            InverterKeyData k;
+            data->real("maxPvPower", k.maxPvPower);
+            data->real("ratedAcPower", k.ratedAcPower);
+            data->real("maxDcVoltage", k.maxDcVoltage);
+            data->real("minMppVoltage", k.minMppVoltage);
+            data->real("maxDcCurrent", k.maxDcCurrent);
+            d.inverterData = k;
+        }
+    }
+    // Arrays of fixed length: a missing element keeps its defaults, a surplus one
+    // is an error rather than silently dropped.
+    const auto elements = [&](const char* key, size_t count) {
+        std::vector<const Json*> out(count, nullptr);
+        const Json* array = top.find(key);
+        if (array == nullptr) return out;
+        if (!array->is_array() || array->size() > count) throw WrongValue{key};
+        for (size_t i = 0; i < array->size(); ++i) out[i] = &(*array)[i];
+        return out;
+    };
+    const auto strings = elements("strings", 3);
+    for (size_t i = 0; i < 3; ++i) {
+        if (strings[i] == nullptr) continue;
+        const Reader s(*strings[i], "strings[" + std::to_string(i) + "]");
+        StringEntries& e = d.strings[i];
+        s.name("maker", e.maker);
+        s.name("moduleType", e.moduleType);
+        s.integer("parallel", e.parallel);
+        s.integer("perString", e.perString);
+        if (const auto data = s.object("catalogue")) {
+            ModuleKeyData k;
+            data->real("power", k.power);
+            data->real("mppVoltage", k.mppVoltage);
+            data->real("mppCurrent", k.mppCurrent);
+            data->real("openCircuitVoltage", k.openCircuitVoltage);
+            data->real("shortCircuitCurrent", k.shortCircuitCurrent);
+            e.module = k;
+        }
+    }
+    const auto cables = elements("cables", 4);
+    for (size_t i = 0; i < 4; ++i) {
+        if (cables[i] == nullptr) continue;
+        const Reader c(*cables[i], "cables[" + std::to_string(i) + "]");
+        CableEntries& e = d.cables[i];
+        c.name("material", e.material);
+        if (e.material != "Cu" && e.material != "Al") throw WrongValue{c.where("material")};
+        c.integer("length", e.length);
+        c.name("crossSection", e.crossSection);
+    }
+    if (const auto project = top.object("project")) {
+        project->text("designUnit", d.designUnit);
+        project->text("designer", d.designer);
+    }
+    return d;
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
+    const auto entries = [](const DesignEntries& d) {
+        return std::tie(d.country, d.city, d.maxPvTemp, d.minPvTemp, d.designTemp, d.tilt,
+                        d.azimuth, d.inverter, d.designUnit, d.designer);
+    };
+    if (entries(a) != entries(b)) return false;
+    for (size_t i = 0; i < 3; ++i) {
+        const StringEntries &x = a.strings[i], &y = b.strings[i];
+        if (std::tie(x.maker, x.moduleType, x.parallel, x.perString) !=
+            std::tie(y.maker, y.moduleType, y.parallel, y.perString))
+            return false;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        const CableEntries &x = a.cables[i], &y = b.cables[i];
+        if (std::tie(x.material, x.length, x.crossSection) !=
+            std::tie(y.material, y.length, y.crossSection))
+            return false;
+    }
+    return true;
+}
+
+std::string designFileText(const DesignEntries& d) {
+    Json root;
+    root["format"] = kDesignFileFormat;
+    root["version"] = kDesignFileVersion;
+    root["page"] = d.page;
+    root["location"] =
+        Json{{"country", name(d.country)},         {"city", name(d.city)},
+             {"maxPvTemp", number(d.maxPvTemp)},   {"minPvTemp", number(d.minPvTemp)},
+             {"designTemp", number(d.designTemp)}, {"tilt", number(d.tilt)},
+             {"azimuth", number(d.azimuth)}};
+    Json inverter{{"model", name(d.inverter)}};
+    if (d.inverterData) inverter["catalogue"] = inverterJson(*d.inverterData);
+    root["inverter"] = std::move(inverter);
+    Json strings = Json::array();
+    for (size_t i = 0; i < 3; ++i) {
+        const StringEntries& s = d.strings[i];
+        Json entry{{"string", kStringNames[i]},
+                   {"maker", name(s.maker)},
+                   {"moduleType", name(s.moduleType)},
+                   {"parallel", number(s.parallel)},
+                   {"perString", number(s.perString)}};
+        if (s.module) entry["catalogue"] = moduleJson(*s.module);
+        strings.push_back(std::move(entry));
+    }
+    root["strings"] = std::move(strings);
+    Json cables = Json::array();
+    for (size_t i = 0; i < 4; ++i) {
+        const CableEntries& c = d.cables[i];
+        cables.push_back(Json{{"run", kCableNames[i]},
+                              {"material", c.material},
+                              {"length", number(c.length)},
+                              {"crossSection", c.crossSection}});
+    }
+    root["cables"] = std::move(cables);
+    root["project"] = Json{{"designUnit", d.designUnit}, {"designer", d.designer}};
+    // Texts typed into the window are UTF-8; should a byte sequence not be, it is
+    // written as U+FFFD rather than failing the save.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+DesignFileReading parseDesignFile(const std::string& text) {
+    DesignFileReading out;
+    if (text.size() > kMaxFileSize) {
+        out.problem = DesignFileProblem::TooLarge;
+        return out;
+    }
+    if (blank(text)) {
+        out.problem = DesignFileProblem::Empty;
+        return out;
+    }
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // An error at the very end means the text stopped in the middle of a value.
+        out.problem = e.byte >= text.size() && (text[0] == '{' || text[0] == '[')
+                          ? DesignFileProblem::Truncated
+                          : DesignFileProblem::NotJson;
+        return out;
+    } catch (const Json::exception&) {
+        // a number beyond double range ("1e999"): no design holds it
+        out.problem = DesignFileProblem::NotJson;
+        return out;
+    }
+    const auto format = root.is_object() ? root.find("format") : root.end();
+    if (!root.is_object() || format == root.end() || *format != kDesignFileFormat) {
+        out.problem = DesignFileProblem::NotDesignFile;
+        return out;
+    }
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || version->get<int64_t>() < 1) {
+        out.problem = DesignFileProblem::WrongValue;
+        out.entry = "version";
+        return out;
+    }
+    if (version->get<int64_t>() > kDesignFileVersion) {
+        out.problem = DesignFileProblem::NewerVersion;
+        return out;
+    }
+    try {
+        out.design = readEntries(root);
+    } catch (const WrongValue& wrong) {
+        out.problem = DesignFileProblem::WrongValue;
+        out.entry = wrong.entry;
+    }
+    return out;
+}
+
+DesignFileReading readDesignFile(const std::string& path) {
+    DesignFileReading out;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        out.problem = DesignFileProblem::Unreadable;
+        return out;
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxFileSize) {
+        out.problem = DesignFileProblem::TooLarge;
+        return out;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.problem = DesignFileProblem::Unreadable;
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        out.problem = DesignFileProblem::Unreadable;
+        return out;
+    }
+    return parseDesignFile(text.str());
+}
+
+int writeFileAtomically(const std::string& path, const std::string& content) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return errno;
+
+    // The new file gets the mode the old one had, or what the umask allows.
+    struct stat old {};
+    mode_t mode;
+    if (stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    int failure = 0;
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0 && failure == 0) {
+        const ssize_t written = write(fd, data, left);
+        if (written < 0) {
+            if (errno != EINTR) failure = errno;
+            continue;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    if (failure == 0 && fchmod(fd, mode) != 0) failure = errno;
+    if (failure == 0 && fsync(fd) != 0) failure = errno;
+    if (close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && rename(temp.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure != 0) {
+        unlink(temp.c_str());
+        return failure;
+    }
+    // The rename itself lasts only once the folder is on the disk too.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 0;
+}
+
+}  // namespace juv
