@@ -67,14 +67,14 @@ InverterKeyData keyData(const TInverterData& d) {
 DesignDocument::DesignDocument(DesignWorkflow& workflow, Catalogue& catalogue, Messages& messages)
     : workflow_(workflow), catalogue_(catalogue), messages_(messages) {
     baseline_ = entries();
-    workflow_.onNewDesign = [this] {
+    workflow_.onNewDesignState = [this] {
         path_.clear();
         baseline_ = entries();
         forcedModified_ = false;
     };
 }
 
-DesignDocument::~DesignDocument() { workflow_.onNewDesign = nullptr; }
+DesignDocument::~DesignDocument() { workflow_.onNewDesignState = nullptr; }
 
 DesignEntries DesignDocument::entries() const {
     const PageModel& page = workflow_.page();

@@ -14,7 +14,7 @@ namespace juv {
 
 class DesignDocument {
 public:
-    // Takes over the workflow's "New Design" so that a new design is untitled.
+    // Follows the workflow's start-up and "New Design": a new design is untitled.
     DesignDocument(DesignWorkflow& workflow, Catalogue& catalogue, Messages& messages);
     DesignDocument(const DesignDocument&) = delete;
     DesignDocument& operator=(const DesignDocument&) = delete;

@@ -66,6 +66,7 @@ void DesignWorkflow::createMainWindow() {
     fillListWithoutRepeats({"ComboBox1"}, [this] { return catalogue_.ListCountries(); });
     page_.setMenuChecked("English", app_.UiCodePage == 1252);
     page_.setMenuChecked("Chinese", app_.UiCodePage == 936);
+    if (onNewDesignState) onNewDesignState();
 }
 
 // Names arrive in ascending order; a name equal to the one before it (or a first
@@ -150,7 +151,7 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
     if (item == nullptr || !item->enabled || !item->visible) return false;
     if (caption == "New Design") {
         new_project();
-        if (onNewDesign) onNewDesign();
+        if (onNewDesignState) onNewDesignState();
     } else if (caption == "Cancel") {
         closed_ = true;
     } else if (caption == "Print") {

@@ -80,8 +80,9 @@ public:
     std::function<void()> onPrint, onUserGuide, onInformation, onNewInverter, onNewSolarPanel;
     // A language command: (code page). The window installs the real switch.
     std::function<void(int)> onLanguage;
-    // Runs after "New Design" has reset the design (the design document forgets its file).
-    std::function<void()> onNewDesign;
+    // Runs when a new, untitled design begins: at the end of the window creation
+    // and after "New Design" (the design document forgets its file).
+    std::function<void()> onNewDesignState;
     // Whether picture bytes decode as JPEG; the window and the replay tool bring a codec.
     std::function<bool(const std::string&)> pictureDecodes;
 

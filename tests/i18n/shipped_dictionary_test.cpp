@@ -118,5 +118,42 @@ TEST(ShippedDictionary, CorrectsTheTyposOfTheDesignedTextsForEnglish) {
     }
 }
 
+// The texts of design files: each has its Chinese, and "%1"/"%2" survive.
+TEST(ShippedDictionary, ChineseForTheDesignFileTexts) {
+    const DictionaryTable table = shippedTable();
+    for (const std::string key :
+         {"Untitled",
+          "The design could not be saved to %1: %2",
+          "the folder does not exist.",
+          "the folder cannot be written.",
+          "the disk is full.",
+          "a folder has that name.",
+          "The design file %1 cannot be opened: %2",
+          "the file cannot be read.",
+          "the file is far too large for a design.",
+          "the file is empty.",
+          "it is not a design file.",
+          "the file is incomplete.",
+          "it was saved by a newer version of the program.",
+          "the entry %1 holds a value no design can have.",
+          "The catalogue no longer holds %1; the design was opened without it.",
+          "The catalogue data of %1 have changed since the design was saved: %2",
+          "Open...",
+          "Save",
+          "Save As...",
+          "Discard",
+          "Design files (*.juvd)",
+          "Open Design",
+          "Save Design As",
+          "The design has unsaved changes. Do you want to save them?"}) {
+        SCOPED_TRACE(key);
+        const std::string* shown = table.find(key, "936");
+        ASSERT_NE(shown, nullptr);
+        for (const char* marker : {"%1", "%2"})
+            EXPECT_EQ(key.find(marker) != std::string::npos,
+                      shown->find(marker) != std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace juv

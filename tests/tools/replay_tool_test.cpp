@@ -274,3 +274,63 @@ TEST(ScreenshotTool, UsageAndScenarioErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page model without what may differ between two runs of one design.
+std::string designPart(const std::string& out) {
+    const juv::Json model = juv::parseJson(out);
+    std::string kept;
+    for (const char* part : {"texts", "marks", "items", "pages", "disabled", "readOnly", "hidden"})
+        kept += std::string(part) + ": " + model.at(part).dump(1) + "\n";
+    return kept;
+}
+
+const char* const kBerlinDesign = R"(
+    {"choose": "ComboBox1", "text": "Germany"},
+    {"choose": "ComboBox2", "text": "Berlin"},
+    {"type": "SpinEdit5", "text": "-20"},
+    {"page": "Page4"},
+    {"choose": "ComboBox17", "text": "JUV-R3KTL"},
+    {"page": "Page5"},
+    {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
+    {"choose": "ComboBox4", "text": "JKM290M-60"},
+    {"type": "SpinEdit6", "text": "1"},
+    {"type": "SpinEdit7", "text": "10"},
+    {"page": "Page6"},
+    {"type": "SpinEdit13", "text": "25"},
+    {"choose": "ComboBox13", "text": "4"},
+    {"page": "Page7"},
+    {"type": "Edit3", "text": "A. \"Designer\""})";
+
+TEST(ReplayTool, ASavedDesignOpensInAFreshRunToTheSamePageModel) {
+    const std::string file = ::testing::TempDir() + "replay_berlin-roof.juvd";
+    std::remove(file.c_str());
+    const ReplayRun saving = replay(
+        "--catalogue " + seedCatalogue() + " -",
+        std::string(R"({"steps": [)") + kBerlinDesign + R"(, {"save": ")" + file + R"("}]})");
+    ASSERT_EQ(saving.status, 0) << saving.err;
+    const ReplayRun opening = replay("--catalogue " + seedCatalogue() + " -",
+                                     R"({"steps": [{"open": ")" + file + R"("}]})");
+    ASSERT_EQ(opening.status, 0) << opening.err;
+    EXPECT_EQ(designPart(opening.out), designPart(saving.out));
+    EXPECT_TRUE(juv::parseJson(opening.out).at("messages").empty()) << opening.out;
+}
+
+TEST(ReplayTool, AFailedOpenIsAMessageAndChangesNothing) {
+    const std::string file = ::testing::TempDir() + "replay_not-a-design.juvd";
+    std::ofstream(file) << R"({"steps": []})";
+    const std::string steps = std::string(R"({"steps": [)") + kBerlinDesign;
+    const ReplayRun without = replay("--catalogue " + seedCatalogue() + " -", steps + "]}");
+    const ReplayRun with = replay("--catalogue " + seedCatalogue() + " -",
+                                  steps + R"(, {"open": ")" + file + R"("}]})");
+    ASSERT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(designPart(with.out), designPart(without.out));
+    const juv::Json model = juv::parseJson(with.out);
+    const juv::Json& shown = model.at("messages");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].at("text").get<std::string>(),
+              "The design file " + file + " cannot be opened: it is not a design file.");
+}
+
+}  // namespace

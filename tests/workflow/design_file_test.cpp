@@ -86,11 +86,12 @@ Json fixtureCatalogue(const Json& fixture) {
     return fixture.has("catalogue") ? fixture["catalogue"] : standardCatalogue();
 }
 
+// A run of the program over a catalogue.
 struct Session {
     explicit Session(const Json& catalogueSpec = standardCatalogue())
-        : h(catalogueSpec), document(h.workflow, h.catalogue, h.messages) {}
+        : h(catalogueSpec), document(h.document) {}
     Harness h;
-    DesignDocument document;
+    DesignDocument& document;
 };
 
 Json siteToResult() { return Json::parse(readFile(fixturePath("scenarios/site_to_result.json"))); }

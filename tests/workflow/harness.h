@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/workflow/memory_catalogue.h"
+#include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 #include "tools/scenario/scenario.h"
 
@@ -28,7 +29,8 @@ struct Harness {
     explicit Harness(const Json& catalogueSpec = standardCatalogue())
         : catalogue(catalogueSpec),
           workflow(catalogue, texts, messages, app),
-          player(workflow, messages) {
+          player(workflow, messages),
+          document(workflow, catalogue, messages) {
         app.VersionText = "1.2.0";
         // Only real JPEG data decodes: the bytes start with the SOI marker.
         workflow.pictureDecodes = [](const std::string& bytes) {
@@ -36,6 +38,7 @@ struct Harness {
         };
         workflow.createMainWindow();
         workflow.showMainWindow();
+        player.document = &document;
     }
 
     PageModel& page() { return workflow.page(); }
@@ -66,6 +69,7 @@ struct Harness {
     ApplicationState app;
     DesignWorkflow workflow;
     ScenarioPlayer player;
+    DesignDocument document;
     int stepIndex = 0;
 };
 

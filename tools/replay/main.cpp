@@ -17,6 +17,7 @@
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
 #include "tools/support/tool_support.h"
+#include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 
 namespace {
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     workflow.showMainWindow();
 
     juv::ScenarioPlayer player(workflow, messages);
+    juv::DesignDocument document(workflow, catalogue, messages);
+    player.document = &document;
     // {"print": file}: the report filled exactly as "Print" fills it, written as PDF.
     player.print = [&workflow](const std::string& file) { juv::printReport(workflow, file); };
     try {

@@ -83,6 +83,14 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         if (!enabled) throw ScenarioError(index, "\"Print\" is disabled");
         if (!print) throw ScenarioError(index, "printing is not available here");
         print(file);
+    } else if (step.contains("save") || step.contains("open")) {
+        const bool save = step.contains("save");
+        const std::string& file = need(save ? "save" : "open");
+        if (document == nullptr) throw ScenarioError(index, "design files are not available here");
+        if (save)
+            document->save(file);
+        else
+            document->open(file);
     } else {
         throw ScenarioError(index, "unknown step");
     }

@@ -9,6 +9,7 @@
 
 #include "engine/ports.h"
 #include "tools/scenario/json.h"
+#include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -48,6 +49,9 @@ public:
 
     // Handles {"print": file}; installed by the tool once the report exists.
     std::function<void(const std::string& file)> print;
+    // Handles {"save": file} and {"open": file}. A failed save or open is not a
+    // step error: it shows its message, as in the window.
+    DesignDocument* document = nullptr;
 
 private:
     DesignWorkflow& workflow_;
