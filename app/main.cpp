@@ -2,7 +2,9 @@
 // language switch asks for.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTimer>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
@@ -12,12 +14,14 @@
 #include "report/init_report.h"
 #include "report/report_data.h"
 #include "report/report_preview.h"
+#include "ui/design_file_commands.h"
 #include "ui/inverter_entry_dialog.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
 #include "ui/module_entry_dialog.h"
 #include "ui/product_info_dialog.h"
 #include "ui/user_guide.h"
+#include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 
 int main(int argc, char** argv) {
@@ -41,8 +45,17 @@ int main(int argc, char** argv) {
 
     juv::SqlCatalogue catalogue(juv::installedCatalogueSettings().file);
     juv::DesignWorkflow workflow(catalogue, texts, messages, app);
+    juv::DesignDocument document(workflow, catalogue, messages);
+    QStringList restartArguments;
     workflow.onLanguage = [&](int codePage) {
-        if (!juv::switchLanguage(folder, codePage, messages, texts)) return;
+        // The design goes over the restart: the new program opens the copy.
+        const auto carry = juv::carryOverArguments(document);
+        if (!carry) return;
+        if (!juv::switchLanguage(folder, codePage, messages, texts)) {
+            if (carry->size() > 1) QFile::remove((*carry)[1]);
+            return;
+        }
+        restartArguments = *carry;
         app.UiCodePage = codePage;
         app.RestartOnExit = true;
         workflow.requestClose();
@@ -62,9 +75,14 @@ int main(int argc, char** argv) {
         workflow.onNewSolarPanel = [&] { juv::openModuleEntry(&window, catalogue, texts); };
         workflow.onUserGuide = [&] { juv::openUserGuide(&window, app.UiCodePage); };
         workflow.onInformation = [&] { juv::showProductInformation(&window, workflow); };
+        window.attachDocument(document);
         window.show();
+        // A design named on the command line (or carried over a restart) opens
+        // once the window is up, so that its messages stand in front of it.
+        QTimer::singleShot(0, &window,
+                           [&] { window.designFiles()->startWith(QCoreApplication::arguments()); });
         status = QApplication::exec();
     }
-    if (app.RestartOnExit) juv::restartProgram();
+    if (app.RestartOnExit) juv::restartProgram(restartArguments);
     return status;
 }

@@ -63,8 +63,9 @@ bool switchLanguage(const QString& folder, int codePage, Messages& messages) {
     return switchLanguage(folder, codePage, messages, DesignedTexts());
 }
 
-void restartProgram() {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, QDir::currentPath());
+void restartProgram(const QStringList& arguments) {
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments,
+                            QDir::currentPath());
 }
 
 }  // namespace juv

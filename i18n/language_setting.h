@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -44,8 +45,9 @@ bool switchLanguage(const QString& folder, int codePage, Messages& messages,
                     const UserTexts& texts);
 bool switchLanguage(const QString& folder, int codePage, Messages& messages);
 
-// Starts a new process of the running executable, without arguments, in the current
-// directory, and does not wait for it. A failed start is not reported.
-void restartProgram();
+// Starts a new process of the running executable in the current directory, with the
+// given arguments (none but those that carry the open design over), and does not
+// wait for it. A failed start is not reported.
+void restartProgram(const QStringList& arguments = {});
 
 }  // namespace juv

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,9 +16,11 @@
 
 #include "report/picture_decode.h"
 #include "ui/artwork.h"
+#include "ui/design_file_commands.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
 #include "ui/widget_binder.h"
+#include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -135,9 +138,20 @@ QAction* MainWindow::menuAction(const std::string& caption) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
+void MainWindow::attachDocument(DesignDocument& document) {
+    document_ = &document;
+    QAction* cancel = menuAction("Cancel");
+    QAction* newDesign = menuAction("New Design");
+    QMenu* fileMenu = qobject_cast<QMenu*>(cancel->parent());
+    newDesign->setShortcut(QKeySequence::New);
+    designFiles_ = new DesignFileCommands(*this, workflow_, document, *fileMenu, cancel);
+    connect(designFiles_, &DesignFileCommands::captionChanged, this, &MainWindow::syncWindow);
+    syncWindow();
+}
+
 void MainWindow::syncWindow() {
     const PageModel& page = workflow_.page();
-    setWindowTitle(QString::fromStdString(page.caption()));
+    setWindowTitle(QString::fromStdString(document_ ? document_->windowCaption() : page.caption()));
     {
         const QSignalBlocker blocker(designPages_);
         if (designPages_->currentIndex() != page.currentPage())
@@ -154,6 +168,13 @@ void MainWindow::syncWindow() {
 }
 
 void MainWindow::runMenuCommand(const std::string& caption) {
+    // Commands that end the design ask first about unsaved changes.
+    const bool endsDesign =
+        caption == "New Design" || caption == "Cancel" || isLanguageCommand(caption);
+    if (endsDesign && designFiles_ && !designFiles_->mayLeaveDesign()) {
+        syncWindow();
+        return;
+    }
     const bool ran = workflow_.menuCommand(caption);
     syncWindow();  // a checkable entry toggles itself; the model says what is checked
     // "Cancel" and a language switch that took effect end this window.
@@ -178,8 +199,14 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The close button does what "Cancel" does.
-    if (!workflow_.closed()) workflow_.menuCommand("Cancel");
+    // The close button does what "Cancel" does, asking first about unsaved changes.
+    if (!workflow_.closed()) {
+        if (designFiles_ && !designFiles_->mayLeaveDesign()) {
+            event->ignore();
+            return;
+        }
+        workflow_.menuCommand("Cancel");
+    }
     event->accept();
 }
 

@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace juv {
 
+class DesignDocument;
+class DesignFileCommands;
 class DesignWorkflow;
 class WidgetBinder;
 
@@ -39,6 +41,12 @@ public:
     // The menu entry of a designed caption ("Print", "Database Update" ...).
     QAction* menuAction(const std::string& caption) const;
 
+    // Design files: the "File" menu gains Open, Save, Save As and the last
+    // designs; the caption names the file; unsaved changes are asked about
+    // before New Design, "Cancel", closing and a language switch.
+    void attachDocument(DesignDocument& document);
+    DesignFileCommands* designFiles() const { return designFiles_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +64,8 @@ private:
     WidgetBinder* binder_ = nullptr;
     std::map<std::string, QAction*> actions_;  // by designed caption
     bool shown_ = false;
+    DesignDocument* document_ = nullptr;
+    DesignFileCommands* designFiles_ = nullptr;
 };
 
 }  // namespace juv

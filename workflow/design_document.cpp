@@ -142,7 +142,11 @@ void DesignDocument::markSaved(const std::string& path) {
 // ---------------------------------------------------------------------------
 // Saving
 
-bool DesignDocument::save(const std::string& path) {
+bool DesignDocument::save(const std::string& path) { return write(path, true); }
+
+bool DesignDocument::saveCopy(const std::string& path) { return write(path, false); }
+
+bool DesignDocument::write(const std::string& path, bool adopt) {
     DesignEntries design = entries();
     // Key data as the catalogue holds it now, for every module the design names.
     for (size_t i = 0; i < 3; ++i) {
@@ -157,7 +161,7 @@ bool DesignDocument::save(const std::string& path) {
     }
     const int error = writeFileAtomically(path, designFileText(design));
     if (error == 0) {
-        markSaved(path);
+        if (adopt) markSaved(path);
         return true;
     }
     std::string why;

@@ -26,6 +26,9 @@ public:
     // Writes the design to `path`. On failure one message says why, and the
     // document keeps its file and its unsaved mark.
     bool save(const std::string& path);
+    // Writes the design to `path` as save does, but the document keeps its own
+    // file and mark (the copy that carries the design over a restart).
+    bool saveCopy(const std::string& path);
     // Opens `path`: on any problem of the file one message names the file and
     // the problem and the open design stays exactly as it was.
     bool open(const std::string& path);
@@ -43,6 +46,7 @@ public:
     std::string windowCaption() const;
 
 private:
+    bool write(const std::string& path, bool adopt);
     void play(const DesignEntries& design, std::vector<std::string>& missing);
     std::string findCatalogueChanges(const DesignEntries& design,
                                      const std::vector<std::string>& missing) const;

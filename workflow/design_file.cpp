@@ -296,7 +296,8 @@ DesignFileReading parseDesignFile(const std::string& text) {
 DesignFileReading readDesignFile(const std::string& path) {
     DesignFileReading out;
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+    // Only a plain file: a folder, a device or a pipe never ends or never starts.
+    if (!std::filesystem::is_regular_file(path, error)) {
         out.problem = DesignFileProblem::Unreadable;
         return out;
     }

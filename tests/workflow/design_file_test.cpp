@@ -321,7 +321,8 @@ TEST(DesignFile, BadFilesChangeNothing) {
 TEST(DesignFile, AFileThatCannotBeReadIsNamed) {
     TempFolder folder;
     Session s;
-    for (const std::string& path : {folder.file("absent.juvd"), folder.path().string()}) {
+    for (const std::string& path :
+         {folder.file("absent.juvd"), folder.path().string(), std::string("/dev/zero")}) {
         s.h.messages.entries.clear();
         EXPECT_FALSE(s.document.open(path));
         EXPECT_EQ(s.h.messageTexts(),
