@@ -55,10 +55,10 @@ std::vector<std::string> restoredParts(const Harness& h) {
     const Json model = pageModelJson(h.workflow, h.messages);
     std::vector<std::string> out;
     for (const char* part : {"texts", "marks", "items", "pages"})
-        for (const auto& [name, value] : model[part].asObject())
-            out.push_back(std::string(part) + "." + name + ": " + value.dump(0));
+        for (const auto& item : model.at(part).items())
+            out.push_back(std::string(part) + "." + item.key() + ": " + item.value().dump());
     for (const char* part : {"disabled", "readOnly", "hidden"})
-        out.push_back(std::string(part) + ": " + model[part].dump(0));
+        out.push_back(std::string(part) + ": " + model.at(part).dump());
     return out;
 }
 
@@ -83,7 +83,7 @@ void playFixture(Harness& h, const Json& fixture) {
 }
 
 Json fixtureCatalogue(const Json& fixture) {
-    return fixture.has("catalogue") ? fixture["catalogue"] : standardCatalogue();
+    return fixture.contains("catalogue") ? fixture.at("catalogue") : standardCatalogue();
 }
 
 // A run of the program over a catalogue.
@@ -94,7 +94,7 @@ struct Session {
     DesignDocument& document;
 };
 
-Json siteToResult() { return Json::parse(readFile(fixturePath("scenarios/site_to_result.json"))); }
+Json siteToResult() { return parseJson(readFile(fixturePath("scenarios/site_to_result.json"))); }
 
 // Displays that keep the history of how a design came about rather than the
 // design, where a fixture ends in such a state; all else must match.
@@ -128,7 +128,7 @@ TEST(DesignFile, EveryScenarioOpensToTheSamePageModel) {
     for (const auto& entry : fs::directory_iterator(fixturePath("scenarios"))) {
         if (entry.path().extension() != ".json") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        const Json fixture = Json::parse(readFile(entry.path()));
+        const Json fixture = parseJson(readFile(entry.path()));
         const std::string file = folder.file(entry.path().stem().string() + ".juvd");
 
         Session saving(fixtureCatalogue(fixture));

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "tests/workflow/memory_catalogue.h"
+#include "tools/scenario/scenario.h"
 #include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
-#include "tools/scenario/scenario.h"
 
 namespace juv::testing {
 
