@@ -34,7 +34,10 @@ protected:
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             new QApplication(argc, argv);
         }
-        // The list of last designs goes to a test folder, not the user's.
+        // The list of last designs goes to a test folder of this process only: ctest runs
+        // the tests of this suite side by side, each in its own process.
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
         QStandardPaths::setTestModeEnabled(true);
         QFile::remove(DesignFileCommands::recentDesignsFile());
         start();
