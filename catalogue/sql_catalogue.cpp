@@ -239,6 +239,17 @@ const SqlCatalogue::Statements& SqlCatalogue::statements() {
     return *statements_;
 }
 
+void SqlCatalogue::BeginWrite() { run("BEGIN IMMEDIATE", {}); }
+
+void SqlCatalogue::CommitWrite() { run("COMMIT", {}); }
+
+void SqlCatalogue::RollbackWrite() noexcept {
+    if (!database_.isOpen()) return;
+    // Nothing left to undo when the transaction already ended (a failed COMMIT may have
+    // rolled it back itself); the statement then fails and that is all.
+    QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
+}
+
 std::vector<std::string> SqlCatalogue::ListCountries() {
     return textColumn(statements().listCountries, {});
 }

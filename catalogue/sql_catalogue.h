@@ -40,6 +40,11 @@ public:
 
     const QString& file() const { return file_; }
 
+    // A write transaction that takes the file's write lock at once.
+    void BeginWrite() override;
+    void CommitWrite() override;
+    void RollbackWrite() noexcept override;
+
     std::vector<std::string> ListCountries() override;
     std::vector<std::string> ListCities(const std::string& country) override;
     bool LoadSite(const std::string& country, const std::string& city, TSiteClimate& site) override;

@@ -24,6 +24,13 @@ class Catalogue {
 public:
     virtual ~Catalogue() = default;
 
+    // The writes between BeginWrite and CommitWrite land together or not at all: after
+    // RollbackWrite, or a CommitWrite that threw, the catalogue holds what it held before
+    // BeginWrite. Reads in between see the writes. Failures throw CatalogueError.
+    virtual void BeginWrite() = 0;
+    virtual void CommitWrite() = 0;
+    virtual void RollbackWrite() noexcept = 0;
+
     // Countries of every row, ascending, repeats included.
     virtual std::vector<std::string> ListCountries() = 0;
     // Cities of a country in store order, repeats included.

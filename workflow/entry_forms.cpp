@@ -3,6 +3,7 @@
 #include "engine/number_parse.h"
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +17,7 @@ constexpr const char* kNotFilled = "Please check if some unit not filled!";
 constexpr const char* kNoPicture = "Please load this inverter picture!";
 constexpr const char* kInverterStored = "Database has added this inverter information!";
 constexpr const char* kModuleStored = "Database has added this Solar panels!";
+constexpr const char* kWriteFailed = "Database review error";
 
 // The general format with "." whatever the locale: the catalogue's texts are the same
 // on every machine.
@@ -28,6 +30,23 @@ std::string catalogueGeneral(double value) {
         }
     }
     return text;
+}
+
+// Runs the writes as one: when any of them fails, none stays. False on failure.
+bool writeTogether(Catalogue& catalogue, const std::function<void()>& writes) {
+    try {
+        catalogue.BeginWrite();
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        writes();
+        catalogue.CommitWrite();
+        return true;
+    } catch (const std::exception&) {
+        catalogue.RollbackWrite();
+        return false;
+    }
 }
 
 void requireCount(const std::vector<std::string>& texts, int count) {
@@ -133,8 +152,8 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
         messages.show(texts.text(kNoPicture));
         return EntryOutcome::PictureMissing;
     }
-    // One guarded unit: whatever fails from here on is dropped silently; a row
-    // inserted before a failing picture step stays.
+    // One guarded unit: a failing check or conversion is dropped silently; the row and
+    // its picture are written together or not at all, and a failed write is reported.
     try {
         const std::string& model = form.texts[0];
         if (catalogue.InverterExists(model)) {
@@ -146,9 +165,15 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
         // Every conversion before the insert: an entry that does not convert stores nothing.
         const std::optional<TInverterData> inverter = inverterFromEntries(form.texts);
         if (!inverter) return EntryOutcome::NotStored;
-        catalogue.InsertInverter(*inverter);
-        // Without the new row nothing is written, and the step still passes.
-        catalogue.StoreInverterPicture(model, form.picture);
+        const bool written = writeTogether(catalogue, [&] {
+            catalogue.InsertInverter(*inverter);
+            // Without the new row nothing is written, and the step still passes.
+            catalogue.StoreInverterPicture(model, form.picture);
+        });
+        if (!written) {
+            messages.show(texts.text(kWriteFailed));
+            return EntryOutcome::WriteFailed;
+        }
         return EntryOutcome::Saved;
     } catch (const std::exception&) {
         return EntryOutcome::NotStored;
@@ -174,7 +199,10 @@ EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& c
         }
         const std::optional<TModuleData> module = moduleFromEntries(entries);
         if (!module) return EntryOutcome::NotStored;
-        catalogue.InsertModule(*module);
+        if (!writeTogether(catalogue, [&] { catalogue.InsertModule(*module); })) {
+            messages.show(texts.text(kWriteFailed));
+            return EntryOutcome::WriteFailed;
+        }
         return EntryOutcome::Saved;
     } catch (const std::exception&) {
         return EntryOutcome::NotStored;

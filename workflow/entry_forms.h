@@ -32,7 +32,8 @@ enum class EntryOutcome {
     EntryEmpty,      // the first empty entry has the focus; message shown
     PictureMissing,  // message shown
     AlreadyStored,   // message shown (the inverter form also cleared and focused Edit1)
-    NotStored,       // a value did not convert or the catalogue failed; nothing shown
+    NotStored,       // a value did not convert or the catalogue check failed; nothing shown
+    WriteFailed,     // the write failed and nothing of it stayed; message shown
     Saved,
 };
 
@@ -65,13 +66,16 @@ std::optional<TInverterData> inverterFromEntries(const std::vector<std::string>&
 std::optional<TModuleData> moduleFromEntries(const std::vector<std::string>& texts);
 
 // OK on the inverter form: check the entries and the picture, refuse a model the
-// catalogue holds (clearing the form), convert, insert the row, then store the picture
-// in it. A failure after the check is silent and leaves the entries as they are.
+// catalogue holds (clearing the form), convert, then insert the row and store the
+// picture in it as one write. A failure of the check or the conversion is silent; a write
+// that fails leaves nothing in the catalogue and shows "Database review error". The
+// entries stay as they are.
 EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
                              const UserTexts& texts, Messages& messages, EntryFormView& view);
 
 // OK on the module form: check the entries, refuse a maker and type pair the catalogue
-// holds (nothing cleared), convert and insert. A failure after the check is silent.
+// holds (nothing cleared), convert and insert. A failure of the check or the conversion
+// is silent; a failed insert shows "Database review error".
 EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& catalogue,
                            const UserTexts& texts, Messages& messages, EntryFormView& view);
 

@@ -27,17 +27,19 @@ protected:
     testing::MessageLog form;
 };
 
+const InverterEntries kInverter{{"JUV-T1's",    "-25～＋60℃", "IP65(outdoor)",
+                                 "<45",         "RS485",      "Frequency Transformer",
+                                 "436*298*231", "30Kg",       "3     ",
+                                 "3.30",        "450",        "200",
+                                 "200-400",     "15",         "Dip water terminal Blocks",
+                                 "3",           "3.3",        "180～260VAC",
+                                 "50/60±1.5Hz", "≤3%",        ">0.99",
+                                 "0.947",       "0.934"},
+                                true,
+                                kPicture};
+
 TEST_F(EntryRoundTrip, AnInverterReadsBackAsEntered) {
-    const InverterEntries entries{{"JUV-T1's",    "-25～＋60℃", "IP65(outdoor)",
-                                   "<45",         "RS485",      "Frequency Transformer",
-                                   "436*298*231", "30Kg",       "3     ",
-                                   "3.30",        "450",        "200",
-                                   "200-400",     "15",         "Dip water terminal Blocks",
-                                   "3",           "3.3",        "180～260VAC",
-                                   "50/60±1.5Hz", "≤3%",        ">0.99",
-                                   "0.947",       "0.934"},
-                                  true,
-                                  kPicture};
+    const InverterEntries& entries = kInverter;
     ASSERT_EQ(inverterEntryOk(entries, catalogue, texts, form, form), EntryOutcome::Saved);
 
     const auto d = catalogue.LoadInverter("JUV-T1's");
@@ -93,6 +95,31 @@ TEST_F(EntryRoundTrip, AModuleReadsBackWithItsSigns) {
 
     EXPECT_EQ(moduleEntryOk(entries, catalogue, texts, form, form), EntryOutcome::AlreadyStored);
     EXPECT_EQ(catalogue.ListModuleTypes("3S"), Strings{"Solar Generator MegaSlate"});
+}
+
+TEST_F(EntryRoundTrip, AWriteThatFailsHalfWayLeavesNothing) {
+    // The picture step fails in the file; the row inserted before it goes with it.
+    file.exec(
+        "CREATE TRIGGER no_pictures BEFORE UPDATE OF pic ON inverter_info "
+        "BEGIN SELECT RAISE(ABORT, 'no pictures'); END");
+    EXPECT_EQ(inverterEntryOk(kInverter, catalogue, texts, form, form), EntryOutcome::WriteFailed);
+    EXPECT_EQ(form.shown, Strings{"Database review error"});
+    EXPECT_EQ(file.rows("SELECT count(*) FROM inverter_info"), QStringList{"0"});
+
+    // Once the file takes pictures again, the same entries are saved whole.
+    file.exec("DROP TRIGGER no_pictures");
+    EXPECT_EQ(inverterEntryOk(kInverter, catalogue, texts, form, form), EntryOutcome::Saved);
+    EXPECT_EQ(catalogue.LoadInverter("JUV-T1's")->pic, kPicture);
+
+    file.exec(
+        "CREATE TRIGGER no_modules BEFORE INSERT ON panel_info "
+        "BEGIN SELECT RAISE(ABORT, 'no modules'); END");
+    form.clear();
+    const Strings module = {"3S",   "MS-1", "136",  "30.00", "4.60", "36.00",   "4.90", "715",
+                            "10.6", "1.28", "POLY", "-0.33", "0.05", "-118.80", "2.45"};
+    EXPECT_EQ(moduleEntryOk(module, catalogue, texts, form, form), EntryOutcome::WriteFailed);
+    EXPECT_EQ(form.shown, Strings{"Database review error"});
+    EXPECT_EQ(file.rows("SELECT count(*) FROM panel_info"), QStringList{"0"});
 }
 
 }  // namespace

@@ -535,6 +535,35 @@ TEST_F(SqlCatalogueTest, StoreInverterPictureOfAMissingModelWritesNothing) {
     EXPECT_EQ(file.rows(dump), before);
 }
 
+TEST_F(SqlCatalogueTest, WritesBetweenBeginAndCommitLandTogetherOrNotAtAll) {
+    TModuleData module;
+    module.product_name = "Acme";
+    module.strings_type = "X1";
+    TInverterData inverter;
+    inverter.inverter_type = "JUV-R3KTL";
+
+    catalogue.BeginWrite();
+    catalogue.InsertModule(module);
+    catalogue.InsertInverter(inverter);
+    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R3KTL", "jpeg"));  // sees the new row
+    catalogue.RollbackWrite();
+    EXPECT_FALSE(catalogue.ModuleExists("Acme", "X1"));
+    EXPECT_FALSE(catalogue.InverterExists("JUV-R3KTL"));
+
+    catalogue.BeginWrite();
+    catalogue.InsertModule(module);
+    catalogue.CommitWrite();
+    catalogue.RollbackWrite();  // nothing left to undo
+    EXPECT_EQ(file.rows("SELECT product_name FROM panel_info"), QStringList{"Acme"});
+
+    // An open write fails the next Begin; a rollback ends it.
+    catalogue.BeginWrite();
+    EXPECT_THROW(catalogue.BeginWrite(), CatalogueError);
+    catalogue.RollbackWrite();
+    EXPECT_NO_THROW(catalogue.BeginWrite());
+    catalogue.RollbackWrite();
+}
+
 // --- other shapes of the same tables ---------------------------------------------------
 
 // Typed columns, extra columns, another column order, and names declared NOCASE.

@@ -93,8 +93,8 @@ TEST_F(InverterForm, BlanksCountAsFilled) {
 TEST_F(InverterForm, SavesTheDataSheetAndThenThePicture) {
     EXPECT_EQ(ok(), EntryOutcome::Saved);
     EXPECT_TRUE(log.events.empty());  // no message confirms the save
-    EXPECT_EQ(catalogue.calls,
-              (Strings{"InverterExists", "InsertInverter", "StoreInverterPicture"}));
+    EXPECT_EQ(catalogue.calls, (Strings{"InverterExists", "BeginWrite", "InsertInverter",
+                                        "StoreInverterPicture", "CommitWrite"}));
     // Texts as entered.
     EXPECT_EQ(stored("inverter_type"), "JUV-T1");
     EXPECT_EQ(stored("work_temp"), "-25～＋60℃");
@@ -173,34 +173,48 @@ TEST_F(InverterForm, AKnownModelClearsEverythingAndThenWantsANewPicture) {
     EXPECT_EQ(log.events, Strings{"message <Please load this inverter picture!>"});
 }
 
-TEST_F(InverterForm, CatalogueFailuresAreSilentAndKeepWhatWasStored) {
+TEST_F(InverterForm, AFailedCheckIsSilentAndAFailedWriteLeavesNothing) {
+    // The row and its picture are one write: before, a failing picture step left the row
+    // without its picture and the next OK called the model present.
     const struct {
         const char* failing;
-        size_t rowsLeft;
-    } cases[] = {{"InverterExists", 0}, {"InsertInverter", 0}, {"StoreInverterPicture", 1}};
+        EntryOutcome outcome;
+        Strings events;
+    } cases[] = {
+        {"InverterExists", EntryOutcome::NotStored, {}},
+        {"BeginWrite", EntryOutcome::WriteFailed, {"message <Database review error>"}},
+        {"InsertInverter", EntryOutcome::WriteFailed, {"message <Database review error>"}},
+        {"StoreInverterPicture", EntryOutcome::WriteFailed, {"message <Database review error>"}},
+        {"CommitWrite", EntryOutcome::WriteFailed, {"message <Database review error>"}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failing);
         catalogue = MemoryCatalogue();
+        catalogue.InsertInverter(*inverterFromEntries(inverterExample("JUV-OLD")));
+        const MemoryCatalogue::Row before = catalogue.inverters.front();
         catalogue.failing = c.failing;
         log.clear();
         form = {inverterExample(), true, kPicture};
-        EXPECT_EQ(ok(), EntryOutcome::NotStored);
-        EXPECT_TRUE(log.events.empty());
+        EXPECT_EQ(ok(), c.outcome);
+        EXPECT_EQ(log.events, c.events);
         EXPECT_EQ(form.texts, inverterExample());
-        ASSERT_EQ(catalogue.inverters.size(), c.rowsLeft);
-        if (c.rowsLeft > 0) {
-            EXPECT_EQ(catalogue.inverters.back().count("pic"), 0u);
-        }
+        ASSERT_EQ(catalogue.inverters.size(), 1u);
+        EXPECT_EQ(catalogue.inverters.front(), before);
+
+        // Nothing of the model stayed: the next OK saves it.
+        catalogue.failing.clear();
+        log.clear();
+        EXPECT_EQ(ok(), EntryOutcome::Saved);
+        EXPECT_TRUE(log.events.empty());
+        EXPECT_EQ(stored("pic"), kPicture);
     }
-    // The row without its picture is there: the next OK finds the model.
-    catalogue.failing.clear();
-    EXPECT_EQ(ok(), EntryOutcome::AlreadyStored);
 }
 
 TEST_F(InverterForm, APictureWithoutItsRowIsNoFailure) {
     catalogue.insertLosesRow = true;
     EXPECT_EQ(ok(), EntryOutcome::Saved);
-    EXPECT_EQ(catalogue.calls.back(), "StoreInverterPicture");
+    EXPECT_EQ(catalogue.calls.end()[-2], "StoreInverterPicture");
+    EXPECT_EQ(catalogue.calls.back(), "CommitWrite");
     EXPECT_TRUE(log.events.empty());
 }
 
@@ -271,14 +285,24 @@ TEST_F(ModuleForm, ANumberThatDoesNotConvertStoresNothingAndSaysNothing) {
     EXPECT_TRUE(log.events.empty());
 }
 
-TEST_F(ModuleForm, CatalogueFailuresAreSilent) {
-    for (const char* failing : {"ModuleExists", "InsertModule"}) {
-        SCOPED_TRACE(failing);
-        catalogue.failing = failing;
-        EXPECT_EQ(ok(moduleExample()), EntryOutcome::NotStored);
+TEST_F(ModuleForm, AFailedCheckIsSilentAndAFailedInsertIsReported) {
+    const struct {
+        const char* failing;
+        EntryOutcome outcome;
+        Strings events;
+    } cases[] = {
+        {"ModuleExists", EntryOutcome::NotStored, {}},
+        {"InsertModule", EntryOutcome::WriteFailed, {"message <Database review error>"}},
+        {"CommitWrite", EntryOutcome::WriteFailed, {"message <Database review error>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        catalogue.failing = c.failing;
+        log.clear();
+        EXPECT_EQ(ok(moduleExample()), c.outcome);
+        EXPECT_EQ(log.events, c.events);
+        EXPECT_TRUE(catalogue.modules.empty());
     }
-    EXPECT_TRUE(catalogue.modules.empty());
-    EXPECT_TRUE(log.events.empty());
 }
 
 TEST(EntryNumbers, PlainDecimalNotationOnly) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,20 @@ public:
     bool insertLosesRow = false;     // an inverter insert that the next statement does not see
     std::vector<std::string> calls;  // the operations asked, in order
     std::vector<Row> sites, modules, inverters;
+
+    void BeginWrite() override {
+        call("BeginWrite");
+        before_ = {sites, modules, inverters};
+    }
+    void CommitWrite() override {
+        call("CommitWrite");
+        before_.reset();
+    }
+    void RollbackWrite() noexcept override {
+        calls.push_back("RollbackWrite");
+        if (before_) std::tie(sites, modules, inverters) = *before_;
+        before_.reset();
+    }
 
     std::vector<std::string> ListCountries() override {
         call("ListCountries");
@@ -115,6 +131,9 @@ public:
     }
 
 private:
+    // The rows when the open write began.
+    std::optional<std::tuple<std::vector<Row>, std::vector<Row>, std::vector<Row>>> before_;
+
     static void load(const Json& spec, const char* table, std::vector<Row>& into) {
         const auto rows = spec.find(table);
         if (rows == spec.end() || !rows->is_array()) return;
