@@ -170,6 +170,8 @@ QSqlDatabase& SqlCatalogue::connection() {
     database_.setDatabaseName(
         QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
         QStringLiteral("?mode=rw"));
+    // While another program writes to the file, a statement waits for it up to five
+    // seconds instead of failing at once with "database is locked".
     database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!database_.open()) fail("cannot open " + file_.toStdString(), database_.lastError());
     return database_;

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -154,6 +158,60 @@ TEST(SqlCatalogueFile, InstancesKeepTheirOwnConnections) {
     EXPECT_EQ(second.ListCountries(), Strings{"Brazil"});
     SqlCatalogue third(a.path());
     EXPECT_EQ(third.ListCountries(), Strings{"Austria"});
+}
+
+TEST(SqlCatalogueFile, AWriteWaitsWhileAnotherProgramHoldsTheFile) {
+    TModuleData module;
+    module.product_name = "Acme";
+    module.strings_type = "X1";
+    const std::vector<std::pair<const char*, std::function<void(SqlCatalogue&)>>> writes = {
+        {"an insert", [&](SqlCatalogue& c) { c.InsertModule(module); }},
+        {"a write of the entry forms",
+         [&](SqlCatalogue& c) {
+             c.BeginWrite();
+             c.InsertModule(module);
+             c.CommitWrite();
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        CatalogueFile file;
+        SqlCatalogue catalogue(file.path());
+        EXPECT_FALSE(catalogue.ModuleExists("Acme", "X1"));  // open before the other locks
+
+        // Another connection holds the write lock until a moment after this one tries.
+        std::promise<void> locked, trying;
+        std::atomic<bool> written{false};
+        bool writtenWhileLocked = true;
+        std::thread other([&, path = file.path()] {
+            const QString name = QStringLiteral("other-program");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(path);
+                db.open();
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                query.exec(QStringLiteral("INSERT INTO panel_info (product_name) VALUES ('B')"));
+                locked.set_value();
+                trying.get_future().wait();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                writtenWhileLocked = written;
+                query.exec(QStringLiteral("COMMIT"));
+                query.finish();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        locked.get_future().wait();
+        trying.set_value();
+        EXPECT_NO_THROW(write(catalogue));
+        written = true;
+        other.join();
+        EXPECT_FALSE(writtenWhileLocked);
+        // No row lost.
+        EXPECT_EQ(file.rows("SELECT product_name FROM panel_info ORDER BY rowid"),
+                  (QStringList{"B", "Acme"}));
+    }
 }
 
 // --- lists -----------------------------------------------------------------------------
