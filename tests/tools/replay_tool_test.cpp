@@ -125,10 +125,8 @@ std::string pdfText(const std::string& pdf) {
     return text;
 }
 
-TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
-    const std::string pdf = ::testing::TempDir() + "replay_report.pdf";
-    std::remove(pdf.c_str());
-    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [
+// One string of ten seed modules in Berlin, up to the result page.
+const std::string kBerlinToResult = R"(
         {"choose": "ComboBox1", "text": "Germany"},
         {"choose": "ComboBox2", "text": "Berlin"},
         {"choose": "ComboBox17", "text": "JUV-R3KTL"},
@@ -136,7 +134,13 @@ TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
         {"choose": "ComboBox4", "text": "JKM290M-60"},
         {"type": "SpinEdit6", "text": "1"},
         {"type": "SpinEdit7", "text": "10"},
-        {"page": "Page7"},
+        {"page": "Page7"})";
+
+TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
+    const std::string pdf = ::testing::TempDir() + "replay_report.pdf";
+    std::remove(pdf.c_str());
+    const ReplayRun run =
+        replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [)" + kBerlinToResult + R"(,
         {"type": "Edit2", "text": "Solar [Planning]; GmbH"},
         {"print": ")" + pdf + R"("}]})");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -242,15 +246,7 @@ std::string fileBytes(const std::string& path) {
 TEST(ScreenshotTool, PhotographsAChineseDesignWithItsPrintedReport) {
     const std::string pdf = ::testing::TempDir() + "shots_report.pdf";
     std::remove(pdf.c_str());
-    const std::string scenario = R"({"steps": [
-        {"choose": "ComboBox1", "text": "Germany"},
-        {"choose": "ComboBox2", "text": "Berlin"},
-        {"choose": "ComboBox17", "text": "JUV-R3KTL"},
-        {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
-        {"choose": "ComboBox4", "text": "JKM290M-60"},
-        {"type": "SpinEdit6", "text": "1"},
-        {"type": "SpinEdit7", "text": "10"},
-        {"page": "Page7"},
+    const std::string scenario = R"({"steps": [)" + kBerlinToResult + R"(,
         {"print": ")" + pdf + R"("}]})";
     const std::string catalogue = "--catalogue " + seedCatalogue();
     const ScreenshotRun chinese = screenshots(catalogue + " --language 936", scenario);
