@@ -112,12 +112,6 @@ struct TCableDesign {
     bool inUse = false;
 };
 
-// The texts of the result page.
-struct TDesignResult {
-    std::string locationText, tempText, peakPowerText, moduleCountText, areaText, maxDcText,
-        maxAcText, ratioText, efficiencyText, yieldText;
-};
-
 struct TDesignProject {
     TSiteClimate Site;
     int MaxPvTemp = 70;    // [degC]
@@ -135,7 +129,8 @@ struct TDesignProject {
     double ArrayPower70 = 0;  // [W]
     double YearlyYield = 0;   // [kWh]
     TCableDesign CableA, CableB, CableC, CableAC;
-    TDesignResult Result;
+    // The result page's texts live on the page itself: each is a copy of a figure
+    // another page shows.
 };
 
 }  // namespace juv

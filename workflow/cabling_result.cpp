@@ -39,28 +39,41 @@ void DesignWorkflow::xiansun(CableId id) {
 }
 
 void DesignWorkflow::updata_result() {
-    TDesignResult& r = design_.Result;
-    r.locationText = page_.text("ComboBox2") + ";" + page_.text("ComboBox1");
-    page_.setText("Position", r.locationText);
-    r.tempText = page_.text("SpinEdit3");
-    page_.setText("Temp", r.tempText);
+    page_.setText("Position", page_.text("ComboBox2") + ";" + page_.text("ComboBox1"));
+    page_.setText("Temp", page_.text("SpinEdit3"));
     double power = 0;
-    if (!parseShown(page_.text("Power"), power)) return;
-    r.peakPowerText = formatFixed(power / 1000, 3);
-    page_.setText("PV_Power", r.peakPowerText);
-    r.moduleCountText = page_.text("SumNum");
-    page_.setText("PV_Num", r.moduleCountText);
-    r.areaText = page_.text("Area");
-    page_.setText("Pv_Area", r.areaText);
-    r.ratioText = page_.text("PowerRate");
-    page_.setText("Power_Rate", r.ratioText);
-    r.maxDcText = page_.text("Label113");
-    page_.setText("DCMAX_Power", r.maxDcText);
-    r.maxAcText = page_.text("Label47");
-    page_.setText("AVMAX_Power", r.maxAcText);
-    page_.setText("Power_Rate", r.ratioText);
-    r.efficiencyText = page_.text("Label150");
-    page_.setText("Inverter_rate", r.efficiencyText);
+    if (!parseShown(page_.text("Power"), power)) return;  // the rest keep their texts
+    copyToResult(kTotalsCopies | kInverterCopies);
+}
+
+// Each figure of the result page is the text its own page shows, the peak power
+// converted to kWp. A nominal power that does not read back leaves that copy as it was.
+void DesignWorkflow::copyToResult(unsigned which) {
+    struct Copy {
+        const char* result;
+        const char* shown;
+        unsigned groups;
+        bool wattsToKilowatts;
+    };
+    static const Copy copies[] = {
+        {"PV_Power", "Power", kTotalsCopies, true},
+        {"PV_Num", "SumNum", kTotalsCopies, false},
+        {"Pv_Area", "Area", kTotalsCopies, false},
+        {"Power_Rate", "PowerRate", kTotalsCopies | kInverterCopies, false},
+        {"DCMAX_Power", "Label113", kInverterCopies, false},
+        {"AVMAX_Power", "Label47", kInverterCopies, false},
+        {"Inverter_rate", "Label150", kInverterCopies, false},
+    };
+    for (const Copy& copy : copies) {
+        if (!(copy.groups & which)) continue;
+        if (copy.wattsToKilowatts) {
+            double power = 0;
+            if (parseShown(page_.text(copy.shown), power))
+                page_.setText(copy.result, formatFixed(power / 1000, 3));
+        } else {
+            page_.setText(copy.result, page_.text(copy.shown));
+        }
+    }
 }
 
 void DesignWorkflow::connectHandlers() {

@@ -228,9 +228,7 @@ void DesignWorkflow::result_clear() {
     for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         page_.setText(name, "");
-    design_.Result = TDesignResult{};
-    design_.Result.yieldText = formatFixed(design_.YearlyYield, 1);
-    page_.setText("Power_Year", design_.Result.yieldText);
+    page_.setText("Power_Year", formatFixed(design_.YearlyYield, 1));
 }
 
 void DesignWorkflow::SUM_CLEAR() {

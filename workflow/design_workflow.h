@@ -11,6 +11,7 @@
 #include "engine/design_state.h"
 #include "engine/page_model.h"
 #include "engine/ports.h"
+#include "engine/string_check.h"
 
 namespace juv {
 
@@ -32,6 +33,9 @@ struct StringControls {
     std::string cableGroup;    // its DC group box on the cabling page
     std::string parallelText;  // "Parallel n Group" on the result diagram
     std::string seriesText;    // "Series n Block" on the result diagram
+
+    // The mark picture of one comparison.
+    const std::string& markOf(TStringCheck which) const;
 };
 
 // The names of one cable run's controls.
@@ -142,12 +146,23 @@ private:
     void fillListWithoutRepeats(const std::vector<std::string>& lists,
                                 const std::function<std::vector<std::string>()>& source);
     void catalogueFailed();
-    void refreshEnergyDisplay();
 
     TStringDesign& str(StringId s);
     void clearString(StringId s);
+    // The string check, step by step.
     double updataString(StringId s);
-    void arrayTotals(StringId s);
+    void readCounts(StringId s);
+    void clearWholeArray(StringId s);
+    void dropString(StringId s);
+    bool loadStringModule(StringId s);
+    void showStringFigures(StringId s);
+    void judgeString(StringId s);
+    void refreshStringCables(StringId s);
+    void showArrayTotals();
+    // The result page repeats figures that other pages show: the array totals, or the
+    // inverter's figures (the power ratio belongs to both).
+    static constexpr unsigned kTotalsCopies = 1, kInverterCopies = 2;
+    void copyToResult(unsigned which);
     void kkk(StringId s);
     void stringEnergy(StringId s, double coefficient);
     void showYield();
@@ -158,6 +173,7 @@ private:
     bool loadInverter(const std::string& model);
     void showAdvice(TStringAdvice advice);
     void writeInverterSystemList();
+    void showSiteEnergy();
     void recheckStringsInUse();
 
     Catalogue& catalogue_;

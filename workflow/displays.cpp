@@ -22,6 +22,24 @@ const std::array<StringControls, 3>& DesignWorkflow::stringControls() {
     return controls;
 }
 
+const std::string& StringControls::markOf(TStringCheck which) const {
+    switch (which) {
+        case scCurrent:
+            return markCurrent;
+        case scKailu25:
+            return markKailu25;
+        case scKailu10:
+            return markKailu10;
+        case scMPP15:
+            return markMPP15;
+        case scMPP50:
+            return markMPP50;
+        case scMPP70:
+            break;
+    }
+    return markMPP70;
+}
+
 const std::array<CableControls, 4>& DesignWorkflow::cableControls() {
     static const std::array<CableControls, 4> controls{{
         {"RzGroupBox5", "ComboBox9", "SpinEdit12", "ComboBox10", "DCA_zukang", "DCA_lineV",

@@ -84,15 +84,9 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     return true;
 }
 
+// The result page's copies of the inverter's figures, then the System List block.
 void DesignWorkflow::writeInverterSystemList() {
-    page_.setText("DCMAX_Power", page_.text("Label113"));
-    page_.setText("AVMAX_Power", page_.text("Label47"));
-    page_.setText("Power_Rate", page_.text("PowerRate"));
-    page_.setText("Inverter_rate", page_.text("Label150"));
-    design_.Result.maxDcText = page_.text("Label113");
-    design_.Result.maxAcText = page_.text("Label47");
-    design_.Result.ratioText = page_.text("PowerRate");
-    design_.Result.efficiencyText = page_.text("Label150");
+    copyToResult(kInverterCopies);
     page_.setText("Label66", tr("Module type:") + page_.text("ComboBox17"));
     page_.setText("Label67", tr("Max. PV-generator power[KW]:") + page_.text("Label113"));
     page_.setText("Label68", tr("Max.AC power[KW]:") + page_.text("Label47"));

@@ -46,11 +46,8 @@ void DesignWorkflow::ComboBox2Change() {
         if (catalogue_.LoadSite(country, city, site)) {
             site.country = country;
             site.city = city;
-            site.monthTemp = month_temp_cha(site);
-            site.optimalTilt = maxsun(site);
-            site.tilt = site.optimalTilt;
-            site.azimuth = 0;
-            refreshEnergyDisplay();
+            recomputeSite(site);
+            showSiteEnergy();
             page_.setText("qing_jiao", std::to_string(site.optimalTilt));
             page_.setText("pian_jiao", "0");
             page_.setText("SpinEdit4", std::to_string(site.optimalTilt));
@@ -72,12 +69,9 @@ void DesignWorkflow::ComboBox2Change() {
     page_.setText("Label58", tr("Azimuth:") + page_.text("pian_jiao") + " Degree");
 }
 
-// month_solar run from this page: the site's energies, the energy text and the chart.
-void DesignWorkflow::refreshEnergyDisplay() {
-    TSiteClimate& site = design_.Site;
-    const MonthSolar solar = month_solar(site);
-    site.monthEnergy = solar.monthEnergy;
-    site.yearEnergy = solar.yearEnergy;
+// The site's energies just computed: the energy text and the chart.
+void DesignWorkflow::showSiteEnergy() {
+    const TSiteClimate& site = design_.Site;
     page_.setText("Energy", formatFixed(site.yearEnergy, 2));
     std::vector<std::string> labels;
     std::vector<double> values;
@@ -108,7 +102,8 @@ void DesignWorkflow::SpinEdit4Change() {
     int tilt = 0;
     if (!parseInteger(text, tilt)) return;  // half-typed text: ignored silently
     design_.Site.tilt = tilt;
-    refreshEnergyDisplay();
+    recomputeEnergy(design_.Site);
+    showSiteEnergy();
     energy_sum_page3_page4();
     page_.setText("Label57", tr("Tilt angle:") + page_.text("SpinEdit4") + " Degree");
 }
@@ -125,7 +120,8 @@ void DesignWorkflow::SpinEdit5Change() {
     int azimuth = 0;
     if (!parseInteger(text, azimuth)) return;
     design_.Site.azimuth = azimuth;
-    refreshEnergyDisplay();
+    recomputeEnergy(design_.Site);
+    showSiteEnergy();
     energy_sum_page3_page4();
     page_.setText("Label58", tr("Azimuth:") + page_.text("SpinEdit5") + " Degree");
 }

@@ -69,9 +69,32 @@ bool DesignWorkflow::parseShown(const std::string& text, double& value) {
 // The check of one string. Throws std::invalid_argument when a count text is not
 // an integer (the calling event drops it) and lets cable-input failures through.
 double DesignWorkflow::updataString(StringId s) {
+    readCounts(s);
+    if (design_.TotalModuleCount == 0) clearWholeArray(s);
+    if (str(s).ModuleCount == 0) {
+        dropString(s);
+        return 0;
+    }
+    if (!moduleTypeChosen(s)) {
+        page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
+        clearString(s);
+        return 0;
+    }
+    if (!loadStringModule(s)) return 0;
+    computeString(str(s));
+    showStringFigures(s);
+    judgeString(s);
+    showArrayTotals();
+    refreshStringCables(s);
+    showAdvice(stringAdvice(str(s), design_.Limits));
+    return str(s).Module.kailu_kx;
+}
+
+// The two counts of the string, its module count and the array's. A count that
+// does not convert ends the check there; a count converted before it stays.
+void DesignWorkflow::readCounts(StringId s) {
     const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
-
     int value = 0;
     if (!parseInteger(page_.text(c.stringsInput), value))
         throw std::invalid_argument("count is not an integer");
@@ -81,34 +104,38 @@ double DesignWorkflow::updataString(StringId s) {
     x.PerString = value;
     x.ModuleCount = moduleCount(x.Strings, x.PerString);
     design_.TotalModuleCount = totalModuleCount(design_.StringA, design_.StringB, design_.StringC);
+}
 
-    if (design_.TotalModuleCount == 0) {
-        for (const auto& cable : cableControls()) page_.setEnabled(cable.group, false);
-        page_.setText(c.systemList, stringNotSelectedText(s));
-        SUM_CLEAR();
-        result_clear();
-    }
+// No string holds modules any more: no cable to compute, no totals, no result.
+void DesignWorkflow::clearWholeArray(StringId s) {
+    for (const auto& cable : cableControls()) page_.setEnabled(cable.group, false);
+    page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
+    SUM_CLEAR();
+    result_clear();
+}
 
-    if (x.ModuleCount == 0) {
-        x.StringPower = 0;
-        x.MPP70 = 0;
-        x.Power70 = 0;
-        page_.setText(c.systemList, stringNotSelectedText(s));
-        clearString(s);
-        page_.setEnabled(c.cableGroup, false);
-        for (auto other : {StrA, StrB, StrC})
-            if (other != s && str(other).ModuleCount > 0) updataString(other);
-        xiansun(static_cast<CableId>(s));
-        xiansun(CabAC);
-        return 0;
-    }
+// The string has no modules: its figures go, the strings still in use are checked
+// again (so the totals count them only) and the cables follow.
+void DesignWorkflow::dropString(StringId s) {
+    const StringControls& c = stringControls()[s];
+    TStringDesign& x = str(s);
+    x.StringPower = 0;
+    x.MPP70 = 0;
+    x.Power70 = 0;
+    page_.setText(c.systemList, stringNotSelectedText(s));
+    clearString(s);
+    page_.setEnabled(c.cableGroup, false);
+    for (auto other : {StrA, StrB, StrC})
+        if (other != s && str(other).ModuleCount > 0) updataString(other);
+    xiansun(static_cast<CableId>(s));
+    xiansun(CabAC);
+}
 
-    if (!moduleTypeChosen(s)) {
-        page_.setText(c.systemList, stringNotSelectedText(s));
-        clearString(s);
-        return 0;
-    }
-
+// The module of the chosen maker and type. Without a catalogue row the string keeps
+// the module it had; false (message shown) when the catalogue fails.
+bool DesignWorkflow::loadStringModule(StringId s) {
+    const StringControls& c = stringControls()[s];
+    TStringDesign& x = str(s);
     x.Maker = page_.text(c.makerList);
     x.ModuleType = page_.text(c.typeList);
     try {
@@ -118,10 +145,15 @@ double DesignWorkflow::updataString(StringId s) {
         }
     } catch (const CatalogueError&) {
         catalogueFailed();
-        return 0;
+        return false;
     }
+    return true;
+}
 
-    computeString(x);
+// The string's figures beside the inverter's limits.
+void DesignWorkflow::showStringFigures(StringId s) {
+    const StringControls& c = stringControls()[s];
+    const TStringDesign& x = str(s);
     const TInverterLimits& limits = design_.Limits;
     page_.setText(c.power, formatGeneral(x.StringPower));
     page_.setText(c.current, formatGeneral(x.Current));
@@ -133,47 +165,30 @@ double DesignWorkflow::updataString(StringId s) {
     page_.setText(c.mppMin, formatGeneral(limits.MinMPPVoltage));
     page_.setText(c.kailuMax, formatGeneral(limits.MaxDCVoltage));
     page_.setText(c.currentMax, formatGeneral(limits.MaxDCCurrent));
+}
 
-    for (const TComparison& cmp : compareString(x, limits)) {
+// The six comparisons in their order: each sets its mark, a voltage above the
+// inverter's maximum warns at once, and string A's guidance follows every step.
+void DesignWorkflow::judgeString(StringId s) {
+    const StringControls& c = stringControls()[s];
+    TStringDesign& x = str(s);
+    for (const TComparison& cmp : compareString(x, design_.Limits)) {
         markOf(x, cmp.which) = cmp.mark;
-        const std::string* markName = nullptr;
-        switch (cmp.which) {
-            case scCurrent:
-                markName = &c.markCurrent;
-                break;
-            case scKailu25:
-                markName = &c.markKailu25;
-                break;
-            case scKailu10:
-                markName = &c.markKailu10;
-                break;
-            case scMPP15:
-                markName = &c.markMPP15;
-                break;
-            case scMPP50:
-                markName = &c.markMPP50;
-                break;
-            case scMPP70:
-                markName = &c.markMPP70;
-                break;
-        }
-        page_.setMark(*markName, cmp.mark);
+        page_.setMark(c.markOf(cmp.which), cmp.mark);
         if (cmp.danger) messages_.show(tr("System in danger.Please check your dimensioning!"));
         if (s == StrA) showAdvice(cmp.alone);
     }
+}
 
-    arrayTotals(s);
-
-    page_.setEnabled(c.cableGroup, true);
+// The string's DC run and the AC run carry the figures just computed.
+void DesignWorkflow::refreshStringCables(StringId s) {
+    page_.setEnabled(stringControls()[s].cableGroup, true);
     page_.setEnabled(cableControls()[CabAC].group, true);
     xiansun(static_cast<CableId>(s));
     xiansun(CabAC);
-
-    showAdvice(stringAdvice(x, limits));
-    return x.Module.kailu_kx;
 }
 
-void DesignWorkflow::arrayTotals(StringId) {
+void DesignWorkflow::showArrayTotals() {
     const TArrayTotals totals =
         juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC, design_.Limits);
     page_.setText("SumNum", formatGeneral(design_.TotalModuleCount));
@@ -187,17 +202,7 @@ void DesignWorkflow::arrayTotals(StringId) {
     page_.setText("PowerRate",
                   totals.PowerRatio ? formatFixed(*totals.PowerRatio, 2) + "%" : std::string{});
     design_.ArrayPower70 = totals.ArrayPower70;
-
-    double shownPower = 0;
-    if (parseShown(page_.text("Power"), shownPower))
-        design_.Result.peakPowerText = formatFixed(shownPower / 1000, 3);
-    design_.Result.moduleCountText = page_.text("SumNum");
-    design_.Result.areaText = page_.text("Area");
-    design_.Result.ratioText = page_.text("PowerRate");
-    page_.setText("PV_Power", design_.Result.peakPowerText);
-    page_.setText("PV_Num", design_.Result.moduleCountText);
-    page_.setText("Pv_Area", design_.Result.areaText);
-    page_.setText("Power_Rate", design_.Result.ratioText);
+    copyToResult(kTotalsCopies);
 }
 
 void DesignWorkflow::kkk(StringId s) {
@@ -207,8 +212,7 @@ void DesignWorkflow::kkk(StringId s) {
 void DesignWorkflow::showYield() {
     design_.YearlyYield = yearlyYield(design_.StringA, design_.StringB, design_.StringC,
                                       design_.Limits.MaxEfficiency);
-    design_.Result.yieldText = formatFixed(design_.YearlyYield, 1);
-    page_.setText("Power_Year", design_.Result.yieldText);
+    page_.setText("Power_Year", formatFixed(design_.YearlyYield, 1));
 }
 
 // The one-string form of the yearly energy, after a change on the page.
