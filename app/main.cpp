@@ -27,7 +27,7 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     juv::nameApplication();
-    juv::setDecimalSeparator(QLocale::system().decimalPoint().at(0).toLatin1());
+    juv::setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
 
     const QString folder = QCoreApplication::applicationDirPath();
     juv::MessageBoxes messages;

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -24,16 +22,24 @@ struct Decimal {
 Decimal toDecimal(double value) {
     Decimal d;
     if (value == 0 || !std::isfinite(value)) return d;
+    // d.dddddddddddddde[+-]XX, the same digits in every locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde[+-]XX
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    if (ec != std::errc{}) throw std::logic_error("number text does not fit");
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;
         ++p;
     }
-    for (; *p && *p != 'e'; ++p)
+    for (; p != end && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    int exponent = 0;
+    if (p != end) {
+        ++p;  // 'e'
+        if (p != end && *p == '+') ++p;
+        std::from_chars(p, end, exponent);
+    }
     d.pointPos = exponent + 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     if (d.digits.empty()) d.negative = false;
@@ -85,7 +91,16 @@ std::string formatPlainDecimal(double value) {
 }
 
 char decimalSeparator() { return g_separator; }
-void setDecimalSeparator(char separator) { g_separator = separator; }
+
+void setDecimalSeparator(char separator) {
+    // Only a printable ASCII character keeps every number text valid UTF-8 and
+    // readable back; anything else (no character, a byte of a longer one) gives ".".
+    g_separator = separator > ' ' && separator < 0x7F ? separator : '.';
+}
+
+void setDecimalSeparator(const std::string& localeSeparator) {
+    setDecimalSeparator(localeSeparator.size() == 1 ? localeSeparator[0] : '\0');
+}
 
 std::string formatGeneral(double value) {
     if (std::isnan(value)) return "NAN";

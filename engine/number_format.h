@@ -23,6 +23,9 @@ std::string formatPlainDecimal(double value);
 
 // The decimal separator of the user's locale; "." unless the program sets another.
 char decimalSeparator();
+// A separator that is not one printable ASCII character falls back to ".".
 void setDecimalSeparator(char separator);
+// The locale's separator as UTF-8 text: used when it is exactly one byte, else ".".
+void setDecimalSeparator(const std::string& localeSeparator);
 
 }  // namespace juv

@@ -77,6 +77,29 @@ TEST(NumberFormat, DecimalSeparatorFollowsTheLocaleSetting) {
     EXPECT_EQ(formatGeneral(3.3), "3.3");
 }
 
+// Qt hands over the locale's separator as text; some locales use a separator of
+// several bytes (U+066B in Arabic and Persian). A number text then keeps "."
+// rather than losing its separator or splitting a character.
+TEST(NumberFormat, ASeparatorThatIsNotOneAsciiByteFallsBackToThePoint) {
+    const struct {
+        std::string locale;
+        const char* shown;
+    } cases[] = {
+        {",", "3,3"}, {"\xD9\xAB", "3.3"},                   // U+066B ARABIC DECIMAL SEPARATOR
+        {"", "3.3"},  {",,", "3.3"},       {"\xB7", "3.3"},  // a lone Latin-1 byte is no UTF-8 text
+    };
+    for (const auto& c : cases) {
+        setDecimalSeparator(c.locale);
+        EXPECT_EQ(formatGeneral(3.3), c.shown) << c.locale.size() << " bytes";
+        EXPECT_NE(decimalSeparator(), '\0');
+    }
+    for (char separator : {'\0', '\n', '\xD9'}) {
+        setDecimalSeparator(separator);
+        EXPECT_EQ(formatFixed(0.125, 2), "0.13") << static_cast<int>(separator);
+    }
+    setDecimalSeparator('.');
+}
+
 }  // namespace
 }  // namespace juv
 
