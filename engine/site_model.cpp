@@ -95,14 +95,20 @@ DayValues tiltedTerms(double latitude, int tilt, const DayTables& t) {
     return e;
 }
 
-DayValues azimuthFactors(const TSiteClimate& site, const DayTables& t) {
+// The daily sums of the plane for azimuth 0 (H0) and the azimuth factor R = Hgamma / H0.
+struct AzimuthTerms {
+    DayValues horizonSum;  // H0
+    DayValues factor;      // R
+};
+
+AzimuthTerms azimuthTerms(const TSiteClimate& site, const DayTables& t) {
     const double phi = site.latitude * kDegree;
     const double beta = site.tilt * kDegree;
     const double cosGamma = std::cos(site.azimuth * kDegree);
     const double sinPhi = std::sin(phi), cosPhi = std::cos(phi);
     const double sinBeta = std::sin(beta), cosBeta = std::cos(beta);
-    DayValues r{};
-    for (std::size_t i = 0; i < r.size(); ++i) {
+    AzimuthTerms out{};
+    for (std::size_t i = 0; i < out.factor.size(); ++i) {
         const double delta = t.declination[i] * kDegree;
         // Sunset hour angle 180 - (12 - N/2) * 15 [deg].
         const double w = (180 - (12 - t.dayLength[i] / 2) * 15) * kDegree;
@@ -112,10 +118,11 @@ DayValues azimuthFactors(const TSiteClimate& site, const DayTables& t) {
                                          b * (sinPhi * cosBeta - cosPhi * sinBeta));
         const double hGamma = kTwelveByPi * (a * (cosPhi * cosBeta + sinPhi * sinBeta * cosGamma) +
                                              b * (sinPhi * cosBeta - cosPhi * sinBeta * cosGamma));
+        out.horizonSum[i] = h0;
         // Equal sums give exactly 1, also where both vanish (a polar night).
-        r[i] = hGamma == h0 ? 1.0 : hGamma / h0;
+        out.factor[i] = hGamma == h0 ? 1.0 : hGamma / h0;
     }
-    return r;
+    return out;
 }
 
 }  // namespace
@@ -150,17 +157,23 @@ DayValues E(double latitude, int tilt) { return tiltedTerms(latitude, tilt, dayT
 
 DayValues E(const TSiteClimate& site, int tilt) { return E(site.latitude, tilt); }
 
-DayValues II(const TSiteClimate& site) { return azimuthFactors(site, dayTables(site.latitude)); }
+DayValues II(const TSiteClimate& site) {
+    return azimuthTerms(site, dayTables(site.latitude)).factor;
+}
 
 MonthSolar month_solar(const TSiteClimate& site) {
     const DayTables t = dayTables(site.latitude);
-    const DayValues r = azimuthFactors(site, t);
+    const AzimuthTerms r = azimuthTerms(site, t);
     const DayValues e = tiltedTerms(site.latitude, site.tilt, t);
     const DayValues ratio = dailyRatio(site, t.dayLength);
     MonthSolar out;
     for (int d = 1; d <= 365; ++d) {
         const auto i = static_cast<std::size_t>(d - 1);
-        const double x = ratio[i] * r[i] * e[i];
+        // A plane the sun does not reach that day (no positive daily sum at azimuth 0,
+        // or a term below zero) gains nothing from it: no energy is negative.
+        if (!(r.horizonSum[i] > 0)) continue;
+        const double x = ratio[i] * r.factor[i] * e[i];
+        if (!(x > 0)) continue;
         out.monthEnergy[static_cast<std::size_t>(month(d) - 1)] += x;
         out.yearEnergy += x;
     }

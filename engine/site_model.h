@@ -42,7 +42,8 @@ struct MonthSolar {
     double yearEnergy = 0;      // [kWh/kWp], sum of every daily term
 };
 
-// Monthly and yearly specific energy for the site's tilt and azimuth.
+// Monthly and yearly specific energy for the site's tilt and azimuth. A day whose
+// term is negative, or whose daily sum at azimuth 0 is not positive, adds nothing.
 MonthSolar month_solar(const TSiteClimate& site);
 
 // Optimal tilt 0..90 [deg]: the smallest tilt with the greatest yearly sum, or 0 when

@@ -292,5 +292,47 @@ TEST(SiteModel, PolarSiteStaysFinite) {
     }
 }
 
+// Planes the model's daily term turns negative on (Perth, facing east at 30 degrees:
+// June came out at -50.10) or that get no daily sum at azimuth 0 (45 south, tilt 20,
+// in June, although the tilted term alone is positive there) yield nothing on
+// those days; no month and no year is ever below zero.
+TEST(SiteModel, NoDayContributesANegativeOrShadedTerm) {
+    TSiteClimate perth = siteAt(-31.9522, {261.9, 210.8, 186.6, 131.4, 98.0, 79.8, 89.0, 116.2,
+                                           153.0, 203.4, 232.5, 263.5});
+    perth.tilt = 30;
+    perth.azimuth = 89;
+    TSiteClimate south = siteAt(-45, allMonths(100));
+    south.tilt = 20;
+    for (TSiteClimate* site : {&perth, &south}) {
+        const MonthSolar solar = month_solar(*site);
+        double sum = 0;
+        for (int m = 0; m < 12; ++m) {
+            EXPECT_GE(solar.monthEnergy[static_cast<std::size_t>(m)], 0)
+                << site->latitude << " month " << m + 1;
+            sum += solar.monthEnergy[static_cast<std::size_t>(m)];
+        }
+        EXPECT_NEAR(solar.yearEnergy, sum, 1e-9);
+    }
+    // South at azimuth 0: R is 1, so the tilted term alone would give June energy.
+    const DayValues e = E(south, south.tilt);
+    const MonthValues lengths = L(south.latitude);
+    double termsOfJune = 0;
+    for (int d = 152; d <= 181; ++d)
+        termsOfJune += 100 / lengths[5] * e[static_cast<size_t>(d - 1)];
+    ASSERT_GT(termsOfJune, 0);
+    EXPECT_EQ(month_solar(south).monthEnergy[5], 0);
+    // A month the sun reaches on every day keeps its exact sum of terms.
+    const DayValues r = II(perth);
+    const DayValues ep = E(perth, perth.tilt);
+    const MonthValues lp = L(perth.latitude);
+    double january = 0;
+    for (int d = 1; d <= 31; ++d) {
+        const auto i = static_cast<size_t>(d - 1);
+        ASSERT_GT(r[i] * ep[i], 0) << d;
+        january += 261.9 / lp[0] * r[i] * ep[i];
+    }
+    EXPECT_DOUBLE_EQ(month_solar(perth).monthEnergy[0], january);
+}
+
 }  // namespace
 }  // namespace juv
