@@ -175,6 +175,10 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
 
 void DesignWorkflow::new_project() {
     design_.MaxAcPowerFactor = 1.1;
+    // The empty design yields nothing: the result page must not keep, nor print,
+    // the previous plant's yield. Print waits until the result page is entered again.
+    design_.YearlyYield = 0;
+    page_.setMenuEnabled("Print", false);
     for (auto s : {StrA, StrB, StrC}) str(s).ModuleCount = 0;
     design_.TotalModuleCount = 0;
     SUM_CLEAR();

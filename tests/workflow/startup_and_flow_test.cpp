@@ -168,7 +168,7 @@ TEST(PageFlow, EachPageWritesItsGuidanceAndSwitchesPrint) {
     EXPECT_EQ(h.text("Memo1"), "kept");
 }
 
-TEST(NewDesign, OnTheResultPageKeepsThePageAndTheYield) {
+TEST(NewDesign, OnTheResultPageKeepsThePageButNotTheYield) {
     Harness h;
     h.page().setText("ComboBox2", "Alpha");
     h.workflow.design().TotalModuleCount = 1;
@@ -186,9 +186,12 @@ TEST(NewDesign, OnTheResultPageKeepsThePageAndTheYield) {
     // Reloading the first model copies its figures to the result page again.
     EXPECT_EQ(h.text("DCMAX_Power"), "1.8");
     EXPECT_EQ(h.text("Inverter_rate"), "96.4%");
-    EXPECT_EQ(h.text("Power_Year"), "1234.6");
+    // The empty design's yield, and nothing to print: the previous plant's 1234.6
+    // used to stay printable here.
+    EXPECT_EQ(h.text("Power_Year"), "0.0");
+    EXPECT_EQ(h.workflow.design().YearlyYield, 0);
     EXPECT_EQ(h.text("Edit2"), "Planning office");
-    EXPECT_TRUE(h.page().menuItem("Print").enabled);  // only a page change switches it
+    EXPECT_FALSE(h.page().menuItem("Print").enabled);
     EXPECT_EQ(h.text("ComboBox17"), "JUV-R1K5");
 }
 
