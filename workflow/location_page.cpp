@@ -23,8 +23,8 @@ void DesignWorkflow::ComboBox1Change() {
 }
 
 void DesignWorkflow::ComboBox2Change() {
-    // The inverter list goes back to its first entry without loading it.
-    page_.setItemIndex("ComboBox17", 0);
+    // The inverter list stays on the model in use: moving it without loading would
+    // name a model whose data sheet and limits are not the ones the design uses.
     const std::string country = page_.text("ComboBox1");
     const std::string city = page_.text("ComboBox2");
 
