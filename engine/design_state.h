@@ -114,6 +114,7 @@ struct TCableDesign {
 
 struct TDesignProject {
     TSiteClimate Site;
+    // The three design temperatures follow their inputs SpinEdit1..3.
     int MaxPvTemp = 70;    // [degC]
     int MinPvTemp = -10;   // [degC]
     int ProjectTemp = 50;  // [degC]
@@ -122,10 +123,8 @@ struct TDesignProject {
     double MaxAcPowerFactor = 1.1;
     TStringDesign StringA, StringB, StringC;
     int TotalModuleCount = 0;
-    double TotalPower = 0;  // [W]
-    double TotalArea = 0;   // [m2]
-    double PowerRatio = 0;  // [%]
-    TCheckMark RatioMark = cmNone;
+    // Nominal power, area and power ratio of the array are shown (and read back) on
+    // the pages only; the design keeps what later steps compute with.
     double ArrayPower70 = 0;  // [W]
     double YearlyYield = 0;   // [kWh]
     TCableDesign CableA, CableB, CableC, CableAC;

@@ -79,6 +79,8 @@ void DesignWorkflow::copyToResult(unsigned which) {
 void DesignWorkflow::connectHandlers() {
     page_.onChange("ComboBox1", [this] { ComboBox1Change(); });
     page_.onChange("ComboBox2", [this] { ComboBox2Change(); });
+    page_.onChange("SpinEdit1", [this] { SpinEdit1Change(); });
+    page_.onChange("SpinEdit2", [this] { SpinEdit2Change(); });
     page_.onChange("SpinEdit3", [this] { SpinEdit3Change(); });
     page_.onChange("SpinEdit4", [this] { SpinEdit4Change(); });
     page_.onChange("SpinEdit5", [this] { SpinEdit5Change(); });

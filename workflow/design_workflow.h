@@ -105,6 +105,8 @@ public:
     // --- location page ---------------------------------------------------------
     void ComboBox1Change();
     void ComboBox2Change();
+    void SpinEdit1Change();
+    void SpinEdit2Change();
     void SpinEdit3Change();
     void SpinEdit4Change();
     void SpinEdit5Change();

@@ -82,7 +82,22 @@ void DesignWorkflow::showSiteEnergy() {
     page_.setBars("Chart1", std::move(labels), std::move(values));
 }
 
-void DesignWorkflow::SpinEdit3Change() { page_.setText("Temp", page_.text("SpinEdit3")); }
+namespace {
+// A design temperature follows its input; a half-typed text leaves it as it was.
+void followInput(const std::string& text, int& temperature) {
+    int value = 0;
+    if (parseInteger(text, value)) temperature = value;
+}
+}  // namespace
+
+void DesignWorkflow::SpinEdit1Change() { followInput(page_.text("SpinEdit1"), design_.MaxPvTemp); }
+
+void DesignWorkflow::SpinEdit2Change() { followInput(page_.text("SpinEdit2"), design_.MinPvTemp); }
+
+void DesignWorkflow::SpinEdit3Change() {
+    followInput(page_.text("SpinEdit3"), design_.ProjectTemp);
+    page_.setText("Temp", page_.text("SpinEdit3"));
+}
 
 namespace {
 bool cityChosenText(const std::string& city, const std::string& prompt) {

@@ -192,12 +192,8 @@ void DesignWorkflow::showArrayTotals() {
     const TArrayTotals totals =
         juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC, design_.Limits);
     page_.setText("SumNum", formatGeneral(design_.TotalModuleCount));
-    design_.TotalPower = totals.TotalPower;
     page_.setText("Power", formatGeneral(totals.TotalPower));
-    design_.TotalArea = totals.TotalArea;
     page_.setText("Area", formatFixed(totals.TotalArea, 2));
-    design_.PowerRatio = totals.PowerRatio.value_or(0);
-    design_.RatioMark = totals.RatioMark;
     page_.setMark("Image23", totals.RatioMark);
     page_.setText("PowerRate",
                   totals.PowerRatio ? formatFixed(*totals.PowerRatio, 2) + "%" : std::string{});

@@ -127,5 +127,22 @@ TEST(LocationPage, AValueThatDoesNotConvertKeepsWhatCameBeforeIt) {
     EXPECT_EQ(site.height, 100);  // a height with a decimal part is not taken
 }
 
+TEST(LocationPage, DesignTemperaturesFollowTheirInputs) {
+    Harness h;
+    TDesignProject& d = h.workflow.design();
+    h.type("SpinEdit1", "65");
+    h.type("SpinEdit2", "-25");
+    h.type("SpinEdit3", "45");
+    EXPECT_EQ(d.MaxPvTemp, 65);
+    EXPECT_EQ(d.MinPvTemp, -25);
+    EXPECT_EQ(d.ProjectTemp, 45);
+    h.type("SpinEdit2", "-");  // half-typed: the last value stays
+    EXPECT_EQ(d.MinPvTemp, -25);
+    h.menu("New Design");
+    EXPECT_EQ(d.MaxPvTemp, 70);
+    EXPECT_EQ(d.MinPvTemp, -10);
+    EXPECT_EQ(d.ProjectTemp, 50);
+}
+
 }  // namespace
 }  // namespace juv::testing
