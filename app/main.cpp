@@ -20,6 +20,7 @@
 #include "ui/message_boxes.h"
 #include "ui/module_entry_dialog.h"
 #include "ui/product_info_dialog.h"
+#include "ui/site_model_setting.h"
 #include "ui/user_guide.h"
 #include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
 
     juv::SqlCatalogue catalogue(juv::installedCatalogueSettings().file);
     juv::DesignWorkflow workflow(catalogue, texts, messages, app);
+    juv::UserSiteModelSetting siteModel;
+    workflow.useSiteModelSetting(siteModel);
     juv::DesignDocument document(workflow, catalogue, messages);
     QStringList restartArguments;
     workflow.onLanguage = [&](int codePage) {

@@ -193,6 +193,13 @@ void PageModel::setMenuVisible(const std::string& caption, bool visible) {
     changed({});
 }
 
+void PageModel::setRange(const std::string& name, int minimum, int maximum) {
+    Control& c = mutableControl(name);
+    c.minimum = minimum;
+    c.maximum = maximum;
+    changed(name);
+}
+
 void PageModel::setMenuChecked(const std::string& caption, bool checked) {
     menuItem(caption).checked = checked;
     changed({});

@@ -87,6 +87,8 @@ public:
     void setGeometry(const std::string& name, int top, int height, int width);
     void setBars(const std::string& name, std::vector<std::string> labels,
                  std::vector<double> values);
+    // Range of a number input; its text is left as it is.
+    void setRange(const std::string& name, int minimum, int maximum);
     // Enabled and, for a control inside a group box, its group enabled too.
     bool effectivelyEnabled(const std::string& name) const;
 

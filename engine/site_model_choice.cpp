@@ -28,6 +28,20 @@ MonthSolar siteMonthSolar(const TSiteClimate& site, SiteModelKind kind) {
     return kind == SiteModelKind::Sky ? sky::monthSolar(site) : month_solar(site);
 }
 
+void recomputeSite(TSiteClimate& site, SiteModelKind kind) {
+    site.monthTemp = siteTemperatures(site, kind);
+    site.optimalTilt = siteOptimalTilt(site, kind);
+    site.tilt = site.optimalTilt;
+    site.azimuth = siteStartAzimuth(site, kind);
+    recomputeEnergy(site, kind);
+}
+
+void recomputeEnergy(TSiteClimate& site, SiteModelKind kind) {
+    const MonthSolar solar = siteMonthSolar(site, kind);
+    site.monthEnergy = solar.monthEnergy;
+    site.yearEnergy = solar.yearEnergy;
+}
+
 // The classic range is the one the azimuth input always had.
 int azimuthMinimum(SiteModelKind kind) { return kind == SiteModelKind::Sky ? -180 : -91; }
 int azimuthMaximum(SiteModelKind kind) { return kind == SiteModelKind::Sky ? 180 : 89; }

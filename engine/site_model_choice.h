@@ -24,6 +24,11 @@ int siteOptimalTilt(const TSiteClimate& site, SiteModelKind kind);
 // sky model.
 int siteStartAzimuth(const TSiteClimate& site, SiteModelKind kind);
 MonthSolar siteMonthSolar(const TSiteClimate& site, SiteModelKind kind);
+// A site has just been stored: its temperatures and optimal tilt through the model,
+// tilt set to the optimal tilt, azimuth to the model's start, then its energies.
+void recomputeSite(TSiteClimate& site, SiteModelKind kind);
+// Tilt or azimuth changed: the energies only.
+void recomputeEnergy(TSiteClimate& site, SiteModelKind kind);
 // Range of the azimuth input [deg].
 int azimuthMinimum(SiteModelKind kind);
 int azimuthMaximum(SiteModelKind kind);

@@ -142,6 +142,11 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
     shows("Infomation", "Memo6");
     report.setText("Design_Temp",
                    qs(page.text("SpinEdit2") + "C~~~" + page.text("SpinEdit1") + "C"));
+    // The sky model, chosen by the designer, is named beside them; the default is not.
+    const std::string skyModel = tr("Site model: sky model");
+    const bool sky = page.has("SiteModel") && page.text("SiteModel") == skyModel;
+    report.setText("Site_Model", sky ? qs(skyModel) : QString());
+    report.setVisible("Site_Model", sky);
 }
 
 void InitReport(ReportData& report, const DesignWorkflow& workflow) {

@@ -130,6 +130,7 @@ const std::vector<ReportField> kFields{
     // Footer. The verdict of the checks takes the free band between the sketch and the
     // disclaimer, which the disclaimer's leading empty line leaves.
     txt("Design_Temp",  12,   223,  69,  5, B | V),
+    txt("Site_Model",   96,   223,  93,  5, V),
     txt("Infomation",    0.5, 233, 189, 22, V),
     txt("Check_Verdict", 0.5, 233.2, 189, 4.4, B | S),
     txt("Check_List",    0.5, 237.6, 189, 4.6, S),

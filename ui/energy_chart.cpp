@@ -51,7 +51,8 @@ EnergyChart::EnergyChart(const ChartCaptions& captions, QWidget* parent)
     QFont titleFont = font();
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
-    chart->setTitle(captions.title);
+    title_ = captions.title;
+    chart->setTitle(title_);
     chart->legend()->setVisible(false);
 
     // Red bars lit from the left, so they read as round bars.
@@ -102,6 +103,17 @@ void EnergyChart::setBars(const QStringList& labels, const std::vector<double>& 
         highest = std::max(highest, v);
     }
     energyAxis_->setRange(0, niceTop(highest, 5));
+}
+
+void EnergyChart::setNote(const QString& note) {
+    if (note == note_) return;
+    note_ = note;
+    // Chart titles take rich text: the note goes in a smaller, plain second line.
+    chart()->setTitle(note_.isEmpty() ? title_
+                                      : title_ +
+                                            QStringLiteral("<br><span style=\"font-weight:normal; "
+                                                           "font-size:small\">") +
+                                            note_.toHtmlEscaped() + QStringLiteral("</span>"));
 }
 
 }  // namespace juv

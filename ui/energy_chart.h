@@ -25,6 +25,9 @@ public:
 
     // Replaces all bars; no labels and no values give an empty chart.
     void setBars(const QStringList& labels, const std::vector<double>& values);
+    // A line under the title (the site model the energies come from); empty for none.
+    void setNote(const QString& note);
+    QString note() const { return note_; }
 
     QBarSeries* series() const { return series_; }
     QBarSet* bars() const { return bars_; }
@@ -36,6 +39,7 @@ private:
     QBarSet* bars_;
     QBarCategoryAxis* monthAxis_;
     QValueAxis* energyAxis_;
+    QString title_, note_;
 };
 
 }  // namespace juv

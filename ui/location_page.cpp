@@ -59,6 +59,9 @@ QWidget* buildLocationPage(const PageBuilder& b) {
     row(roof, "Roof pitch[Degree]", b.number("SpinEdit4"), kNumberWidth);
     row(roof, "Azimuth[Degree]", b.number("SpinEdit5"), kNumberWidth);
     row(roof, "Energy(KWh/KWp/Year)", b.field("Energy"), kNumberWidth);
+    QLabel* model = b.line("SiteModel");
+    model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    roof->addWidget(model, roof->rowCount() - 1, 2);
     left->addStretch(1);
     PageBuilder::sameWidth(captions);
 

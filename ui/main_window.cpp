@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 
 #include "report/picture_decode.h"
 #include "ui/artwork.h"
@@ -29,6 +30,10 @@ namespace {
 
 bool isLanguageCommand(const std::string& caption) {
     return caption == "Chinese" || caption == "English";
+}
+
+bool isCheckableCommand(const std::string& caption) {
+    return isLanguageCommand(caption) || caption == "Classic" || caption == "Sky model";
 }
 
 }  // namespace
@@ -108,13 +113,23 @@ void MainWindow::buildPages() {
 }
 
 // The menus follow the page model's menu items: an item without a menu is a menu
-// of its own ("Database Update"), the others are entries of their menu.
+// of its own ("Database Update"), the others are entries of their menu. A menu
+// "Options/Site model" is the submenu "Site model" of the menu "Options".
 void MainWindow::buildMenus() {
     std::map<std::string, QMenu*> menus;
-    auto menuFor = [&](const std::string& menu, const QString& title) {
+    std::function<QMenu*(const std::string&, const QString&)> menuFor = [&](const std::string& menu,
+                                                                            const QString& title) {
         auto it = menus.find(menu);
         if (it != menus.end()) return it->second;
-        QMenu* created = menuBar()->addMenu(title);
+        const size_t slash = menu.rfind('/');
+        QMenu* created = nullptr;
+        if (slash == std::string::npos) {
+            created = menuBar()->addMenu(title);
+        } else {
+            const std::string parent = menu.substr(0, slash);
+            created = menuFor(parent, QString::fromStdString(workflow_.tr(parent)))
+                          ->addMenu(QString::fromStdString(workflow_.tr(menu.substr(slash + 1))));
+        }
         menus[menu] = created;
         return created;
     };
@@ -126,7 +141,7 @@ void MainWindow::buildMenus() {
         }
         QMenu* menu = menuFor(item.menu, QString::fromStdString(workflow_.tr(item.menu)));
         QAction* action = menu->addAction(text);
-        action->setCheckable(isLanguageCommand(item.caption));
+        action->setCheckable(isCheckableCommand(item.caption));
         const std::string caption = item.caption;
         connect(action, &QAction::triggered, this, [this, caption] { runMenuCommand(caption); });
         actions_[item.caption] = action;

@@ -38,7 +38,7 @@ QWidget* buildSystemListTab(const PageBuilder& b) {
     };
 
     heading("Label55");
-    for (const char* name : {"Label56", "Label64", "Label58", "Label57"}) line(name);
+    for (const char* name : {"Label56", "Label64", "Label58", "Label57", "Label63"}) line(name);
     heading("Label59");
     for (const char* name : {"Label60", "Label61", "Label62"}) line(name, 5);
     heading("Label65");

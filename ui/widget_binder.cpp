@@ -224,6 +224,7 @@ void WidgetBinder::apply(const std::string& name) {
             return;
         case ControlKind::Chart:
             static_cast<EnergyChart*>(w)->setBars(toQt(c.items), c.values);
+            static_cast<EnergyChart*>(w)->setNote(QString::fromStdString(c.text));
             break;
         case ControlKind::GroupBox:
         case ControlKind::Button:

@@ -66,6 +66,8 @@ void DesignWorkflow::createMainWindow() {
     fillListWithoutRepeats({"ComboBox1"}, [this] { return catalogue_.ListCountries(); });
     page_.setMenuChecked("English", app_.UiCodePage == 1252);
     page_.setMenuChecked("Chinese", app_.UiCodePage == 936);
+    siteModel_ = siteModelSetting_->load();
+    showSiteModel();
     if (onNewDesignState) onNewDesignState();
 }
 
@@ -166,6 +168,8 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
         if (onNewInverter) onNewInverter();
     } else if (caption == "New Solar Panel") {
         if (onNewSolarPanel) onNewSolarPanel();
+    } else if (caption == "Classic" || caption == "Sky model") {
+        chooseSiteModel(caption == "Sky model" ? SiteModelKind::Sky : SiteModelKind::Classic);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "engine/design_state.h"
 #include "engine/page_model.h"
 #include "engine/ports.h"
+#include "engine/site_model_choice.h"
 #include "engine/string_check.h"
 
 namespace juv {
@@ -90,6 +91,12 @@ public:
     // Whether picture bytes decode as JPEG; the window and the replay tool bring a codec.
     std::function<bool(const std::string&)> pictureDecodes;
 
+    // --- site model ------------------------------------------------------------
+    // Where the choice of site model is kept; before createMainWindow, which reads it.
+    // Without one the choice lives for this run only and starts as Classic.
+    void useSiteModelSetting(SiteModelSetting& setting) { siteModelSetting_ = &setting; }
+    SiteModelKind siteModel() const { return siteModel_; }
+
     // --- design state: resets and gating -------------------------------------
     void new_project();
     void xiangmu_init();
@@ -148,6 +155,8 @@ private:
     void fillListWithoutRepeats(const std::vector<std::string>& lists,
                                 const std::function<std::vector<std::string>()>& source);
     void catalogueFailed();
+    void chooseSiteModel(SiteModelKind kind);
+    void showSiteModel();
 
     TStringDesign& str(StringId s);
     void clearString(StringId s);
@@ -185,6 +194,9 @@ private:
     PageModel page_;
     TDesignProject design_;
     bool closed_ = false;
+    SessionSiteModelSetting sessionSiteModel_;
+    SiteModelSetting* siteModelSetting_ = &sessionSiteModel_;
+    SiteModelKind siteModel_ = SiteModelKind::Classic;
 };
 
 }  // namespace juv

@@ -108,6 +108,7 @@ void DesignWorkflow::declareDisplays() {
     number("SpinEdit4", 0, 89, "0");
     number("SpinEdit5", -91, 89, "0");
     field("Energy");
+    label("SiteModel");
     Control& memo2 = p.add("Memo2", ControlKind::Memo,
                            tr("Surface Radiation every month of this city is the reference in"));
     memo2.readOnly = true;
@@ -188,6 +189,7 @@ void DesignWorkflow::declareDisplays() {
     label("Label64", "Choose City!");
     label("Label58", "Azimuth:");
     label("Label57", "Tilt angle;");
+    label("Label63");  // the site model in use
     label("Label59", "PV-Module");
     label("Label60", "String A;");
     label("Label61", "String B;");
@@ -215,6 +217,9 @@ void DesignWorkflow::declareDisplays() {
     item("Database Update", "New Solar Panel");
     item("Language", "Chinese");
     item("Language", "English");
+    // A menu "Options" with a submenu "Site model".
+    item("Options/Site model", "Classic");
+    item("Options/Site model", "Sky model");
     item("Print", "Print");
     item("Information", "User Guide");
     item("Information", "Information");

@@ -46,12 +46,13 @@ void DesignWorkflow::ComboBox2Change() {
         if (catalogue_.LoadSite(country, city, site)) {
             site.country = country;
             site.city = city;
-            recomputeSite(site);
+            recomputeSite(site, siteModel_);
             showSiteEnergy();
+            const std::string azimuth = std::to_string(site.azimuth);
             page_.setText("qing_jiao", std::to_string(site.optimalTilt));
-            page_.setText("pian_jiao", "0");
+            page_.setText("pian_jiao", azimuth);
             page_.setText("SpinEdit4", std::to_string(site.optimalTilt));
-            page_.setText("SpinEdit5", "0");
+            page_.setText("SpinEdit5", azimuth);
             page_.setText("Temp", page_.text("SpinEdit3"));
         }
     } catch (const std::exception&) {
@@ -117,7 +118,7 @@ void DesignWorkflow::SpinEdit4Change() {
     int tilt = 0;
     if (!parseInteger(text, tilt)) return;  // half-typed text: ignored silently
     design_.Site.tilt = tilt;
-    recomputeEnergy(design_.Site);
+    recomputeEnergy(design_.Site, siteModel_);
     showSiteEnergy();
     energy_sum_page3_page4();
     page_.setText("Label57", tr("Tilt angle:") + page_.text("SpinEdit4") + " Degree");
@@ -135,7 +136,7 @@ void DesignWorkflow::SpinEdit5Change() {
     int azimuth = 0;
     if (!parseInteger(text, azimuth)) return;
     design_.Site.azimuth = azimuth;
-    recomputeEnergy(design_.Site);
+    recomputeEnergy(design_.Site, siteModel_);
     showSiteEnergy();
     energy_sum_page3_page4();
     page_.setText("Label58", tr("Azimuth:") + page_.text("SpinEdit5") + " Degree");

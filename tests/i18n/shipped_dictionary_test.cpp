@@ -66,7 +66,13 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
                                   "Please check the marked values of the design:",
                                   "OK",
                                   "Look in:",
-                                  "File &name:"}) {
+                                  "File &name:",
+                                  "Options",
+                                  "Site model",
+                                  "Classic",
+                                  "Sky model",
+                                  "Site model: classic",
+                                  "Site model: sky model"}) {
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);

@@ -191,6 +191,23 @@ TEST(InitReport, CopiesHeaderInverterBlockAndFooterAsThePagesShowThem) {
     EXPECT_EQ(report.text("Design_Temp"), "-20C~~~65C");
 }
 
+// The sky model is named in the free band beside the design temperatures; the classic
+// model, the default, leaves the band as it always was.
+TEST(InitReport, NamesTheSkyModelWhenItIsUsed) {
+    ReportFixture fx;
+    ASSERT_TRUE(fx.workflow().menuCommand("Sky model"));
+    fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
+    ReportData report;
+    InitReport(report, fx.workflow());
+    EXPECT_EQ(report.text("Site_Model"), "Site model: sky model");
+    EXPECT_TRUE(report.visible("Site_Model"));
+
+    ASSERT_TRUE(fx.workflow().menuCommand("Classic"));
+    InitReport(report, fx.workflow());
+    EXPECT_EQ(report.text("Site_Model"), "");
+    EXPECT_FALSE(report.visible("Site_Model"));
+}
+
 TEST(InitReport, TakesTheInverterPictureOrLeavesItsPlaceEmpty) {
     ReportFixture fx;
     ReportData report;

@@ -94,6 +94,24 @@ TEST(ReportPdf, CarriesCaptionsAndValuesLiterally) {
             << expected << "\nin: " << text.toStdString();
 }
 
+TEST(ReportPdf, NamesTheSkyModelWhenItIsUsed) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const bool sky : {false, true}) {
+        ReportFixture fx;
+        if (sky) {
+            ASSERT_TRUE(fx.workflow().menuCommand("Sky model"));
+        }
+        fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
+        ReportData report;
+        InitReport(report, fx.workflow());
+        const QString text = pdfText(writePdf(dir, report, sky ? "sky.pdf" : "classic.pdf"));
+        EXPECT_EQ(text.contains(QStringLiteral("Site model: sky model")), sky)
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("-10C~~~70C")));
+    }
+}
+
 TEST(ReportPdf, LeavesOutTheColumnsOfUnusedStrings) {
     ReportFixture fx;
     fx.design("JUV-R5K", {{kMakerPlain, kTypePlain, "1", "6"}});

@@ -58,6 +58,7 @@ const Expected kFields[] = {
     {"Design_Temp", 12, 223, 69, 5, 9, B | V},       {"Infomation", 0.5, 233, 189, 22, 9, V},
     // The verdict of the checks, in the band the disclaimer's leading empty line leaves.
     {"Check_Verdict", 0.5, 233.2, 189, 4.4, 9, B | S},{"Check_List", 0.5, 237.6, 189, 4.6, 9, S},
+    {"Site_Model", 96, 223, 93, 5, 9, V},
 };
 // clang-format on
 

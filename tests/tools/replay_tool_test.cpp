@@ -67,6 +67,28 @@ TEST(ReplayTool, PlaysAScenarioFromStandardInputOverTheSeedCatalogue) {
     EXPECT_TRUE(model["messages"].empty());
 }
 
+// The sky model over the seed catalogue: Berlin faces south at 38, Perth north at 25.
+TEST(ReplayTool, ChoosesTheSiteModelByMenuAndSaysWhichOneItUsed) {
+    const struct {
+        const char *menu, *country, *city, *tilt, *azimuth, *model;
+    } cases[] = {{"Sky model", "Germany", "Berlin", "38", "0", "sky"},
+                 {"Sky model", "Australia", "Perth", "25", "180", "sky"},
+                 {"Classic", "Australia", "Perth", "0", "0", "classic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.city);
+        const ReplayRun run =
+            replay("--catalogue " + seedCatalogue() + " -",
+                   std::string(R"({"steps": [{"menu": ")") + c.menu +
+                       R"("}, {"choose": "ComboBox1", "text": ")" + c.country +
+                       R"("}, {"choose": "ComboBox2", "text": ")" + c.city + R"("}]})");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const juv::Json model = juv::parseJson(run.out);
+        EXPECT_EQ(model["siteModel"].get<std::string>(), c.model);
+        EXPECT_EQ(model["texts"]["SpinEdit4"].get<std::string>(), c.tilt);
+        EXPECT_EQ(model["texts"]["SpinEdit5"].get<std::string>(), c.azimuth);
+    }
+}
+
 TEST(ReplayTool, AStepThatCannotHappenExitsWithTwoAndOneLine) {
     const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
                                  R"({"steps": [{"page": "Page3"}, {"page": "Page6"}]})");

@@ -56,10 +56,10 @@ TEST_P(Scenario, EndsInTheExpectedPageModel) {
     }
     ASSERT_FALSE(expect.contains("error")) << "the scenario should have failed";
     const Json model = pageModelJson(h.workflow, h.messages);
-    for (const char* part : {"texts", "marks", "pages", "items", "menu"}) {
+    for (const char* part : {"texts", "marks", "pages", "items", "menu", "chart"}) {
         if (expect.contains(part)) expectSubset(expect[part], model[part], part);
     }
-    for (const char* part : {"caption", "currentPage", "messages"}) {
+    for (const char* part : {"caption", "currentPage", "messages", "siteModel"}) {
         if (expect.contains(part)) {
             EXPECT_EQ(model[part].dump(), expect[part].dump()) << part;
         }

@@ -152,6 +152,7 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
     out["hidden"] = std::move(hidden);
     out["menu"] = std::move(menu);
     out["messages"] = std::move(shown);
+    out["siteModel"] = siteModelName(workflow.siteModel());
     return out;
 }
 

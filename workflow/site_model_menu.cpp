@@ -1,0 +1,43 @@
+// "Options" -> "Site model": the classic model or the sky model turns the chosen site
+// into temperatures, optimal tilt and monthly energies.
+#include <algorithm>
+
+#include "engine/site_model_choice.h"
+#include "workflow/design_workflow.h"
+
+namespace juv {
+
+void DesignWorkflow::showSiteModel() {
+    const bool sky = siteModel_ == SiteModelKind::Sky;
+    page_.setMenuChecked("Classic", !sky);
+    page_.setMenuChecked("Sky model", sky);
+    const std::string text = tr(sky ? "Site model: sky model" : "Site model: classic");
+    page_.setText("SiteModel", text);
+    page_.setText("Label63", text);
+    page_.setText("Chart1", text);
+    page_.setRange("SpinEdit5", azimuthMinimum(siteModel_), azimuthMaximum(siteModel_));
+}
+
+// The site's model-dependent values follow the new model; tilt and azimuth stay as the
+// user set them, and the energies are recomputed as a tilt change recomputes them.
+void DesignWorkflow::chooseSiteModel(SiteModelKind kind) {
+    siteModel_ = kind;
+    siteModelSetting_->store(kind);  // a choice that cannot be kept still holds for this run
+    showSiteModel();
+    // Without a chosen city a tilt change does nothing either.
+    const std::string city = page_.text("ComboBox2");
+    if (city.empty() || city == tr("Choose city!")) return;
+    TSiteClimate& site = design_.Site;
+    site.monthTemp = siteTemperatures(site, siteModel_);
+    site.optimalTilt = siteOptimalTilt(site, siteModel_);
+    page_.setText("qing_jiao", std::to_string(site.optimalTilt));
+    // An azimuth the classic input cannot show is brought into its range.
+    const int azimuth =
+        std::clamp(site.azimuth, azimuthMinimum(siteModel_), azimuthMaximum(siteModel_));
+    if (azimuth != site.azimuth) page_.setText("SpinEdit5", std::to_string(azimuth));
+    recomputeEnergy(site, siteModel_);
+    showSiteEnergy();
+    energy_sum_page3_page4();
+}
+
+}  // namespace juv
