@@ -59,9 +59,11 @@ QWidget* buildLocationPage(const PageBuilder& b) {
     row(roof, "Roof pitch[Degree]", b.number("SpinEdit4"), kNumberWidth);
     row(roof, "Azimuth[Degree]", b.number("SpinEdit5"), kNumberWidth);
     row(roof, "Energy(KWh/KWp/Year)", b.field("Energy"), kNumberWidth);
+    // The site model the energy comes from, under its value: a column of its own would
+    // take the width the chart's month labels need.
     QLabel* model = b.line("SiteModel");
     model->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    roof->addWidget(model, roof->rowCount() - 1, 2);
+    roof->addWidget(model, roof->rowCount(), 1, 1, 2);
     left->addStretch(1);
     PageBuilder::sameWidth(captions);
 
