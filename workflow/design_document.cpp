@@ -6,6 +6,7 @@
 
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
+#include "engine/site_model_choice.h"
 
 namespace juv {
 
@@ -87,6 +88,7 @@ DesignEntries DesignDocument::entries() const {
     d.designTemp = wholeNumber(text("SpinEdit3"));
     d.tilt = wholeNumber(text("SpinEdit4"));
     d.azimuth = wholeNumber(text("SpinEdit5"));
+    d.siteModel = siteModelName(workflow_.siteModel());
     // The model whose data the checks use is the one the design holds.
     const TInverterData& inverter = workflow_.design().Inverter;
     d.inverter = inverter.inverter_type.empty() ? text("ComboBox17") : inverter.inverter_type;
@@ -210,10 +212,14 @@ std::string DesignDocument::checkAgainstPage(const DesignEntries& d) const {
         {&d.designTemp, "designTemp"},
         {&d.tilt, "tilt"},
         {&d.azimuth, "azimuth"}};
-    const char* inputs[] = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4", "SpinEdit5"};
-    for (size_t i = 0; i < 5; ++i)
+    const char* inputs[] = {"SpinEdit1", "SpinEdit2", "SpinEdit3", "SpinEdit4"};
+    for (size_t i = 0; i < 4; ++i)
         if (!inRange(*location[i].first, inputs[i]))
             return std::string("location.") + location[i].second;
+    // The azimuth's range is the one of the design's own site model.
+    const SiteModelKind model = siteModelFromName(d.siteModel);
+    if (d.azimuth && (*d.azimuth < azimuthMinimum(model) || *d.azimuth > azimuthMaximum(model)))
+        return "location.azimuth";
     const auto& strings = DesignWorkflow::stringControls();
     for (size_t i = 0; i < 3; ++i) {
         const std::string at = "strings[" + std::to_string(i) + "].";
@@ -294,6 +300,10 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     DesignWorkflow& w = workflow_;
     PageModel& page = w.page();
     w.menuCommand("New Design");
+    // The site model first, so that the city and the angles go through it.
+    const SiteModelKind model = siteModelFromName(d.siteModel);
+    if (model != w.siteModel())
+        w.menuCommand(model == SiteModelKind::Sky ? "Sky model" : "Classic");
     // The designer walks the pages up to the one shown when saving, and enters
     // the later pages' entries before coming back to it.
     const auto& pages = page.pageNames();

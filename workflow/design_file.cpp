@@ -119,6 +119,9 @@ DesignEntries readEntries(const Json& root) {
         location->integer("designTemp", d.designTemp);
         location->integer("tilt", d.tilt);
         location->integer("azimuth", d.azimuth);
+        location->text("siteModel", d.siteModel);
+        if (d.siteModel != "classic" && d.siteModel != "sky")
+            throw WrongValue{location->where("siteModel")};
     }
     if (const auto inverter = top.object("inverter")) {
         inverter->name("model", d.inverter);
@@ -187,7 +190,7 @@ bool blank(const std::string& text) {
 bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
     const auto entries = [](const DesignEntries& d) {
         return std::tie(d.country, d.city, d.maxPvTemp, d.minPvTemp, d.designTemp, d.tilt,
-                        d.azimuth, d.inverter, d.designUnit, d.designer);
+                        d.azimuth, d.siteModel, d.inverter, d.designUnit, d.designer);
     };
     if (entries(a) != entries(b)) return false;
     for (size_t i = 0; i < 3; ++i) {
@@ -214,7 +217,7 @@ std::string designFileText(const DesignEntries& d) {
         Json{{"country", name(d.country)},         {"city", name(d.city)},
              {"maxPvTemp", number(d.maxPvTemp)},   {"minPvTemp", number(d.minPvTemp)},
              {"designTemp", number(d.designTemp)}, {"tilt", number(d.tilt)},
-             {"azimuth", number(d.azimuth)}};
+             {"azimuth", number(d.azimuth)},       {"siteModel", d.siteModel}};
     Json inverter{{"model", name(d.inverter)}};
     if (d.inverterData) inverter["catalogue"] = inverterJson(*d.inverterData);
     root["inverter"] = std::move(inverter);

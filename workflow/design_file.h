@@ -52,6 +52,9 @@ struct DesignEntries {
     std::string country, city;
     std::optional<int> maxPvTemp, minPvTemp, designTemp;  // [degC]
     std::optional<int> tilt, azimuth;                     // [deg]
+    // "classic" or "sky": the site model the energies were computed with. Files of
+    // before the sky model hold none and were classic.
+    std::string siteModel = "classic";
     std::string inverter;
     std::optional<InverterKeyData> inverterData;  // key data, not an entry
     std::array<StringEntries, 3> strings;         // A, B, C

@@ -142,6 +142,8 @@ TEST(DesignFile, EveryScenarioOpensToTheSamePageModel) {
         expectSameLines(withoutHistory(restoredParts(opening.h), name),
                         withoutHistory(restoredParts(saving.h), name));
         EXPECT_FALSE(opening.document.modified());
+        // A design of the sky model opens in it, whichever model the program was in.
+        EXPECT_EQ(opening.h.workflow.siteModel(), saving.h.workflow.siteModel());
         // Nothing is missing and nothing changed in the catalogue: the only
         // messages are those the entries themselves bring (as when typed).
         for (size_t i = shownBefore; i < opening.h.messages.entries.size(); ++i)
@@ -287,6 +289,14 @@ TEST(DesignFile, BadFilesChangeNothing) {
              return t.replace(at, 12, "\"power\": 1e999");
          }(),
          "it is not a design file."},
+        {"unknown site model", edited([](auto& j) { j["location"]["siteModel"] = "moon"; }),
+         "the entry location.siteModel holds a value no design can have."},
+        // -135 faces north-east: only the sky model's azimuth input goes that far.
+        {"azimuth beyond the classic range", edited([](auto& j) {
+             j["location"]["siteModel"] = "classic";
+             j["location"]["azimuth"] = -135;
+         }),
+         "the entry location.azimuth holds a value no design can have."},
         {"unknown page", edited([](auto& j) { j["page"] = "Page9"; }),
          "the entry page holds a value no design can have."},
         {"name with quotes and newlines",
