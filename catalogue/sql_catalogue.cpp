@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -59,7 +60,7 @@ std::vector<Column> columnsOf(const std::vector<ColumnValue>& row) {
 
 struct SqlCatalogue::Statements {
     std::string listCountries, listCities, loadSite, listModuleMakers, listModuleTypes, loadModule,
-        moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
+        listModules, moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
         storeInverterPicture;
 };
 
@@ -99,6 +100,11 @@ SqlCatalogue::Statements buildStatements(
     s.listModuleMakers = ascending(modules);
     s.listModuleTypes = second(modules);
     s.loadModule = load(modules, moduleReadColumns());
+    // Makers ascending, rows in store order within a maker: the last row of a type wins, as
+    // in loadModule.
+    s.listModules = "SELECT " + listOf(moduleReadColumns()) + " FROM " + name(modules) +
+                    " ORDER BY " + std::string(modules.key[0]) + " COLLATE BINARY" +
+                    (rowIdentity(modules) == "rowid" ? ", rowid" : "");
     s.moduleExists = exists(modules);
     s.insertModule = schema::insertStatement(modules, columnsOf(moduleRow(TModuleData{})));
     s.loadInverter = load(inverters, inverterReadColumns()) + " LIMIT 1";
@@ -287,6 +293,45 @@ std::optional<TModuleData> SqlCatalogue::LoadModule(const std::string& maker,
     while (query.next()) result = readModule(rowOf(query, moduleReadColumns()));
     checkWalkEnded(query);
     return result;
+}
+
+std::vector<TModuleData> SqlCatalogue::ListModules() {
+    QSqlQuery query = run(statements().listModules, {});
+    std::vector<TModuleData> out;
+    std::vector<bool> broken;
+    std::map<std::pair<std::string, std::string>, std::size_t> where;
+    const auto columns = moduleReadColumns();
+    const auto keyColumn = [&](std::size_t i) -> const Column& {
+        for (const Column* column : columns)
+            if (column->name == schema::kModules.key[i]) return *column;
+        throw std::logic_error("catalogue: module key column not read");
+    };
+    const Column& makerColumn = keyColumn(0);
+    const Column& typeColumn = keyColumn(1);
+    while (query.next()) {
+        const ColumnText row = rowOf(query, columns);
+        std::pair<std::string, std::string> key{row(makerColumn), row(typeColumn)};
+        const auto [it, added] = where.try_emplace(key, out.size());
+        if (added) {
+            out.emplace_back();
+            broken.push_back(false);
+        }
+        try {
+            out[it->second] = readModule(row);
+        } catch (const CatalogueError&) {
+            // LoadModule converts every row of the type and fails on this one too
+            broken[it->second] = true;
+        }
+    }
+    checkWalkEnded(query);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (broken[i]) continue;
+        if (kept != i) out[kept] = std::move(out[i]);
+        ++kept;
+    }
+    out.resize(kept);
+    return out;
 }
 
 std::optional<TInverterData> SqlCatalogue::LoadInverter(const std::string& model) {

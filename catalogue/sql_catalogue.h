@@ -58,6 +58,7 @@ public:
     bool StoreInverterPicture(const std::string& model, const std::string& jpeg) override;
     bool ModuleExists(const std::string& maker, const std::string& type) override;
     void InsertModule(const TModuleData& module) override;
+    std::vector<TModuleData> ListModules() override;
 
     struct Statements;  // built from the table declarations when the file is first opened
 

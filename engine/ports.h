@@ -2,7 +2,9 @@
 // catalogue/, i18n/ and ui/; tests and the replay tool bring their own.
 #pragma once
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,7 +58,29 @@ public:
     virtual bool StoreInverterPicture(const std::string& model, const std::string& jpeg) = 0;
     virtual bool ModuleExists(const std::string& maker, const std::string& type) = 0;
     virtual void InsertModule(const TModuleData& module) = 0;
+    // Every module type once, with the data LoadModule gives it: makers ascending, each
+    // maker's types in store order. A type whose rows do not convert is left out. The module
+    // search reads the catalogue this way; a store that can do it in one pass overrides it.
+    virtual std::vector<TModuleData> ListModules();
 };
+
+inline std::vector<TModuleData> Catalogue::ListModules() {
+    std::vector<TModuleData> out;
+    std::vector<std::string> makers = ListModuleMakers();
+    makers.erase(std::unique(makers.begin(), makers.end()), makers.end());
+    for (const std::string& maker : makers) {
+        std::set<std::string> seen;
+        for (const std::string& type : ListModuleTypes(maker)) {
+            if (!seen.insert(type).second) continue;
+            try {
+                if (auto module = LoadModule(maker, type)) out.push_back(std::move(*module));
+            } catch (const CatalogueError&) {
+                // a row that does not convert: the type cannot be checked, so it is not offered
+            }
+        }
+    }
+    return out;
+}
 
 // The one lookup of user texts, keyed by the designed English text.
 class UserTexts {

@@ -5,12 +5,12 @@
 
 namespace juv {
 
-// Temperature differences from the 25 degC module data [K].
+// Temperature differences from the 25 degC module data [K]. The two ends come from the
+// check temperatures; whole degrees keep every difference exact.
 namespace {
-constexpr double kTo70 = 45;
+constexpr double kModuleDataTemp = 25;
 constexpr double kTo50 = 25;
 constexpr double kTo15 = 10;
-constexpr double kToMinus10 = 35;
 }  // namespace
 
 int moduleCount(int strings, int perString) {
@@ -19,6 +19,13 @@ int moduleCount(int strings, int perString) {
 }
 
 TStringValues stringValues(const TModuleData& module, int strings, int perString) {
+    return stringValuesAt(module, strings, perString, TCheckTemperatures{});
+}
+
+TStringValues stringValuesAt(const TModuleData& module, int strings, int perString,
+                             const TCheckTemperatures& temperatures) {
+    const double toHottest = temperatures.hottest - kModuleDataTemp;  // 45 K for 70 degC
+    const double toColdest = kModuleDataTemp - temperatures.coldest;  // 35 K for -10 degC
     // Each formula keeps its written operand order: floating-point operations do not
     // reassociate, and a reordered formula can move a shown figure in its last digit.
     TStringValues v;
@@ -27,10 +34,10 @@ TStringValues stringValues(const TModuleData& module, int strings, int perString
     v.Current = strings * module.duanlu_i;
     v.Kailu25 = perString * module.kailu_V;
     // kailu_kx enters unsigned: the cold voltage is never below the 25 degC one.
-    v.Kailu10 = v.Kailu25 + std::fabs(module.kailu_kx) * v.Kailu25 / 100 * kToMinus10;
+    v.Kailu10 = v.Kailu25 + std::fabs(module.kailu_kx) * v.Kailu25 / 100 * toColdest;
     v.MPP25 = perString * module.MPP_V;
     // mpp_mx [mV/K per module] keeps its sign.
-    v.MPP70 = module.mpp_mx / 1000 * kTo70 * perString + v.MPP25;
+    v.MPP70 = module.mpp_mx / 1000 * toHottest * perString + v.MPP25;
     v.Power70 = v.MPP70 * module.duanlu_i * strings;
     v.MPP50 = module.mpp_mx / 1000 * kTo50 * perString + v.MPP25;
     v.MPP15 = v.MPP25 - module.mpp_mx / 1000 * kTo15 * perString;
@@ -69,16 +76,29 @@ TComparison lowMPP(TStringCheck which, double value, double limit) {
 
 }  // namespace
 
+namespace {
+// One body for stored and unstored figures: the field names are the same.
+template <typename Figures>
+std::array<TComparison, 6> compareFigures(const Figures& f, const TInverterLimits& limits) {
+    return {
+        overCurrent(scCurrent, f.Current, limits.MaxDCCurrent),
+        overVoltage(scKailu25, f.Kailu25, limits.MaxDCVoltage),
+        overVoltage(scKailu10, f.Kailu10, limits.MaxDCVoltage),
+        lowMPP(scMPP15, f.MPP15, limits.MinMPPVoltage),
+        lowMPP(scMPP50, f.MPP50, limits.MinMPPVoltage),
+        lowMPP(scMPP70, f.MPP70, limits.MinMPPVoltage),
+    };
+}
+}  // namespace
+
 std::array<TComparison, 6> compareString(const TStringDesign& string,
                                          const TInverterLimits& limits) {
-    return {
-        overCurrent(scCurrent, string.Current, limits.MaxDCCurrent),
-        overVoltage(scKailu25, string.Kailu25, limits.MaxDCVoltage),
-        overVoltage(scKailu10, string.Kailu10, limits.MaxDCVoltage),
-        lowMPP(scMPP15, string.MPP15, limits.MinMPPVoltage),
-        lowMPP(scMPP50, string.MPP50, limits.MinMPPVoltage),
-        lowMPP(scMPP70, string.MPP70, limits.MinMPPVoltage),
-    };
+    return compareFigures(string, limits);
+}
+
+std::array<TComparison, 6> compareValues(const TStringValues& values,
+                                         const TInverterLimits& limits) {
+    return compareFigures(values, limits);
 }
 
 TCheckMark& markOf(TStringDesign& string, TStringCheck which) {

@@ -26,8 +26,20 @@ struct TStringValues {
     double MPP15 = 0;        // [V]
 };
 
+// The two ends of the check temperatures [degC]: the open-circuit voltage is judged at the
+// coldest (Kailu10), the lowest MPP voltage at the hottest (MPP70). The page's checks use the
+// fixed -10 and 70 degC; the sizing assistant also judges at the site's design temperatures.
+struct TCheckTemperatures {
+    int coldest = -10;
+    int hottest = 70;
+};
+
 // The figures of `strings` parallel strings of `perString` modules in series.
 TStringValues stringValues(const TModuleData& module, int strings, int perString);
+// The same with Kailu10 at temperatures.coldest and MPP70 (with Power70) at
+// temperatures.hottest; with the default temperatures it equals stringValues to the bit.
+TStringValues stringValuesAt(const TModuleData& module, int strings, int perString,
+                             const TCheckTemperatures& temperatures);
 
 // Computes the figures from the string's Module, Strings and PerString and stores them with
 // ModuleCount; the marks stay as they are.
@@ -47,6 +59,9 @@ struct TComparison {
 // guidance, danger message), so they come as an ordered list rather than all at once.
 // A value equal to its limit passes every check.
 std::array<TComparison, 6> compareString(const TStringDesign& string,
+                                         const TInverterLimits& limits);
+// The same comparisons of figures not stored in a string.
+std::array<TComparison, 6> compareValues(const TStringValues& values,
                                          const TInverterLimits& limits);
 
 // The mark field of the string that a comparison sets.

@@ -2,6 +2,7 @@
 #include "workflow/design_workflow.h"
 
 #include "engine/number_format.h"
+#include "workflow/sizing_assistant.h"
 
 namespace juv {
 
@@ -26,7 +27,10 @@ DesignWorkflow::DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Mes
     : catalogue_(catalogue), texts_(texts), messages_(messages), app_(app) {
     declareDisplays();
     connectHandlers();
+    sizing_ = std::make_unique<SizingAssistant>(*this, catalogue_);
 }
+
+DesignWorkflow::~DesignWorkflow() = default;
 
 void DesignWorkflow::catalogueFailed() { messages_.show(tr("Database review error")); }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct CableControls {
 };
 
 enum StringId { StrA = 0, StrB = 1, StrC = 2 };
+
+class SizingAssistant;
 enum CableId { CabA = 0, CabB = 1, CabC = 2, CabAC = 3 };
 
 // The marks' pictures carry an alpha channel, so the view draws them without their
@@ -54,6 +57,7 @@ class DesignWorkflow {
 public:
     DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Messages& messages,
                    ApplicationState& app);
+    ~DesignWorkflow();
     DesignWorkflow(const DesignWorkflow&) = delete;
     DesignWorkflow& operator=(const DesignWorkflow&) = delete;
 
@@ -62,6 +66,8 @@ public:
     TDesignProject& design() { return design_; }
     const TDesignProject& design() const { return design_; }
     ApplicationState& app() { return app_; }
+    // What fits: ranges, inverter table, proposals, module search.
+    SizingAssistant& sizing() { return *sizing_; }
 
     // The user text for a designed English text.
     std::string tr(const std::string& designed) const { return texts_.text(designed); }
@@ -149,6 +155,9 @@ public:
     std::string stringNotSelectedText(StringId s) const;
     std::string stringModuleText(StringId s, const TModuleData& module) const;
 
+    // A module type is chosen for the string (its type text is neither empty nor the prompt).
+    bool moduleTypeChosen(StringId s) const;
+
 private:
     void declareDisplays();
     void connectHandlers();
@@ -180,7 +189,6 @@ private:
     static bool parseShown(const std::string& text, double& value);
     void xiansun(CableId c);
     TCableDesign& cable(CableId c);
-    bool moduleTypeChosen(StringId s) const;
     bool loadInverter(const std::string& model);
     void showAdvice(TStringAdvice advice);
     void writeInverterSystemList();
@@ -197,6 +205,7 @@ private:
     SessionSiteModelSetting sessionSiteModel_;
     SiteModelSetting* siteModelSetting_ = &sessionSiteModel_;
     SiteModelKind siteModel_ = SiteModelKind::Classic;
+    std::unique_ptr<SizingAssistant> sizing_;
 };
 
 }  // namespace juv

@@ -1,6 +1,7 @@
 // "Inverter Select ": the fixed model list, the data sheet and the picture.
 #include <set>
 
+#include "engine/inverter_limits.h"
 #include "engine/number_format.h"
 #include "workflow/design_workflow.h"
 
@@ -42,7 +43,7 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     }
     if (!found) return true;  // nothing shown or stored changes
     const TInverterData& inv = *found;
-    TInverterLimits& limits = design_.Limits;
+    const TInverterLimits& limits = design_.Limits = inverterLimits(inv, design_.MaxAcPowerFactor);
     design_.Inverter = inv;
     page_.setText("Label93", inv.work_temp);
     page_.setText("Label94", inv.protect_grade);
@@ -51,18 +52,13 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     page_.setText("Label97", inv.geli_type);
     page_.setText("Label98", inv.ssize);
     page_.setText("Label99", inv.weight);
-    limits.MaxPVPower = inv.power_DC_MAX_value * 1000;
     page_.setText("Label113", formatGeneral(limits.MaxPVPower / 1000));
     page_.setText("Label114", inv.max_v);
-    limits.MaxDCVoltage = inv.max_v_value;
-    limits.MinMPPVoltage = inv.MPP_min_value;
     page_.setText("Label115", inv.mpp_range);
     page_.setText("Label116",
                   kDoubleInputModels.count(model) ? "2*" + inv.input_maxI : inv.input_maxI);
-    limits.MaxDCCurrent = inv.input_maxI_value;
     page_.setText("Label117", inv.wire_type);
     page_.setText("Label135", inv.output_ACpower);
-    limits.MaxACPower = inv.output_ACpower_value * design_.MaxAcPowerFactor;
     page_.setText("Label47", formatGeneral(limits.MaxACPower));
     page_.setText("Label136", inv.range_v);
     page_.setText("Label137", inv.range_hz);
@@ -70,8 +66,6 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     page_.setText("Label139", inv.factor_power);
     page_.setText("Label150", inv.xiaolv_max);
     page_.setText("Label151", inv.xiaolv_ouzhou);
-    limits.EuroEfficiency = inv.xiaolv_erding_value;
-    limits.MaxEfficiency = inv.xiaolv_zuida_value;
 
     page_.setPicture("Image26", "");
     if (!inv.pic.empty()) {

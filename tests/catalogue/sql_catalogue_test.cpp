@@ -399,6 +399,40 @@ TEST_F(SqlCatalogueTest, LoadModuleFailsWhenAnyMatchingRowDoesNotConvert) {
     EXPECT_THROW(catalogue.LoadModule("Acme", "Bad last"), CatalogueError);
 }
 
+TEST_F(SqlCatalogueTest, ListModulesGivesEachTypeOnceAsLoadModuleReadsIt) {
+    insertModule(file, "Zeta", "Z1");
+    insertModule(file, "Acme", "X1");
+    insertModule(file, "Acme", "Bad first", {{"mpp_mx", "n/a"}});
+    insertModule(file, "Acme", "X2", {{"power", "300"}});
+    insertModule(file, "Acme", "X1", {{"power", 255.0}, {"kailu_kx", "-0.31"}});
+    insertModule(file, "Acme", "Bad first");
+    insertModule(file, "Acme", "X0");
+
+    const std::vector<TModuleData> all = catalogue.ListModules();
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const TModuleData& m : all) names.emplace_back(m.product_name, m.strings_type);
+    // Makers ascending, types in store order, each once; a type LoadModule fails on is left out.
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Acme", "X1"}, {"Acme", "X2"}, {"Acme", "X0"}, {"Zeta", "Z1"}};
+    EXPECT_EQ(names, expected);
+    // The same data as LoadModule, and as the one-type-at-a-time reading of the interface.
+    const std::vector<TModuleData> slow = catalogue.Catalogue::ListModules();
+    ASSERT_EQ(slow.size(), all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const auto loaded = catalogue.LoadModule(all[i].product_name, all[i].strings_type);
+        ASSERT_TRUE(loaded);
+        for (const TModuleData* other : {&*loaded, &slow[i]}) {
+            EXPECT_EQ(other->strings_type, all[i].strings_type);
+            EXPECT_EQ(other->power, all[i].power);
+            EXPECT_EQ(other->kailu_kx, all[i].kailu_kx);
+            EXPECT_EQ(other->mpp_mx, all[i].mpp_mx);
+            EXPECT_EQ(other->MPP_V, all[i].MPP_V);
+            EXPECT_EQ(other->duanlu_i, all[i].duanlu_i);
+        }
+    }
+    EXPECT_EQ(all[0].power, 255);
+}
+
 TEST_F(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
     TModuleData module;
     module.product_name = "O'Neil Solar";

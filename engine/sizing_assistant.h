@@ -1,0 +1,97 @@
+// What fits: the module counts and inverter models that the string checks and the power
+// ratio judge green. Everything here asks the checks themselves (string_check, array_totals)
+// count by count, so a range or a proposal can never disagree with the marks the page shows.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/design_state.h"
+#include "engine/string_check.h"
+
+namespace juv {
+
+// Counts tried for the fitting range: modules per string and parallel strings 1 ... 200.
+inline constexpr int kLongestFitSearch = 200;
+// Proposals stay inside the count fields, 1 ... 100.
+inline constexpr int kLargestProposedCount = 100;
+inline constexpr std::size_t kMostProposals = 10;
+
+struct TCountRange {
+    int low = 0;
+    int high = 0;
+    bool operator==(const TCountRange&) const = default;
+};
+
+struct TStringFit {
+    // Smallest and largest modules per string whose five voltage checks are all green.
+    std::optional<TCountRange> perString;
+    // Largest number of parallel strings whose current check is green; 0 when one is over.
+    int maxStrings = 0;
+};
+
+// The n in 1 ... 200 whose five voltage checks (open circuit at 25 degC and at the coldest,
+// MPP at 15, 50 and the hottest) all give cmOk; empty when none does.
+std::optional<TCountRange> perStringRange(const TModuleData& module, const TInverterLimits& limits,
+                                          const TCheckTemperatures& temperatures = {});
+int maxParallelStrings(const TModuleData& module, const TInverterLimits& limits);
+TStringFit stringFit(const TModuleData& module, const TInverterLimits& limits,
+                     const TCheckTemperatures& temperatures = {});
+
+// The worst of two marks: danger before warning before ok before none.
+TCheckMark worseMark(TCheckMark a, TCheckMark b);
+
+struct TModelJudgement {
+    TCheckMark mark = cmNone;  // worst of the string marks and the ratio mark
+    std::optional<double> ratio;
+};
+
+// The marks the strings in use (inUse[0..2] for A, B, C, figures as stored) and the power
+// ratio would get with `limits`; cmNone when no string is in use.
+TModelJudgement judgeModel(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
+                           const bool (&inUse)[3], const TInverterLimits& limits);
+
+struct TProposal {
+    int strings = 0;    // parallel strings p
+    int perString = 0;  // modules per string n
+    double ratio = 0;   // power ratio of the whole array with this string [%]
+    bool operator==(const TProposal&) const = default;
+};
+
+// Proposals rank by the distance of the ratio from 100 %, then by fewer modules, then by
+// fewer parallel strings (longer strings carry less current for the same power).
+bool rankedBefore(const TProposal& x, const TProposal& y);
+
+// The best (p, n), each in 1 ... 100, for string `which` (0 A, 1 B, 2 C) made of `module`,
+// the other two strings as they stand: every string mark and the ratio mark green. At most
+// `most`, best first.
+std::vector<TProposal> proposals(const TStringDesign& a, const TStringDesign& b,
+                                 const TStringDesign& c, int which, const TModuleData& module,
+                                 const TInverterLimits& limits, std::size_t most = kMostProposals);
+
+// proposals(...)[0] for the module as string A alone, without trying every pair: the ratio
+// falls as p grows, so for each n only the two p around 100 % can be best.
+std::optional<TProposal> bestProposalAlone(const TModuleData& module,
+                                           const TInverterLimits& limits);
+
+struct TModuleFilter {
+    std::string maker;                         // empty: every maker
+    std::optional<double> minPower, maxPower;  // [W], both ends included
+};
+
+struct TModuleMatch {
+    std::size_t index = 0;  // into the searched list
+    TProposal best;
+};
+
+// Every module of the list that passes the filter and has a green proposal as string A
+// alone, in list order. `progress` (done, total) is called now and then.
+std::vector<TModuleMatch> searchModules(
+    const std::vector<TModuleData>& modules, const TInverterLimits& limits,
+    const TModuleFilter& filter,
+    const std::function<void(std::size_t, std::size_t)>& progress = {});
+
+}  // namespace juv

@@ -1,0 +1,228 @@
+#include "workflow/sizing_assistant.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/inverter_limits.h"
+#include "engine/number_parse.h"
+
+namespace juv {
+
+namespace {
+
+// Puts the numbers into the %d of a user text in turn. A dictionary text with fewer %d
+// shows fewer numbers, one with more keeps the extra %d: a faulty entry never crashes.
+std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers) {
+    std::string out;
+    auto next = numbers.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd' && next != numbers.end()) {
+            out += std::to_string(*next++);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// "(s)" in an English text becomes "s" unless the count is 1; the Chinese text of the
+// dictionary has no plural and no "(s)".
+std::string plural(std::string text, int count) {
+    const std::string marker = "(s)";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+        const std::string ending = count == 1 ? "" : "s";
+        text.replace(at, marker.size(), ending);
+        at += ending.size();
+    }
+    return text;
+}
+
+std::string limitsKey(const TInverterLimits& l) {
+    std::string key;
+    for (const double v : {l.MaxDCCurrent, l.MaxDCVoltage, l.MinMPPVoltage}) {
+        char bytes[sizeof v];
+        std::memcpy(bytes, &v, sizeof v);
+        key.append(bytes, sizeof v);
+    }
+    return key;
+}
+
+}  // namespace
+
+const std::string& SizingAssistant::rangeDisplay(StringId s) {
+    static const std::string names[3] = {"RangeA", "RangeB", "RangeC"};
+    return names[s];
+}
+
+SizingAssistant::SizingAssistant(DesignWorkflow& workflow, Catalogue& catalogue)
+    : workflow_(workflow), catalogue_(catalogue) {
+    for (auto s : {StrA, StrB, StrC}) workflow_.page().add(rangeDisplay(s), ControlKind::Label);
+    // The ranges follow the module types, the inverter's limits and the design
+    // temperatures; every change of the page may have moved one of them.
+    workflow_.page().addListener([this](const std::string&) { refresh(); });
+}
+
+std::optional<TModuleData> SizingAssistant::moduleOf(StringId s) {
+    if (!workflow_.moduleTypeChosen(s)) return std::nullopt;
+    const StringControls& c = DesignWorkflow::stringControls()[s];
+    const auto key =
+        std::make_pair(workflow_.page().text(c.makerList), workflow_.page().text(c.typeList));
+    if (const auto it = modules_.find(key); it != modules_.end()) return it->second;
+    try {
+        return modules_[key] = catalogue_.LoadModule(key.first, key.second);
+    } catch (const CatalogueError&) {
+        // the check of the string reports the failure; the range stays empty
+        return std::nullopt;
+    }
+}
+
+std::optional<TCheckTemperatures> SizingAssistant::siteTemperatures() const {
+    TCheckTemperatures t;
+    if (!parseInteger(workflow_.page().text("SpinEdit2"), t.coldest)) return std::nullopt;
+    if (!parseInteger(workflow_.page().text("SpinEdit1"), t.hottest)) return std::nullopt;
+    return t;
+}
+
+std::optional<SizingAssistant::StringSizing> SizingAssistant::stringSizing(StringId s) {
+    const std::optional<TModuleData> module = moduleOf(s);
+    if (!module) return std::nullopt;
+    const TInverterLimits& limits = workflow_.design().Limits;
+    StringSizing out;
+    out.fit = stringFit(*module, limits);
+    out.site = siteTemperatures();
+    if (out.site) out.perStringAtSite = perStringRange(*module, limits, *out.site);
+    return out;
+}
+
+std::string SizingAssistant::rangeText(const std::optional<StringSizing>& sizing) const {
+    if (!sizing) return {};
+    std::string text;
+    if (const auto& r = sizing->fit.perString)
+        text = plural(fillNumbers(workflow_.tr("Fits: %d to %d modules per string, up to %d "
+                                               "string(s)"),
+                                  {r->low, r->high, sizing->fit.maxStrings}),
+                      sizing->fit.maxStrings);
+    else
+        text = workflow_.tr("No number of these modules in series fits this inverter.");
+    if (sizing->site && sizing->perStringAtSite != sizing->fit.perString) {
+        const TCheckTemperatures& t = *sizing->site;
+        text += "\r\n";
+        if (const auto& r = sizing->perStringAtSite)
+            text += fillNumbers(workflow_.tr("At your design temperatures (%d to %d Deg.C): %d to "
+                                             "%d modules per string"),
+                                {t.coldest, t.hottest, r->low, r->high});
+        else
+            text += fillNumbers(workflow_.tr("At your design temperatures (%d to %d Deg.C): no "
+                                             "number of these modules in series fits."),
+                                {t.coldest, t.hottest});
+    }
+    return text;
+}
+
+void SizingAssistant::refresh() {
+    if (refreshing_) return;
+    const PageModel& page = workflow_.page();
+    std::string inputs = limitsKey(workflow_.design().Limits);
+    for (const char* name : {"SpinEdit1", "SpinEdit2"}) inputs += '\x1f' + page.text(name);
+    for (const StringControls& c : DesignWorkflow::stringControls())
+        inputs += '\x1f' + page.text(c.makerList) + '\x1f' + page.text(c.typeList);
+    if (inputs == shownFor_) return;
+    shownFor_ = inputs;
+    refreshing_ = true;
+    for (auto s : {StrA, StrB, StrC})
+        workflow_.page().setText(rangeDisplay(s), rangeText(stringSizing(s)));
+    refreshing_ = false;
+}
+
+bool SizingAssistant::inUse(StringId s) const {
+    const TDesignProject& d = workflow_.design();
+    const TStringDesign& x = s == StrA ? d.StringA : s == StrB ? d.StringB : d.StringC;
+    return x.ModuleCount > 0 && workflow_.moduleTypeChosen(s);
+}
+
+std::vector<TProposal> SizingAssistant::proposals(StringId s) {
+    const std::optional<TModuleData> module = moduleOf(s);
+    if (!module) return {};
+    const TDesignProject& d = workflow_.design();
+    return juv::proposals(d.StringA, d.StringB, d.StringC, s, *module, d.Limits);
+}
+
+bool SizingAssistant::apply(StringId s, const TProposal& proposal) {
+    PageModel& page = workflow_.page();
+    const StringControls& c = DesignWorkflow::stringControls()[s];
+    if (!workflow_.moduleTypeChosen(s)) return false;
+    for (const std::string* input : {&c.perStringInput, &c.stringsInput})
+        if (page.control(*input).readOnly || !page.effectivelyEnabled(*input)) return false;
+    page.userType(c.perStringInput, std::to_string(proposal.perString));
+    page.userType(c.stringsInput, std::to_string(proposal.strings));
+    return true;
+}
+
+std::vector<SizingAssistant::InverterRow> SizingAssistant::inverterTable(bool* failed) {
+    if (failed) *failed = false;
+    const TDesignProject& d = workflow_.design();
+    const bool used[3] = {inUse(StrA), inUse(StrB), inUse(StrC)};
+    const std::optional<TModuleData> moduleA = moduleOf(StrA);
+    std::vector<InverterRow> rows;
+    for (const std::string& model : DesignWorkflow::inverterModels()) {
+        InverterRow row;
+        row.model = model;
+        std::optional<TInverterData> data;
+        try {
+            data = catalogue_.LoadInverter(model);
+        } catch (const CatalogueError&) {
+            if (failed) *failed = true;
+        }
+        if (data) {
+            row.found = true;
+            const TInverterLimits limits = inverterLimits(*data, d.MaxAcPowerFactor);
+            row.judgement = judgeModel(d.StringA, d.StringB, d.StringC, used, limits);
+            if (moduleA) row.fitA = stringFit(*moduleA, limits);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void SizingAssistant::sortForDisplay(std::vector<InverterRow>& rows) {
+    const auto distance = [](const InverterRow& r) {
+        return r.judgement.ratio ? std::fabs(*r.judgement.ratio - 100)
+                                 : std::numeric_limits<double>::infinity();
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const InverterRow& x, const InverterRow& y) {
+        const bool gx = x.judgement.mark == cmOk, gy = y.judgement.mark == cmOk;
+        if (gx != gy) return gx;
+        return distance(x) < distance(y);
+    });
+}
+
+bool SizingAssistant::useInverter(const std::string& model) {
+    PageModel& page = workflow_.page();
+    const auto& items = page.control("ComboBox17").items;
+    const auto it = std::find(items.begin(), items.end(), model);
+    if (it == items.end() || !page.effectivelyEnabled("ComboBox17")) return false;
+    page.userChoose("ComboBox17", static_cast<int>(it - items.begin()));
+    return true;
+}
+
+const std::vector<TModuleData>& SizingAssistant::moduleList() {
+    if (!moduleList_) moduleList_ = catalogue_.ListModules();
+    return *moduleList_;
+}
+
+std::vector<std::string> SizingAssistant::moduleMakers() {
+    std::vector<std::string> makers;
+    for (const TModuleData& m : moduleList())
+        if (makers.empty() || makers.back() != m.product_name) makers.push_back(m.product_name);
+    return makers;
+}
+
+std::vector<TModuleMatch> SizingAssistant::searchModules(
+    const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress) {
+    return juv::searchModules(moduleList(), workflow_.design().Limits, filter, progress);
+}
+
+}  // namespace juv
