@@ -9,6 +9,7 @@
 #include "ui/caption_column.h"
 #include "ui/pages.h"
 #include "workflow/design_workflow.h"
+#include "workflow/sizing_assistant.h"
 
 namespace juv {
 
@@ -87,6 +88,10 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         for (QWidget* w : {static_cast<QWidget*>(maker), static_cast<QWidget*>(type)})
             inputs->addWidget(w);
         for (NumberField* n : {strings, perString}) inputs->addWidget(n, 0, Qt::AlignLeft);
+        // What fits, under the inputs it is about.
+        QLabel* range = b.line(SizingAssistant::rangeDisplay(static_cast<StringId>(s)));
+        range->setWordWrap(true);
+        inputs->addWidget(range);
         panel->addWidget(box, 1);
         if (s == 0) {
             captions->addCaption(b.tr("Manufacturer of solar module"), maker);

@@ -38,41 +38,57 @@ TEST(ShippedDictionary, RecordsAreWellFormedAndUnique) {
             QByteArrayView(r.displayValue.data(), static_cast<qsizetype>(r.displayValue.size()))
                 .isValidUtf8());
         EXPECT_TRUE(seen.emplace(r.key, r.codePage, r.seqNo).second) << "duplicate record";
-        // A "%s" of the designed text must survive the translation.
+        // A "%s" of the designed text must survive the translation, and so must every "%d",
+        // which the numbers fill in order.
         EXPECT_EQ(r.key.find("%s") != std::string::npos,
                   r.displayValue.find("%s") != std::string::npos);
+        const auto countD = [](const std::string& text) {
+            int n = 0;
+            for (auto at = text.find("%d"); at != std::string::npos; at = text.find("%d", at + 2))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(countD(r.key), countD(r.displayValue));
+        // "(s)" is the English plural the program resolves; Chinese has none.
+        if (r.codePage == "936") {
+            EXPECT_EQ(r.displayValue.find("(s)"), std::string::npos);
+        }
     }
 }
 
 TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
     const DictionaryTable table = shippedTable();
     // Keys exactly as designed, blanks and spelling included.
-    for (const std::string key : {"New Design",
-                                  "Database review error",
-                                  "Choose city!",
-                                  "Choose City!",
-                                  "Choose PV-Modules !",
-                                  "Choose Country !",
-                                  "Choose Manufacturer!",
-                                  "Inverter Select ",
-                                  "Moudle type",
-                                  "PV-design temperatrue",
-                                  "Unable to write to %s",
-                                  "System in danger.Please check your dimensioning!",
-                                  "Parallel",
-                                  "Series",
-                                  "Allowed  temperature [Deg.C]",
-                                  "Rate of power loss in terms of max DC power",
-                                  "Please check the marked values of the design:",
-                                  "OK",
-                                  "Look in:",
-                                  "File &name:",
-                                  "Options",
-                                  "Site model",
-                                  "Classic",
-                                  "Sky model",
-                                  "Site model: classic",
-                                  "Site model: sky model"}) {
+    for (const std::string key :
+         {"New Design",
+          "Database review error",
+          "Choose city!",
+          "Choose City!",
+          "Choose PV-Modules !",
+          "Choose Country !",
+          "Choose Manufacturer!",
+          "Inverter Select ",
+          "Moudle type",
+          "PV-design temperatrue",
+          "Unable to write to %s",
+          "System in danger.Please check your dimensioning!",
+          "Parallel",
+          "Series",
+          "Allowed  temperature [Deg.C]",
+          "Rate of power loss in terms of max DC power",
+          "Please check the marked values of the design:",
+          "OK",
+          "Look in:",
+          "File &name:",
+          "Options",
+          "Site model",
+          "Classic",
+          "Sky model",
+          "Site model: classic",
+          "Site model: sky model",
+          "Fits: %d to %d modules per string, up to %d string(s)",
+          "No number of these modules in series fits this inverter.",
+          "At your design temperatures (%d to %d Deg.C): %d to %d modules per string"}) {
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);
