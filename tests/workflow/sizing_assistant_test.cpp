@@ -72,16 +72,16 @@ TEST(RangeDisplay, FollowsTheModuleTheInverterAndTheDesignTemperatures) {
 TEST(RangeDisplay, SaysSoWhenNoCountFits) {
     // One module of 460 V is over the 450 V of JUV-R1K5 at any count.
     Json catalogue = standardCatalogue();
-    catalogue.asObject()["modules"].asArray().push_back(Json(Json::Object{{"product_name", "Big"},
-                                                                          {"strings_type", "B1"},
-                                                                          {"power", "300"},
-                                                                          {"MPP_V", "400"},
-                                                                          {"mpp_i", "1"},
-                                                                          {"kailu_V", "460"},
-                                                                          {"duanlu_i", "1"},
-                                                                          {"area", "2"},
-                                                                          {"kailu_kx", "-0.3"},
-                                                                          {"mpp_mx", "-100"}}));
+    catalogue["modules"].push_back(Json{{"product_name", "Big"},
+                                        {"strings_type", "B1"},
+                                        {"power", "300"},
+                                        {"MPP_V", "400"},
+                                        {"mpp_i", "1"},
+                                        {"kailu_V", "460"},
+                                        {"duanlu_i", "1"},
+                                        {"area", "2"},
+                                        {"kailu_kx", "-0.3"},
+                                        {"mpp_mx", "-100"}});
     Harness h(catalogue);
     openStrings(h);
     useModule(h, StrB, "Big", "B1");
@@ -219,14 +219,14 @@ Json seedInverters() {
         return cells;
     };
     const std::vector<std::string> header = split(line);
-    Json::Array rows;
+    Json rows = Json::array();
     while (std::getline(csv, line)) {
         const auto cells = split(line);
-        Json::Object row;
+        Json row = Json::object();
         for (size_t i = 0; i < header.size() && i < cells.size(); ++i) row[header[i]] = cells[i];
-        rows.emplace_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    return Json(std::move(rows));
+    return rows;
 }
 
 std::string text(double v) {
@@ -237,22 +237,22 @@ std::string text(double v) {
 
 Json randomModules(std::mt19937& random, int count) {
     std::uniform_real_distribution<double> u(0, 1);
-    Json::Array rows;
+    Json rows = Json::array();
     for (int i = 0; i < count; ++i) {
         const double kailu = 20 + 80 * u(random);
         const double mpp = kailu * (0.7 + 0.2 * u(random));
-        rows.emplace_back(Json::Object{{"product_name", "Random"},
-                                       {"strings_type", "R" + std::to_string(i)},
-                                       {"power", text(50 + 450 * u(random))},
-                                       {"MPP_V", text(mpp)},
-                                       {"mpp_i", "8"},
-                                       {"kailu_V", text(kailu)},
-                                       {"duanlu_i", text(2 + 13 * u(random))},
-                                       {"area", text(1 + u(random))},
-                                       {"kailu_kx", text(-0.2 - 0.3 * u(random))},
-                                       {"mpp_mx", text(-mpp * (3 + 2 * u(random)))}});
+        rows.push_back(Json{{"product_name", "Random"},
+                            {"strings_type", "R" + std::to_string(i)},
+                            {"power", text(50 + 450 * u(random))},
+                            {"MPP_V", text(mpp)},
+                            {"mpp_i", "8"},
+                            {"kailu_V", text(kailu)},
+                            {"duanlu_i", text(2 + 13 * u(random))},
+                            {"area", text(1 + u(random))},
+                            {"kailu_kx", text(-0.2 - 0.3 * u(random))},
+                            {"mpp_mx", text(-mpp * (3 + 2 * u(random)))}});
     }
-    return Json(std::move(rows));
+    return rows;
 }
 
 // Every (p, n) in 1 ... 100 judged as the page judges a string: all six marks and the ratio.
@@ -280,16 +280,16 @@ std::vector<TProposal> everyGreenPair(const TModuleData& module, const TStringDe
 TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMissing) {
     std::mt19937 random(2024);
     const Json inverters = seedInverters();
-    ASSERT_EQ(inverters.asArray().size(), DesignWorkflow::inverterModels().size());
+    ASSERT_EQ(inverters.size(), DesignWorkflow::inverterModels().size());
     constexpr int kModules = 12;
     int proposalsApplied = 0;
     for (const std::string& model : DesignWorkflow::inverterModels()) {
         SCOPED_TRACE(model);
         Json catalogue = standardCatalogue();
-        catalogue.asObject()["inverters"] = inverters;
-        Json::Array& modules = catalogue.asObject()["modules"].asArray();
+        catalogue["inverters"] = inverters;
+        Json& modules = catalogue["modules"];
         const Json added = randomModules(random, kModules);
-        for (const Json& m : added.asArray()) modules.push_back(m);
+        for (const Json& m : added) modules.push_back(m);
         Harness h(catalogue);
         openStrings(h);
         h.choose("ComboBox17", model);
