@@ -11,6 +11,7 @@
 #include "engine/number_format.h"
 #include "i18n/dictionary.h"
 #include "i18n/language_setting.h"
+#include "report/design_details.h"
 #include "report/init_report.h"
 #include "report/report_data.h"
 #include "report/report_preview.h"
@@ -20,6 +21,7 @@
 #include "ui/message_boxes.h"
 #include "ui/module_entry_dialog.h"
 #include "ui/product_info_dialog.h"
+#include "ui/report_setting.h"
 #include "ui/site_model_setting.h"
 #include "ui/user_guide.h"
 #include "workflow/design_document.h"
@@ -67,11 +69,14 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         juv::MainWindow window(workflow);
-        // The report is filled anew from the pages at every "Print".
+        // The report is filled anew from the pages at every "Print", its second page
+        // dated that day.
         juv::ReportData report;
+        juv::UserDetailsPrintSetting printDetails;
         workflow.onPrint = [&] {
             juv::InitReport(report, workflow);
-            juv::showReportPreview(report, texts, &window);
+            report.setDetails(juv::fillDesignDetails(workflow, juv::todayIso()));
+            juv::showReportPreview(report, texts, &window, &printDetails);
         };
         // Catalogue maintenance: built in, but the window keeps its menu hidden.
         workflow.onNewInverter = [&] { juv::openInverterEntry(&window, catalogue, texts); };

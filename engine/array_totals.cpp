@@ -53,4 +53,16 @@ double yearlyYield(const TStringDesign& a, const TStringDesign& b, const TString
     return (a.YearlyEnergy + b.YearlyEnergy + c.YearlyEnergy) * maxEfficiency;
 }
 
+std::array<double, 12> monthlyYield(const TStringDesign& a, const TStringDesign& b,
+                                    const TStringDesign& c, double maxEfficiency) {
+    std::array<double, 12> months{};
+    for (std::size_t m = 0; m < 12; ++m) {
+        double strings = 0;
+        for (const TStringDesign* s : {&a, &b, &c})
+            strings += s->StringPower * s->MonthlyEnergy[m] / 1000;
+        months[m] = strings * maxEfficiency;
+    }
+    return months;
+}
+
 }  // namespace juv

@@ -50,4 +50,11 @@ double yearlyEnergy(const TStringDesign& string);
 double yearlyYield(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
                    double maxEfficiency);
 
+// The plant's energy of each month [kWh], January first: each string's StringPower [W]
+// times its temperature-corrected MonthlyEnergy [kWh/kWp], times the inverter's maximum
+// efficiency [fraction]. The twelve add up to yearlyYield of strings whose YearlyEnergy is
+// current.
+std::array<double, 12> monthlyYield(const TStringDesign& a, const TStringDesign& b,
+                                    const TStringDesign& c, double maxEfficiency);
+
 }  // namespace juv

@@ -155,4 +155,11 @@ std::string formatFixed(double value, int decimals) {
     return out;
 }
 
+std::string formatSigned(double value, int decimals) {
+    const std::string text = formatFixed(value, decimals);
+    // NAN and INF have no digit either
+    if (text.front() == '-' || text.find_first_of("123456789") == std::string::npos) return text;
+    return "+" + text;
+}
+
 }  // namespace juv

@@ -16,6 +16,10 @@ std::string formatGeneral(double value);
 // format shows it (so 0.125 gives "0.13" and 2.675 gives "2.68").
 std::string formatFixed(double value, int decimals);
 
+// A fixed pattern with its sign always written: "+12.50", "-0.30", and "0.00" for a value
+// that rounds to zero. For margins, whose sign says on which side of a limit a value lies.
+std::string formatSigned(double value, int decimals);
+
 // The shortest text in plain decimal notation that reads back as `value`, with "."
 // whatever the locale and never an exponent ("3.3", "450", "0.0000001"): the form
 // the catalogue stores numbers in.

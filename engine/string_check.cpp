@@ -101,6 +101,25 @@ std::array<TComparison, 6> compareValues(const TStringValues& values,
     return compareFigures(values, limits);
 }
 
+TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& limits,
+                           TStringCheck which) {
+    switch (which) {
+        case scCurrent:
+            return {string.Current, limits.MaxDCCurrent, false};
+        case scKailu25:
+            return {string.Kailu25, limits.MaxDCVoltage, false};
+        case scKailu10:
+            return {string.Kailu10, limits.MaxDCVoltage, false};
+        case scMPP15:
+            return {string.MPP15, limits.MinMPPVoltage, true};
+        case scMPP50:
+            return {string.MPP50, limits.MinMPPVoltage, true};
+        case scMPP70:
+            break;
+    }
+    return {string.MPP70, limits.MinMPPVoltage, true};
+}
+
 TCheckMark& markOf(TStringDesign& string, TStringCheck which) {
     switch (which) {
         case scCurrent:

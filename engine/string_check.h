@@ -64,6 +64,19 @@ std::array<TComparison, 6> compareString(const TStringDesign& string,
 std::array<TComparison, 6> compareValues(const TStringValues& values,
                                          const TInverterLimits& limits);
 
+// What one comparison compares: the string's figure and the inverter's limit it must keep,
+// a lower limit for the MPP voltages, an upper one for the others.
+struct TCheckFigures {
+    double value = 0;
+    double limit = 0;
+    bool lowerLimit = false;
+    // How far the value keeps inside its limit; negative when it passes it. Zero passes,
+    // as in the comparison.
+    double margin() const { return lowerLimit ? value - limit : limit - value; }
+};
+TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& limits,
+                           TStringCheck which);
+
 // The mark field of the string that a comparison sets.
 TCheckMark& markOf(TStringDesign& string, TStringCheck which);
 

@@ -8,16 +8,18 @@ namespace juv {
 const std::vector<StringCheckRow>& stringCheckRows() {
     using S = StringControls;
     static const std::vector<StringCheckRow> rows{
-        {"MPP-voltage of string at 15Deg.C", &S::mpp15, &S::markMPP15},
-        {"MPP-voltage of string at 50Deg.C", &S::mpp50, &S::markMPP50},
-        {"MPP-voltage of string at 70Deg.C", &S::mpp70, &S::markMPP70},
-        {"Min.MPP-voltage,selected gride voltage[V]", &S::mppMin, nullptr},
-        {"Open-circuit voltage of string at -10Deg.C", &S::kailu10, &S::markKailu10},
-        {"Open-circuit voltage of string at 25Deg.C", &S::kailu25, &S::markKailu25},
-        {"Max.inverter DC voltage permitted[V]", &S::kailuMax, nullptr},
-        {"Max.current of PV-generator[A]", &S::current, &S::markCurrent},
-        {"Max.DC current permitted[A]", &S::currentMax, nullptr},
-        {"String power(input)[W]", &S::power, nullptr},
+        {"MPP-voltage of string at 15Deg.C", &S::mpp15, &S::markMPP15, &S::mppMin, scMPP15},
+        {"MPP-voltage of string at 50Deg.C", &S::mpp50, &S::markMPP50, &S::mppMin, scMPP50},
+        {"MPP-voltage of string at 70Deg.C", &S::mpp70, &S::markMPP70, &S::mppMin, scMPP70},
+        {"Min.MPP-voltage,selected gride voltage[V]", &S::mppMin, nullptr, nullptr, scMPP15},
+        {"Open-circuit voltage of string at -10Deg.C", &S::kailu10, &S::markKailu10, &S::kailuMax,
+         scKailu10},
+        {"Open-circuit voltage of string at 25Deg.C", &S::kailu25, &S::markKailu25, &S::kailuMax,
+         scKailu25},
+        {"Max.inverter DC voltage permitted[V]", &S::kailuMax, nullptr, nullptr, scKailu10},
+        {"Max.current of PV-generator[A]", &S::current, &S::markCurrent, &S::currentMax, scCurrent},
+        {"Max.DC current permitted[A]", &S::currentMax, nullptr, nullptr, scCurrent},
+        {"String power(input)[W]", &S::power, nullptr, nullptr, scCurrent},
     };
     return rows;
 }
@@ -79,22 +81,34 @@ std::vector<std::string> grouped(const std::vector<const MarkedCheck*>& checks,
 
 }  // namespace
 
-CheckVerdict checkVerdict(const PageModel& page,
-                          const std::function<std::string(const std::string&)>& tr) {
-    std::vector<const MarkedCheck*> danger, marked;
+std::vector<CheckVerdict> checkFindings(const PageModel& page,
+                                        const std::function<std::string(const std::string&)>& tr) {
+    std::vector<const MarkedCheck*> danger, warning;
     for (const MarkedCheck& check : markedChecks()) {
         const TCheckMark mark = page.control(check.mark).mark;
-        if (mark == cmWarning || mark == cmDanger) marked.push_back(&check);
-        if (mark == cmDanger && check.kind == MarkedCheck::StringCheck) danger.push_back(&check);
+        if (mark == cmDanger && check.kind == MarkedCheck::StringCheck)
+            danger.push_back(&check);
+        else if (mark == cmWarning || mark == cmDanger)
+            warning.push_back(&check);
     }
-    CheckVerdict verdict;
-    if (marked.empty()) return verdict;
-    const bool inDanger = !danger.empty();
-    verdict.level = inDanger ? CheckVerdict::Danger : CheckVerdict::Warning;
-    verdict.heading = tr(inDanger ? "System in danger.Please check your dimensioning!"
-                                  : "Please check the marked values of the design:");
-    verdict.checks = grouped(inDanger ? danger : marked, tr);
-    return verdict;
+    std::vector<CheckVerdict> findings;
+    if (!danger.empty())
+        findings.push_back({CheckVerdict::Danger,
+                            tr("System in danger.Please check your dimensioning!"),
+                            grouped(danger, tr)});
+    if (!warning.empty())
+        findings.push_back({CheckVerdict::Warning,
+                            tr("Please check the marked values of the design:"),
+                            grouped(warning, tr)});
+    return findings;
+}
+
+CheckVerdict checkVerdict(const PageModel& page,
+                          const std::function<std::string(const std::string&)>& tr) {
+    // In danger the band names the checks in danger only; else every marked check, which
+    // are then exactly the warnings.
+    std::vector<CheckVerdict> findings = checkFindings(page, tr);
+    return findings.empty() ? CheckVerdict{} : std::move(findings.front());
 }
 
 }  // namespace juv

@@ -35,6 +35,11 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
+bool reportedString(const PageModel& page, StringId s) {
+    const StringControls& inputs = DesignWorkflow::stringControls()[s];
+    return page.text(inputs.stringsInput) != "0" && page.text(inputs.perStringInput) != "0";
+}
+
 void InitReport(ReportData& report, const PageModel& page, const TDesignProject& design,
                 const CaptionLookup& tr) {
     auto caption = [&](const char* field, const char* designed) {
@@ -77,8 +82,7 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const ReportColumn& col = kColumns[i];
         const StringControls& inputs = DesignWorkflow::stringControls()[i];
-        const bool used =
-            page.text(inputs.stringsInput) != "0" && page.text(inputs.perStringInput) != "0";
+        const bool used = reportedString(page, static_cast<StringId>(i));
         for (const char* field :
              {col.line, col.name, col.info, col.voltageCaption, col.voltage, col.currentCaption,
               col.current, col.powerCaption, col.power, col.stringsCaption, col.strings,

@@ -7,10 +7,9 @@
 #include "engine/design_state.h"
 #include "engine/page_model.h"
 #include "report/report_data.h"
+#include "workflow/design_workflow.h"
 
 namespace juv {
-
-class DesignWorkflow;
 
 // The user text for a designed English caption.
 using CaptionLookup = std::function<std::string(const std::string& designed)>;
@@ -19,6 +18,9 @@ using CaptionLookup = std::function<std::string(const std::string& designed)>;
 // danger text in red or the warning text, and below it the checks it names.
 inline constexpr const char* kVerdictHeadingField = "Check_Verdict";
 inline constexpr const char* kVerdictChecksField = "Check_List";
+
+// Whether the report prints a string: neither of its counts reads "0".
+bool reportedString(const PageModel& page, StringId s);
 
 // Writes every field of the report: captions in the current language, values as
 // the pages show them, the three module values of each string from its module

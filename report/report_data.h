@@ -1,6 +1,7 @@
-// What the report page holds between prints: the text and visibility of every
-// field and the picture of each picture field. Fields are found by name without
-// regard to letter case, as the filling step asks for some of them in another case.
+// What the report holds between prints: the text and visibility of every field of the
+// first page and the picture of each picture field, and the second page when it is printed. Fields
+// are found by name without regard to letter case, as the filling step asks for some of them in
+// another case.
 #pragma once
 
 #include <QByteArray>
@@ -8,8 +9,10 @@
 #include <QString>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "report/design_details.h"
 #include "report/report_template.h"
 
 namespace juv {
@@ -40,11 +43,17 @@ public:
     // Replaces the picture of a picture field with encoded image bytes (JPEG, PNG ...).
     void setPicture(std::string_view name, const QByteArray& bytes);
 
+    // The second page, "Design details"; without it the report is its first page alone.
+    const std::optional<DesignDetails>& details() const { return details_; }
+    void setDetails(std::optional<DesignDetails> details) { details_ = std::move(details); }
+    int pageCount() const { return details_ ? 2 : 1; }
+
 private:
     ReportFieldState& mutableField(std::string_view name);
     size_t indexOf(std::string_view name) const;
 
     std::vector<ReportFieldState> fields_;  // parallel to reportFields()
+    std::optional<DesignDetails> details_;
 };
 
 }  // namespace juv

@@ -1,6 +1,7 @@
 #include "report/report_preview.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,14 +15,19 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "report/report_render.h"
 
 namespace juv {
 
 ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, const UserTexts& texts,
-                                         QWidget* parent)
-    : QDialog(parent), report_(report), texts_(texts), printer_(QPrinter::HighResolution) {
+                                         QWidget* parent, DetailsPrintSetting* setting)
+    : QDialog(parent),
+      report_(report),
+      texts_(texts),
+      printer_(QPrinter::HighResolution),
+      setting_(setting) {
     setWindowTitle(text("Report preview"));
     printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                        QMarginsF(ReportPaper::margin, ReportPaper::margin,
@@ -76,6 +82,16 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, const UserTex
     add(icon(QStyle::SP_MediaSkipForward), "Last page",
         [this] { preview_->setCurrentPage(preview_->pageCount()); });
     bar->addSeparator();
+    detailsBox_ = new QCheckBox(text("Print design details"), bar);
+    detailsBox_->setObjectName(QStringLiteral("PrintDetails"));
+    detailsBox_->setChecked(setting_ == nullptr || setting_->load());
+    detailsBox_->setEnabled(report_.details().has_value());
+    connect(detailsBox_, &QCheckBox::toggled, this, [this](bool on) {
+        if (setting_ != nullptr) setting_->store(on);
+        preview_->updatePreview();
+    });
+    bar->addWidget(detailsBox_);
+    bar->addSeparator();
     add(icon(QStyle::SP_DialogCloseButton), "Close", [this] { accept(); });
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -120,9 +136,20 @@ void ReportPreviewDialog::paintPages(QPrinter* printer) {
     // The painter starts at the paper's corner on a full-page printer, else at the
     // margins the page setup gives.
     const QMarginsF margins = printer->pageLayout().margins(QPageLayout::Millimeter);
-    paintReport(painter, report_,
-                printer->fullPage() ? QPointF(margins.left(), margins.top()) : QPointF(0, 0));
+    const QPointF origin =
+        printer->fullPage() ? QPointF(margins.left(), margins.top()) : QPointF(0, 0);
+    const ReportData report = printed();
+    for (int page = 0; page < report.pageCount(); ++page) {
+        if (page > 0 && !printer->newPage()) break;
+        paintReportPage(painter, report, page, origin);
+    }
     painter.end();
+}
+
+ReportData ReportPreviewDialog::printed() const {
+    ReportData report = report_;
+    if (!detailsBox_->isChecked()) report.setDetails(std::nullopt);
+    return report;
 }
 
 void ReportPreviewDialog::showPageNumber() {
@@ -167,17 +194,23 @@ void ReportPreviewDialog::saveFile(const char* title, const QString& proposed, c
 void ReportPreviewDialog::saveAsPdf() {
     saveFile("Save as PDF", QStringLiteral("report.pdf"), "PDF files (*.pdf)",
              QStringLiteral(".pdf"),
-             [this](const QString& file) { return writeReportPdf(report_, file); });
+             [this](const QString& file) { return writeReportPdf(printed(), file); });
 }
 
 void ReportPreviewDialog::exportImage() {
     saveFile("Export as picture", QStringLiteral("report.png"), "PNG pictures (*.png)",
-             QStringLiteral(".png"),
-             [this](const QString& file) { return saveReportImage(report_, file); });
+             QStringLiteral(".png"), [this](const QString& file) {
+                 // the page the preview shows
+                 const ReportData report = printed();
+                 const int page =
+                     std::clamp(preview_->currentPage() - 1, 0, report.pageCount() - 1);
+                 return saveReportImage(report, file, 150, page);
+             });
 }
 
-void showReportPreview(const ReportData& report, const UserTexts& texts, QWidget* parent) {
-    ReportPreviewDialog dialog(report, texts, parent);
+void showReportPreview(const ReportData& report, const UserTexts& texts, QWidget* parent,
+                       DetailsPrintSetting* setting) {
+    ReportPreviewDialog dialog(report, texts, parent, setting);
     dialog.exec();
 }
 

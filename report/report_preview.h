@@ -10,18 +10,28 @@
 #include "engine/ports.h"
 #include "report/report_data.h"
 
+class QCheckBox;
 class QLabel;
 class QPrintPreviewWidget;
 
 namespace juv {
 
+// Where the choice "Print design details" of the preview is kept between runs.
+class DetailsPrintSetting {
+public:
+    virtual ~DetailsPrintSetting() = default;
+    virtual bool load() const = 0;  // on when nothing is kept yet
+    virtual bool store(bool on) = 0;
+};
+
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
-    // Keeps a copy of the page as filled now; later changes do not reach it. `texts`
-    // must outlive the dialog.
-    ReportPreviewDialog(const ReportData& report, const UserTexts& texts,
-                        QWidget* parent = nullptr);
+    // Keeps a copy of the report as filled now; later changes do not reach it. `texts`
+    // and `setting` must outlive the dialog; without a setting the details are printed
+    // and the choice lasts as long as the dialog.
+    ReportPreviewDialog(const ReportData& report, const UserTexts& texts, QWidget* parent = nullptr,
+                        DetailsPrintSetting* setting = nullptr);
 
     // The size the preview asks for, cut to what the screen has room for.
     static constexpr int kWishedWidth = 1120;
@@ -29,6 +39,11 @@ public:
 
     QPrinter& printer() { return printer_; }
     QPrintPreviewWidget* preview() const { return preview_; }
+    // "Print design details": the second page is shown, printed and saved while it is
+    // checked; it is disabled for a report without that page.
+    QCheckBox* detailsBox() const { return detailsBox_; }
+    // The report as it prints now: without its second page while that is left out.
+    ReportData printed() const;
 
     void print();
     void pageSetup();
@@ -50,9 +65,12 @@ private:
     QPrinter printer_;  // the system's default printer until the user picks another
     QPrintPreviewWidget* preview_ = nullptr;
     QLabel* pageNumber_ = nullptr;
+    QCheckBox* detailsBox_ = nullptr;
+    DetailsPrintSetting* setting_ = nullptr;
 };
 
 // Lays out the page and shows the preview modally; returns when it is closed.
-void showReportPreview(const ReportData& report, const UserTexts& texts, QWidget* parent);
+void showReportPreview(const ReportData& report, const UserTexts& texts, QWidget* parent,
+                       DetailsPrintSetting* setting = nullptr);
 
 }  // namespace juv

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <memory>
 
+#include "report/details_render.h"
 #include "report/picture_decode.h"
 #include "report/report_artwork.h"
 
@@ -25,16 +26,8 @@ constexpr double kPixel = 25.4 / 96;  // [mm]
 constexpr double kGapX = 2 * kPixel;  // text inset from the field's left and right [mm]
 constexpr double kGapY = 1 * kPixel;  // text inset from the field's top [mm]
 
-// Arial, or its metric twin; characters neither has (Chinese, full-width signs such
-// as "～") come from the CJK font, so the Latin part of a text keeps Arial.
 QFont fieldFont(const ReportField& field, double pointSize, QPaintDevice* device) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("WenQuanYi Zen Hei")});
-    font.setPointSizeF(pointSize);
-    font.setBold(field.is(fsBold));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return QFont(font, device);
+    return reportFont(pointSize, field.is(fsBold), device);
 }
 
 QString withLineSeparators(QString text) {
@@ -193,6 +186,18 @@ void paintPicture(QPainter& painter, const ReportField& field, const ReportField
 
 }  // namespace
 
+// Characters that Arial lacks (Chinese, full-width signs such as "～") come from the CJK
+// font, so the Latin part of a text keeps Arial.
+QFont reportFont(double pointSize, bool bold, QPaintDevice* device) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("WenQuanYi Zen Hei")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return QFont(font, device);
+}
+
 void paintReport(QPainter& painter, const ReportData& report, QPointF printableOrigin) {
     const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
     painter.save();
@@ -213,7 +218,15 @@ void paintReport(QPainter& painter, const ReportData& report, QPointF printableO
     painter.restore();
 }
 
-QImage renderReportImage(const ReportData& report, double dpi) {
+void paintReportPage(QPainter& painter, const ReportData& report, int page,
+                     QPointF printableOrigin) {
+    if (page == 1 && report.details())
+        paintDetails(painter, *report.details(), printableOrigin);
+    else
+        paintReport(painter, report, printableOrigin);
+}
+
+QImage renderReportImage(const ReportData& report, double dpi, int page) {
     const int dots = qRound(dpi);
     QImage image(qRound(ReportPaper::width / 25.4 * dots),
                  qRound(ReportPaper::height / 25.4 * dots), QImage::Format_RGB32);
@@ -221,7 +234,7 @@ QImage renderReportImage(const ReportData& report, double dpi) {
     image.setDotsPerMeterY(qRound(dots / 0.0254));
     image.fill(Qt::white);
     QPainter painter(&image);
-    paintReport(painter, report);
+    paintReportPage(painter, report, page);
     painter.end();
     return image;
 }
@@ -243,15 +256,19 @@ bool writeReportPdf(const ReportData& report, const QString& file) {
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     paintReport(painter, report);
+    if (report.details()) {
+        if (!writer.newPage()) return false;
+        paintDetails(painter, *report.details());
+    }
     if (!painter.end()) return false;
     QSaveFile out(file);
     return out.open(QIODevice::WriteOnly) && out.write(pdf) == pdf.size() && out.commit();
 }
 
-bool saveReportImage(const ReportData& report, const QString& file, double dpi) {
+bool saveReportImage(const ReportData& report, const QString& file, double dpi, int page) {
     QSaveFile out(file);
-    return out.open(QIODevice::WriteOnly) && renderReportImage(report, dpi).save(&out, "PNG") &&
-           out.commit();
+    return out.open(QIODevice::WriteOnly) &&
+           renderReportImage(report, dpi, page).save(&out, "PNG") && out.commit();
 }
 
 QRectF laidOutTextRect(const ReportData& report, const ReportField& field) {

@@ -2,6 +2,7 @@
 // into an image.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -11,22 +12,32 @@
 
 namespace juv {
 
-// Paints the page. The painter's origin is the paper's top-left corner;
+// The report's font: Arial, or its metric twin; characters neither has (Chinese,
+// full-width signs) come from the CJK font.
+QFont reportFont(double pointSize, bool bold, QPaintDevice* device);
+
+// Paints the first page. The painter's origin is the paper's top-left corner;
 // `printableOrigin` is where the printable area starts, in millimetres (the
 // template's 10 mm margins unless a page setup moved them). Sizes follow the
 // painter's device resolution.
 void paintReport(QPainter& painter, const ReportData& report,
                  QPointF printableOrigin = {ReportPaper::margin, ReportPaper::margin});
 
-// The whole A4 sheet at `dpi` dots per inch on white.
-QImage renderReportImage(const ReportData& report, double dpi = 150);
+// Paints page `page` (0 the first, 1 the design details when the report has them).
+void paintReportPage(QPainter& painter, const ReportData& report, int page,
+                     QPointF printableOrigin = {ReportPaper::margin, ReportPaper::margin});
 
-// Writes the page as a one-page A4 PDF with text and vector drawings. False when
-// the file cannot be written.
+// The whole A4 sheet of page `page` at `dpi` dots per inch on white.
+QImage renderReportImage(const ReportData& report, double dpi = 150, int page = 0);
+
+// Writes the report as an A4 PDF with text and vector drawings: the first page, and the
+// design details as the second when the report has them. False when the file cannot be
+// written.
 bool writeReportPdf(const ReportData& report, const QString& file);
 
-// Writes the whole sheet as a PNG picture at `dpi`. False when the file cannot be written.
-bool saveReportImage(const ReportData& report, const QString& file, double dpi = 150);
+// Writes the whole sheet of page `page` as a PNG picture at `dpi`. False when the file
+// cannot be written.
+bool saveReportImage(const ReportData& report, const QString& file, double dpi = 150, int page = 0);
 
 // Where a text field's current text lands, in millimetres from the printable
 // area's top-left corner: the box of its shown lines from the first to the last

@@ -12,14 +12,6 @@ namespace juv {
 
 namespace {
 
-const char* const kRowCaptions[] = {"Materials",
-                                    "Single cable lenth[m]",
-                                    "Cable cross-section[mm2]",
-                                    "Cable resistance[ohm]",
-                                    "Voltage drop[V]",
-                                    "Total power loss[W]",
-                                    kLossRateCaption};
-
 // The group box of one run; `rows` receives the widget of each of its seven rows.
 QGroupBox* cableGroup(const PageBuilder& b, const CableControls& c, const char* caption,
                       std::vector<QWidget*>& rows) {
@@ -66,7 +58,7 @@ QWidget* buildCablingPage(const PageBuilder& b) {
             grid->addWidget(box, row + 1, 1 + i);
             if (i == 0)
                 for (size_t r = 0; r < rows.size(); ++r)
-                    column->addCaption(b.tr(kRowCaptions[r]), rows[r]);
+                    column->addCaption(b.tr(kCableRowCaptions[r]), rows[r]);
         }
     };
     panel(0, "DC-Side", 0, 3);

@@ -6,49 +6,12 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "report/inverter_sheet.h"
 #include "ui/pages.h"
 
 namespace juv {
 
 namespace {
-
-struct SheetRow {
-    const char* caption;
-    const char* value;
-};
-struct SheetBlock {
-    const char* heading;
-    std::vector<SheetRow> rows;
-};
-
-const std::vector<SheetBlock>& dataSheet() {
-    static const std::vector<SheetBlock> blocks{
-        {"Inverter Data",
-         {{"Allowed  temperature [Deg.C]", "Label93"},
-          {"Protection type", "Label94"},
-          {"Noise level [dB]", "Label95"},
-          {"Communication interfaces", "Label96"},
-          {"Isolation type ", "Label97"},
-          {"Dimensions[mm*mm*mm]", "Label98"},
-          {"Weight[kg]", "Label99"}}},
-        {"DC Data",
-         {{"Max. PV-generator power [KW]", "Label113"},
-          {"Max. DC Voltage  [V]", "Label114"},
-          {"MPPT voltage range [V] ", "Label115"},
-          {"Max. DC current [A] ", "Label116"},
-          {"Wiring connect type", "Label117"}}},
-        {"AC Data",
-         {{"Rated AC power [KW] ", "Label135"},
-          {"Max.AC power[KW]", "Label47"},
-          {"Grid voltage range [V]", "Label136"},
-          {"Grid frequency range [Hz]", "Label137"},
-          {"THD at rated output ", "Label138"},
-          {"Power factor ", "Label139"}}},
-        {"Efficiency",
-         {{"Max. efficiency ", "Label150"}, {"Euro efficiency (at nom) ", "Label151"}}},
-    };
-    return blocks;
-}
 
 constexpr int kLeftColumnWidth = 246;
 
@@ -99,11 +62,11 @@ QWidget* buildInverterPage(const PageBuilder& b) {
     columns->addLayout(sheet, 1);
     QList<QWidget*> captions;
     int r = 0;
-    for (const SheetBlock& block : dataSheet()) {
+    for (const DataSheetBlock& block : inverterDataSheet()) {
         if (r > 0) sheet->setRowMinimumHeight(r++, 4);
         sheet->addWidget(b.heading(block.heading), r++, 0, 1, 2);
         sheet->addWidget(b.separator(), r++, 0, 1, 2);
-        for (const SheetRow& row : block.rows) {
+        for (const DataSheetRow& row : block.rows) {
             QLabel* caption = b.caption(row.caption);
             captions << caption;
             QLabel* value = b.value(row.value);

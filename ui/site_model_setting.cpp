@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
+
+#include "ui/user_settings.h"
 
 namespace juv {
 
@@ -11,9 +12,7 @@ namespace {
 const char* const kKey = "SiteModel/Model";
 }
 
-UserSiteModelSetting::UserSiteModelSetting()
-    : file_(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-            QStringLiteral("/settings.ini")) {}
+UserSiteModelSetting::UserSiteModelSetting() : file_(userSettingsFile()) {}
 
 UserSiteModelSetting::UserSiteModelSetting(const QString& file) : file_(file) {}
 

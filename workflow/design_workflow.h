@@ -66,6 +66,7 @@ public:
     TDesignProject& design() { return design_; }
     const TDesignProject& design() const { return design_; }
     ApplicationState& app() { return app_; }
+    const ApplicationState& app() const { return app_; }
     // What fits: ranges, inverter table, proposals, module search.
     SizingAssistant& sizing() { return *sizing_; }
 

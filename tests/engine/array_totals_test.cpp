@@ -189,5 +189,27 @@ TEST(StringEnergy, YearlyEnergyAndYield) {
     EXPECT_NEAR(yearlyYield(a, b, c, 0.97), 5820.0, 0.05);  // 6000 * 0.97
 }
 
+TEST(StringEnergy, MonthlyYieldOfThePlantAddsUpToTheYearlyYield) {
+    TStringDesign a, b, c;
+    a.StringPower = 2000;
+    a.EnergyCoefficient = -0.33;
+    KKK(a, kMonthTemp, kMonthEnergy);
+    b.StringPower = 1000;
+    KKK(b, kMonthTemp, kMonthEnergy);  // coefficient 0: the site's energy
+    c.StringPower = 0;                 // unused: adds nothing, whatever its months hold
+    c.MonthlyEnergy.fill(500);
+    for (TStringDesign* s : {&a, &b, &c}) s->YearlyEnergy = yearlyEnergy(*s);
+
+    const std::array<double, 12> months = monthlyYield(a, b, c, 0.9);
+    // January: (2 * 51.65 + 1 * 50) * 0.9 = 137.97; July: (2 * 130.76 + 140) * 0.9 = 361.368
+    EXPECT_NEAR(months[0], 137.97, 1e-9);
+    EXPECT_NEAR(months[6], 361.368, 1e-9);
+    double sum = 0;
+    for (const double m : months) sum += m;
+    // (2 * 1064.195 + 1100) * 0.9 = 2905.551
+    EXPECT_NEAR(sum, yearlyYield(a, b, c, 0.9), 1e-9);
+    EXPECT_NEAR(sum, 2905.551, 1e-9);
+}
+
 }  // namespace
 }  // namespace juv

@@ -68,6 +68,24 @@ TEST(NumberFormat, FixedPatternsRoundHalfAwayFromZeroOnTheShownDecimal) {
         EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value << " / " << c.decimals;
 }
 
+TEST(NumberFormat, SignedPatternWritesThePlusAndNeverASignedZero) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5, 2, "+12.50"},     {-0.3, 2, "-0.30"},
+        {0, 2, "0.00"},          {0.004, 2, "0.00"},
+        {-0.004, 2, "0.00"},     {0.005, 2, "+0.01"},
+        {-99.995, 2, "-100.00"}, {1e16, 0, "+10000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatSigned(c.value, c.decimals), c.text) << c.value << " / " << c.decimals;
+    setDecimalSeparator(',');
+    EXPECT_EQ(formatSigned(1.25, 1), "+1,3");
+    setDecimalSeparator('.');
+}
+
 TEST(NumberFormat, DecimalSeparatorFollowsTheLocaleSetting) {
     setDecimalSeparator(',');
     EXPECT_EQ(formatGeneral(3.3), "3,3");

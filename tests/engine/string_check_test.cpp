@@ -283,6 +283,17 @@ TEST_P(StringMarksTest, ComparisonsInOrderAndAdvice) {
     EXPECT_EQ(stringAdvice(c.string, c.limits), c.advice);
 }
 
+// The margin a report prints beside each check agrees with its mark: negative exactly
+// when the check fails, zero at the limit (which passes).
+TEST_P(StringMarksTest, MarginIsNegativeExactlyWhereTheCheckFails) {
+    const MarksCase& c = GetParam();
+    for (const TComparison& cmp : compareString(c.string, c.limits)) {
+        SCOPED_TRACE(cmp.which);
+        const TCheckFigures f = checkFigures(c.string, c.limits, cmp.which);
+        EXPECT_EQ(f.margin() < 0, cmp.mark != cmOk) << f.value << " / " << f.limit;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, StringMarksTest, ::testing::ValuesIn(kMarksCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -297,6 +308,28 @@ TEST(StringMarks, MarkOfSetsTheMatchingField) {
     EXPECT_EQ(s.MPP15Mark, cmOk);
     EXPECT_EQ(s.MPP50Mark, cmOk);
     EXPECT_EQ(s.MPP70Mark, cmWarning);
+}
+
+TEST(StringMarks, CheckFiguresPairEachValueWithItsLimit) {
+    const TInverterLimits l = limits(17, 600, 250);
+    const struct {
+        TStringCheck which;
+        double value, limit, margin;
+    } cases[] = {
+        {scCurrent, 8.5, 17, 8.5},         // 17 - 8.5
+        {scKailu25, 360, 600, 240},        // 600 - 360
+        {scKailu10, 401.58, 600, 198.42},  // 600 - 401.58
+        {scMPP15, 311.88, 250, 61.88},     // 311.88 - 250: a lower limit
+        {scMPP50, 270.30, 250, 20.30},     // 270.30 - 250
+        {scMPP70, 246.54, 250, -3.46},     // 246.54 - 250: below it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.which);
+        const TCheckFigures f = checkFigures(kTen, l, c.which);
+        EXPECT_EQ(f.value, c.value);
+        EXPECT_EQ(f.limit, c.limit);
+        EXPECT_NEAR(f.margin(), c.margin, 1e-9);
+    }
 }
 
 // From module data to marks: the worked example of the check.

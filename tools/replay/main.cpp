@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     juv::DesignDocument document(workflow, catalogue, messages);
     player.document = &document;
     // {"print": file}: the report filled exactly as "Print" fills it, written as PDF.
-    player.print = [&workflow](const std::string& file) { juv::printReport(workflow, file); };
+    player.print = [&workflow](const std::string& file, bool details) {
+        juv::printReport(workflow, file, details);
+    };
     try {
         player.play(scenario);
     } catch (const juv::ScenarioError& e) {

@@ -81,8 +81,14 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         for (const auto& item : page.menuItems())
             if (item.caption == "Print" && !item.menu.empty()) enabled = item.enabled;
         if (!enabled) throw ScenarioError(index, "\"Print\" is disabled");
+        bool details = true;
+        if (step.contains("details")) {
+            if (!step["details"].is_boolean())
+                throw ScenarioError(index, "\"details\" must be true or false");
+            details = step["details"].get<bool>();
+        }
         if (!print) throw ScenarioError(index, "printing is not available here");
-        print(file);
+        print(file, details);
     } else if (step.contains("save") || step.contains("open")) {
         const bool save = step.contains("save");
         const std::string& file = need(save ? "save" : "open");

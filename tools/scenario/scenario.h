@@ -47,8 +47,9 @@ public:
     void play(const Json& scenario);
     void playStep(const Json& step, int index);
 
-    // Handles {"print": file}; installed by the tool once the report exists.
-    std::function<void(const std::string& file)> print;
+    // Handles {"print": file} and {"print": file, "details": false}, which leaves the
+    // design details out; installed by the tool once the report exists.
+    std::function<void(const std::string& file, bool details)> print;
     // Handles {"save": file} and {"open": file}. A failed save or open is not a
     // step error: it shows its message, as in the window.
     DesignDocument* document = nullptr;

@@ -58,9 +58,12 @@ int main(int argc, char** argv) {
     window.show();
     juv::ScenarioPlayer player(workflow, messages);
     bool saved = true;
-    player.print = [&](const std::string& file) {
-        const juv::ReportData report = juv::printReport(workflow, file);
+    player.print = [&](const std::string& file, bool details) {
+        const juv::ReportData report = juv::printReport(workflow, file, details);
         saved = juv::renderReportImage(report).save(out.filePath("report.png")) && saved;
+        if (details)
+            saved =
+                juv::renderReportImage(report, 150, 1).save(out.filePath("details.png")) && saved;
     };
     try {
         player.play(scenario);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "i18n/language_setting.h"
+#include "report/design_details.h"
 #include "report/init_report.h"
 #include "report/report_render.h"
 #include "workflow/design_workflow.h"
@@ -67,9 +68,10 @@ const UserTexts& ToolTexts::texts() const {
     return designed_;
 }
 
-ReportData printReport(const DesignWorkflow& workflow, const std::string& file) {
+ReportData printReport(const DesignWorkflow& workflow, const std::string& file, bool details) {
     ReportData report;
     InitReport(report, workflow);
+    if (details) report.setDetails(fillDesignDetails(workflow, todayIso()));
     if (!writeReportPdf(report, QString::fromStdString(file)))
         throw std::runtime_error("cannot write " + file);
     return report;

@@ -45,8 +45,10 @@ private:
     std::optional<DictionaryTexts> translated_;
 };
 
-// The print step: the report filled as "Print" fills it, written to `file` as PDF, and
-// returned. Throws std::runtime_error when the file cannot be written.
-ReportData printReport(const DesignWorkflow& workflow, const std::string& file);
+// The print step: the report filled as "Print" fills it, with the design details of today
+// unless `details` is false, written to `file` as PDF, and returned. Throws
+// std::runtime_error when the file cannot be written.
+ReportData printReport(const DesignWorkflow& workflow, const std::string& file,
+                       bool details = true);
 
 }  // namespace juv

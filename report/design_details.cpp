@@ -1,0 +1,210 @@
+// The filling step of the second page, in the order of the page: head, energy, string
+// checks, cabling, inverter, warnings. Texts the pages show are copied as they are;
+// the figures only this page has (monthly energies, margins) go through the number
+// formats.
+#include "report/design_details.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "engine/array_totals.h"
+#include "engine/number_format.h"
+#include "engine/string_check.h"
+#include "report/design_checks.h"
+#include "report/init_report.h"
+#include "report/inverter_sheet.h"
+#include "workflow/design_workflow.h"
+#include "workflow/sizing_assistant.h"
+
+namespace juv {
+
+namespace {
+
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kStringNames[3] = {"String-A", "String-B", "String-C"};
+
+// The lines of a multi-line display.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) lines.push_back(text.substr(start, end - start));
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+const TStringDesign& stringOf(const TDesignProject& design, int s) {
+    return s == 0 ? design.StringA : s == 1 ? design.StringB : design.StringC;
+}
+
+DetailsHead head(const PageModel& page, const TDesignProject& design, SiteModelKind siteModel,
+                 const std::string& version, const std::string& printDate,
+                 const DetailsLookup& tr) {
+    const TSiteClimate& site = design.Site;
+    return {tr("Design details"),
+            {{tr("Project design unit"), page.text("Edit2")},
+             {tr("Project designer"), page.text("Edit3")},
+             {tr("Date of printing"), printDate},
+             {tr("Country"), site.country},
+             {tr("City"), site.city},
+             {tr("Program version"), version},
+             {tr("Latitude [Degree]"), formatGeneral(site.latitude)},
+             {tr("Height [m]"), formatGeneral(site.height)},
+             {tr("Site model"), tr(siteModel == SiteModelKind::Sky ? "Sky model" : "Classic")}}};
+}
+
+DetailsEnergy energy(const PageModel& page, const TDesignProject& design, const DetailsLookup& tr) {
+    DetailsEnergy e;
+    e.heading = tr("Energy yield");
+    e.chartTitle = tr("Monthly energy yield of the plant [KWh]");
+    e.monthColumn = tr("Month");
+    e.specificColumn = tr("KWh/KWp");
+    e.yieldColumn = tr("Plant energy [KWh]");
+    e.yields =
+        monthlyYield(design.StringA, design.StringB, design.StringC, design.Limits.MaxEfficiency);
+    // Peak power as the pages total it; without modules there is no specific energy.
+    const double peak =
+        arrayTotals(design.StringA, design.StringB, design.StringC, design.Limits).TotalPower /
+        1000;  // [kWp]
+    auto perPeak = [&](double energy) {
+        return peak > 0 ? formatFixed(energy / peak, 2) : std::string();
+    };
+    for (std::size_t m = 0; m < 12; ++m) {
+        e.months[m] = tr(kMonths[m]);
+        e.yieldTexts[m] = formatFixed(e.yields[m], 1);
+        e.specificTexts[m] = perPeak(e.yields[m]);
+    }
+    e.yearCaption = tr("Year");
+    e.yearYield = page.text("Power_Year");
+    e.yearSpecific = perPeak(design.YearlyYield);
+    e.totals = {{tr("PV peak power[KWp]"), page.text("PV_Power")},
+                {tr("Yearly en.yield[KWh]"), e.yearYield},
+                {tr("Specific yield [KWh/KWp]"), e.yearSpecific}};
+    return e;
+}
+
+DetailsStrings strings(const PageModel& page, const TDesignProject& design,
+                       const DetailsLookup& tr) {
+    DetailsStrings d;
+    d.heading = tr("String checks");
+    d.valueColumn = tr("Value");
+    d.limitColumn = tr("Limit");
+    d.marginColumn = tr("Margin");
+    std::vector<const StringCheckRow*> checked;
+    for (const StringCheckRow& row : stringCheckRows())
+        if (row.mark != nullptr) {
+            checked.push_back(&row);
+            d.captions.push_back(tr(row.caption));
+        }
+    for (int s = 0; s < 3; ++s) {
+        const StringControls& c = DesignWorkflow::stringControls()[static_cast<std::size_t>(s)];
+        if (!reportedString(page, static_cast<StringId>(s))) continue;
+        DetailsString out;
+        out.name = tr(kStringNames[s]);
+        out.module = page.text(c.makerList) + "  " + page.text(c.typeList);
+        for (const StringCheckRow* row : checked) {
+            const TCheckFigures f = checkFigures(stringOf(design, s), design.Limits, row->check);
+            out.checks.push_back({page.text(c.*row->value),
+                                  (f.lowerLimit ? "≥ " : "≤ ") + page.text(c.*row->limit),
+                                  formatSigned(f.margin(), 2), page.control(c.*row->mark).mark});
+        }
+        const std::string& range = SizingAssistant::rangeDisplay(static_cast<StringId>(s));
+        if (page.has(range)) out.ranges = linesOf(page.text(range));
+        d.strings.push_back(std::move(out));
+    }
+
+    // The ratio's margin is its distance from the nearer end of the band.
+    d.ratioCaption = tr(kPowerRatioCaption);
+    d.ratio.value = page.text("PowerRate");
+    d.ratio.limit = formatGeneral(kRatioBandLow) + "~" + formatGeneral(kRatioBandHigh) + "%";
+    const TArrayTotals totals =
+        arrayTotals(design.StringA, design.StringB, design.StringC, design.Limits);
+    if (totals.PowerRatio)
+        d.ratio.margin = formatSigned(std::min(*totals.PowerRatio - kRatioBandLow,
+                                               kRatioBandHigh - *totals.PowerRatio),
+                                      2) +
+                         "%";
+    d.ratio.mark = page.control(kPowerRatioMark).mark;
+    return d;
+}
+
+DetailsCables cables(const PageModel& page, const DetailsLookup& tr) {
+    DetailsCables d;
+    d.heading = tr("Cabling");
+    for (std::size_t r = 0; r < kCableRowCaptions.size(); ++r)
+        d.captions[r] = tr(kCableRowCaptions[r]);
+    const auto& runs = DesignWorkflow::cableControls();
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const bool ac = i == CabAC;
+        if (!ac && !reportedString(page, static_cast<StringId>(i))) continue;
+        const CableControls& c = runs[i];
+        DetailsRun run;
+        run.side = tr(ac ? "AC-Side" : "DC-Side");
+        if (!ac) run.name = tr(kStringNames[i]);
+        const std::string* cells[7] = {&c.material,    &c.length,    &c.crossSection, &c.resistance,
+                                       &c.voltageDrop, &c.powerLoss, &c.lossRate};
+        for (std::size_t r = 0; r < 7; ++r) run.cells[r] = page.text(*cells[r]);
+        run.mark = page.control(c.mark).mark;
+        d.runs.push_back(std::move(run));
+    }
+    return d;
+}
+
+DetailsInverter inverter(const PageModel& page, const DetailsLookup& tr) {
+    DetailsInverter d;
+    d.heading = tr("Inverter");
+    d.model = {tr("Moudle type"), page.text("ComboBox17")};
+    for (const DataSheetBlock& block : inverterDataSheet()) {
+        DetailsSheetBlock out{tr(block.heading), {}};
+        for (const DataSheetRow& row : block.rows)
+            out.lines.push_back({tr(row.caption), page.text(row.value)});
+        d.blocks.push_back(std::move(out));
+    }
+    return d;
+}
+
+DetailsWarnings warnings(const PageModel& page, const DetailsLookup& tr) {
+    DetailsWarnings d;
+    d.heading = tr("Warnings");
+    d.noneText = tr("Every check of the design is in order.");
+    for (CheckVerdict& finding : checkFindings(page, tr))
+        d.findings.push_back({finding.level == CheckVerdict::Danger, std::move(finding.heading),
+                              std::move(finding.checks)});
+    return d;
+}
+
+}  // namespace
+
+std::string todayIso() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    return std::string(text, std::strftime(text, sizeof text, "%Y-%m-%d", &local));
+}
+
+DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& design,
+                                SiteModelKind siteModel, const std::string& version,
+                                const std::string& printDate, const DetailsLookup& tr) {
+    return {head(page, design, siteModel, version, printDate, tr),
+            energy(page, design, tr),
+            strings(page, design, tr),
+            cables(page, tr),
+            inverter(page, tr),
+            warnings(page, tr)};
+}
+
+DesignDetails fillDesignDetails(const DesignWorkflow& workflow, const std::string& printDate) {
+    return fillDesignDetails(
+        workflow.page(), workflow.design(), workflow.siteModel(), workflow.app().VersionText,
+        printDate, [&workflow](const std::string& designed) { return workflow.tr(designed); });
+}
+
+}  // namespace juv

@@ -1,0 +1,128 @@
+// The second page of the report, "Design details", as data: every text it prints, already
+// in the interface language and in the program's number formats, and the figures its
+// chart is drawn from. Filled from the pages and the design in one place; the preview,
+// the printer, the PDF and the replay tool all lay out this one model.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/design_state.h"
+#include "engine/page_model.h"
+#include "engine/site_model_choice.h"
+
+namespace juv {
+
+class DesignWorkflow;
+
+// A captioned figure: "Latitude [Degree]", "52.5".
+struct DetailsItem {
+    std::string caption;
+    std::string value;
+};
+
+struct DetailsHead {
+    std::string heading;  // "Design details"
+    // Project design unit, designer, country, city, latitude, height, date of printing,
+    // program version, site model.
+    std::vector<DetailsItem> items;
+};
+
+struct DetailsEnergy {
+    std::string heading;
+    std::string chartTitle;
+    std::array<std::string, 12> months;         // short month names, January first
+    std::array<double, 12> yields{};            // the plant's energy of each month [kWh]: the bars
+    std::array<std::string, 12> yieldTexts;     // the same as shown, on the bars and in the table
+    std::array<std::string, 12> specificTexts;  // per kWp of peak power
+    std::string monthColumn, specificColumn, yieldColumn;
+    std::string yearCaption, yearSpecific, yearYield;  // the table's sum row
+    std::vector<DetailsItem> totals;                   // peak power, yearly yield, specific yield
+};
+
+// One check of a string: the value, the limit it is held against (with "≥" or "≤"),
+// the signed margin (positive inside the limit) and the mark as the page shows it.
+struct DetailsCheck {
+    std::string value, limit, margin;
+    TCheckMark mark = cmNone;
+};
+
+struct DetailsString {
+    std::string name;                  // "String-A"
+    std::string module;                // maker and type as chosen
+    std::vector<DetailsCheck> checks;  // one per caption of DetailsStrings
+    std::vector<std::string> ranges;   // the sizing assistant's lines under the inputs
+};
+
+struct DetailsStrings {
+    std::string heading;
+    std::string valueColumn, limitColumn, marginColumn;
+    std::vector<std::string> captions;   // the checked rows of "Multi-String"
+    std::vector<DetailsString> strings;  // those in use, in order
+    // The array's nominal power ratio against its band.
+    std::string ratioCaption;
+    DetailsCheck ratio;
+};
+
+struct DetailsRun {
+    std::string side;                  // "DC-Side" or "AC-Side"
+    std::string name;                  // the string of a DC run; empty for the AC run
+    std::array<std::string, 7> cells;  // as the page shows them, in the rows' order
+    TCheckMark mark = cmNone;          // of the loss rate
+};
+
+struct DetailsCables {
+    std::string heading;
+    std::array<std::string, 7> captions;
+    std::vector<DetailsRun> runs;  // in use, DC runs first
+};
+
+struct DetailsSheetBlock {
+    std::string heading;
+    std::vector<DetailsItem> lines;
+};
+
+struct DetailsInverter {
+    std::string heading;
+    DetailsItem model;
+    std::vector<DetailsSheetBlock> blocks;
+};
+
+struct DetailsFinding {
+    bool danger = false;
+    std::string text;                 // the band's heading text
+    std::vector<std::string> checks;  // the checks it names
+};
+
+struct DetailsWarnings {
+    std::string heading;
+    std::vector<DetailsFinding> findings;
+    std::string noneText;  // printed when there is no finding
+};
+
+struct DesignDetails {
+    DetailsHead head;
+    DetailsEnergy energy;
+    DetailsStrings strings;
+    DetailsCables cables;
+    DetailsInverter inverter;
+    DetailsWarnings warnings;
+};
+
+// Today's local date in ISO form, "2026-12-16": the date of printing.
+std::string todayIso();
+
+// The user text for a designed English text.
+using DetailsLookup = std::function<std::string(const std::string& designed)>;
+
+// Fills the page from what the pages show and the design holds. `printDate` is the date
+// of printing in ISO form (YYYY-MM-DD), `version` the program's version text. A string is
+// in use as on page one: neither of its counts reads "0".
+DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& design,
+                                SiteModelKind siteModel, const std::string& version,
+                                const std::string& printDate, const DetailsLookup& tr);
+DesignDetails fillDesignDetails(const DesignWorkflow& workflow, const std::string& printDate);
+
+}  // namespace juv

@@ -1,0 +1,473 @@
+// The second page laid out section under section: head, energy (chart beside the month
+// table), string checks, cabling, inverter data sheet, warnings. Sizes in millimetres and
+// points; the device only decides where lines break.
+#include "report/details_render.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "report/mark_picture.h"
+#include "report/report_render.h"
+
+namespace juv {
+
+namespace {
+
+constexpr double kWidth = ReportPaper::printableWidth;  // [mm]
+constexpr double kBody = 7;                             // [pt]
+constexpr double kSmall = 6;                            // [pt] values on the bars
+constexpr double kSectionSize = 9.5;                    // [pt]
+constexpr double kTitleSize = 14;                       // [pt]
+constexpr double kSectionGap = 3.5;                     // [mm] above a section heading
+constexpr double kRowGap = 0.35;                        // [mm] between table rows
+
+const QColor kBlue(0, 70, 150);
+const QColor kGrey(70, 70, 70);
+const QColor kBarColour(70, 130, 200);
+const QColor kShade(228, 234, 243);
+const QColor kRuleColour(140, 140, 140);
+const QColor kDangerColour(200, 0, 0);
+
+struct Style {
+    double size = kBody;
+    bool bold = false;
+    QColor colour = Qt::black;
+};
+
+const Style kPlain{};
+const Style kBold{kBody, true};
+const Style kCaption{kBody, false, kGrey};
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// Places texts, marks and drawings and keeps them for painting.
+class Flow {
+public:
+    explicit Flow(QPaintDevice* device)
+        : device_(device), dotsPerMm_(device->logicalDpiX() / 25.4) {}
+
+    QFont font(const Style& s) const { return reportFont(s.size, s.bold, device_); }
+    double lineHeight(const Style& s) const {
+        return QFontMetricsF(font(s), device_).height() / dotsPerMm_;
+    }
+    double width(const QString& text, const Style& s) const {
+        return QFontMetricsF(font(s), device_).horizontalAdvance(text) / dotsPerMm_;
+    }
+
+    // The text broken into at most `maxLines` lines of `width` [mm]; what does not fit in
+    // the last line is elided. Line breaks of the text print as blanks.
+    QStringList wrap(const std::string& raw, const Style& s, double width, int maxLines) const {
+        QString text = qs(raw);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text = text.trimmed();
+        if (text.isEmpty() || width <= 0) return {};
+        const QFont f = font(s);
+        const double room = width * dotsPerMm_;
+        QTextLayout layout(text, f, device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            if (lines.size() == maxLines - 1) {
+                lines << text.mid(line.textStart());
+                break;
+            }
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        for (QString& line : lines) line = line.trimmed();
+        lines.back() = QFontMetricsF(f, device_).elidedText(lines.back(), Qt::ElideRight, room);
+        return lines;
+    }
+
+    // One line that fits its width, aligned in it.
+    void line(const QString& text, double x, double y, double width, const Style& s,
+              Qt::Alignment align = Qt::AlignLeft) {
+        if (text.isEmpty()) return;
+        const double w = this->width(text, s);
+        double left = x;
+        if (align & Qt::AlignRight)
+            left = x + width - w;
+        else if (align & Qt::AlignHCenter)
+            left = x + (width - w) / 2;
+        out.texts.push_back({QRectF(left, y, w, lineHeight(s)), text, s.size, s.bold, s.colour});
+    }
+
+    // A text in a column `width` wide, wrapped to at most `maxLines`; the height it takes.
+    double text(const std::string& text, double x, double y, double width, const Style& s,
+                int maxLines = 1, Qt::Alignment align = Qt::AlignLeft) {
+        const QStringList lines = wrap(text, s, width, maxLines);
+        const double h = lineHeight(s);
+        for (int i = 0; i < lines.size(); ++i) line(lines[i], x, y + i * h, width, s, align);
+        return static_cast<double>(lines.size()) * h;
+    }
+
+    // The lines a text would take.
+    int lines(const std::string& text, const Style& s, double width, int maxLines) const {
+        return static_cast<int>(wrap(text, s, width, maxLines).size());
+    }
+
+    void rule(double x1, double y, double x2) { out.rules.emplace_back(x1, y, x2, y); }
+
+    // A section heading with a rule under it; the height it takes.
+    double section(const std::string& title, double y) {
+        const Style s{kSectionSize, true, kBlue};
+        const double h = text(title, 0, y, kWidth, s);
+        rule(0, y + h + 0.3, kWidth);
+        return h + 1.2;
+    }
+
+    // A mark picture as large as a line, centred on the line at `y`.
+    void mark(TCheckMark mark, double x, double y, double lineHeight) {
+        if (mark == cmNone) return;
+        const double size = std::min(3.0, lineHeight);
+        out.marks.emplace_back(QRectF(x, y + (lineHeight - size) / 2, size, size), mark);
+    }
+
+    DetailsLayout out;
+
+private:
+    QPaintDevice* device_;
+    double dotsPerMm_;
+};
+
+// ---- head --------------------------------------------------------------------------
+
+double layOutHead(Flow& f, const DetailsHead& head) {
+    const Style title{kTitleSize, true, kBlue};
+    double y = f.text(head.heading, 0, 0, kWidth, title);
+    f.rule(0, y + 0.5, kWidth);
+    y += 2;
+    // Three columns of captioned figures, filled row by row.
+    constexpr int kColumns = 3;
+    constexpr double kCell = kWidth / kColumns;
+    const double lh = f.lineHeight(kPlain);
+    double captionWidth[kColumns] = {};
+    for (std::size_t i = 0; i < head.items.size(); ++i) {
+        double& w = captionWidth[i % kColumns];
+        w = std::max(w, f.width(qs(head.items[i].caption), kCaption) + 1.5);
+    }
+    for (double& w : captionWidth) w = std::min(w, kCell * 0.45);
+    for (std::size_t row = 0; row * kColumns < head.items.size(); ++row) {
+        double height = lh;
+        for (std::size_t c = 0; c < kColumns && row * kColumns + c < head.items.size(); ++c) {
+            const DetailsItem& item = head.items[row * kColumns + c];
+            const double x = static_cast<double>(c) * kCell;
+            const double cw = captionWidth[c];
+            height = std::max(height, f.text(item.caption, x, y, cw - 1, kCaption, 2));
+            height = std::max(height, f.text(item.value, x + cw, y, kCell - cw - 2, kBold, 2));
+        }
+        y += height + 0.6;
+    }
+    return y;
+}
+
+// ---- energy ------------------------------------------------------------------------
+
+void layOutChart(Flow& f, const DetailsEnergy& e, const QRectF& area) {
+    const double lh = f.lineHeight(kBold);
+    f.text(e.chartTitle, area.left(), area.top(), area.width(), kBold);
+    const Style value{kSmall};
+    const double valueHeight = f.lineHeight(value);
+    const double monthHeight = f.lineHeight(kPlain);
+    const double base = area.bottom() - monthHeight - 0.4;
+    const double plotTop = area.top() + lh + 1;
+    const double pitch = area.width() / 12;
+    const double barWidth = pitch * 0.62;
+
+    double widest = 0;
+    for (const std::string& text : e.yieldTexts)
+        widest = std::max(widest, f.width(qs(text), value));
+    // Values stand above their bars, or upright when they are wider than a bar's place.
+    const bool upright = widest > pitch - 0.4;
+    const double labelRoom = (upright ? widest : valueHeight) + 0.6;
+    const double barRoom = std::max(0.0, base - plotTop - labelRoom);
+    double highest = 0;
+    for (const double y : e.yields) highest = std::max(highest, y);
+
+    f.rule(area.left(), base, area.right());
+    for (std::size_t m = 0; m < 12; ++m) {
+        const double centre = area.left() + pitch * (static_cast<double>(m) + 0.5);
+        const double height =
+            highest > 0 ? barRoom * std::clamp(e.yields[m] / highest, 0.0, 1.0) : 0;
+        if (height > 0)
+            f.out.bars.emplace_back(centre - barWidth / 2, base - height, barWidth, height);
+        const QString label = qs(e.yieldTexts[m]);
+        const double w = f.width(label, value);
+        if (upright)
+            f.out.texts.push_back(
+                {QRectF(centre - valueHeight / 2, base - height - 0.3 - w, valueHeight, w), label,
+                 value.size, false, Qt::black, true});
+        else
+            f.line(label, centre - pitch / 2, base - height - valueHeight - 0.2, pitch, value,
+                   Qt::AlignHCenter);
+        const QStringList month = f.wrap(e.months[m], kPlain, pitch - 0.4, 1);
+        if (!month.isEmpty())
+            f.line(month.front(), centre - pitch / 2, base + 0.4, pitch, kPlain, Qt::AlignHCenter);
+    }
+}
+
+double layOutEnergy(Flow& f, const DetailsEnergy& e, double y) {
+    y += f.section(e.heading, y);
+    // The month table on the right.
+    constexpr double kTableWidth = 74;
+    constexpr double kTableLeft = kWidth - kTableWidth;
+    const double columns[3] = {20, 25, 29};  // month, specific, plant [mm]
+    const double lh = f.lineHeight(kPlain);
+    double x[3] = {kTableLeft, kTableLeft + columns[0], kTableLeft + columns[0] + columns[1]};
+    const std::string* heads[3] = {&e.monthColumn, &e.specificColumn, &e.yieldColumn};
+    int headLines = 1;
+    for (int c = 0; c < 3; ++c)
+        headLines = std::max(headLines, f.lines(*heads[c], kBold, columns[c] - 1, 2));
+    const double headHeight = headLines * lh + 0.6;
+    f.out.shades.emplace_back(kTableLeft, y, kTableWidth, headHeight);
+    for (int c = 0; c < 3; ++c)
+        f.text(*heads[c], x[c] + (c == 0 ? 0.5 : 0), y + 0.3, columns[c] - 1, kBold, 2,
+               c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    double row = y + headHeight + 0.3;
+    for (std::size_t m = 0; m < 12; ++m) {
+        f.text(e.months[m], x[0] + 0.5, row, columns[0] - 1, kPlain);
+        f.text(e.specificTexts[m], x[1], row, columns[1] - 1, kPlain, 1, Qt::AlignRight);
+        f.text(e.yieldTexts[m], x[2], row, columns[2] - 1, kPlain, 1, Qt::AlignRight);
+        row += lh + kRowGap;
+    }
+    f.rule(kTableLeft, row, kWidth);
+    row += 0.3;
+    f.text(e.yearCaption, x[0] + 0.5, row, columns[0] - 1, kBold);
+    f.text(e.yearSpecific, x[1], row, columns[1] - 1, kBold, 1, Qt::AlignRight);
+    f.text(e.yearYield, x[2], row, columns[2] - 1, kBold, 1, Qt::AlignRight);
+    const double tableBottom = row + lh;
+
+    // The chart on the left, the totals under it.
+    constexpr double kChartWidth = kTableLeft - 6;
+    const double totalsHeight = static_cast<double>(e.totals.size()) * (lh + kRowGap);
+    const double totalsTop = tableBottom - totalsHeight;
+    layOutChart(f, e, QRectF(0, y, kChartWidth, totalsTop - 1.5 - y));
+    double t = totalsTop;
+    for (const DetailsItem& item : e.totals) {
+        f.text(item.caption, 0, t, kChartWidth - 30, kCaption);
+        f.text(item.value, kChartWidth - 30, t, 30, kBold, 1, Qt::AlignRight);
+        t += lh + kRowGap;
+    }
+    return tableBottom;
+}
+
+// ---- string checks -------------------------------------------------------------------
+
+constexpr double kGroupWidth = 44;  // [mm] one string's columns
+// value, limit, margin (right-aligned) and the mark, from the group's left edge [mm]
+constexpr double kValueLeft = 0, kValueWidth = 12.5;
+constexpr double kLimitLeft = 12.5, kLimitWidth = 13.5;
+constexpr double kMarginLeft = 26, kMarginWidth = 13;
+constexpr double kMarkLeft = 40;
+
+void checkCells(Flow& f, const DetailsCheck& check, double left, double y) {
+    const double lh = f.lineHeight(kPlain);
+    f.text(check.value, left + kValueLeft, y, kValueWidth, kPlain, 1, Qt::AlignRight);
+    f.text(check.limit, left + kLimitLeft, y, kLimitWidth, kPlain, 1, Qt::AlignRight);
+    f.text(check.margin, left + kMarginLeft, y, kMarginWidth, kPlain, 1, Qt::AlignRight);
+    f.mark(check.mark, left + kMarkLeft, y, lh);
+}
+
+double layOutStrings(Flow& f, const DetailsStrings& d, double y) {
+    y += f.section(d.heading, y);
+    const double lh = f.lineHeight(kPlain);
+    const double groups = static_cast<double>(std::max<std::size_t>(d.strings.size(), 1));
+    const double captionWidth = kWidth - groups * kGroupWidth;
+    auto groupLeft = [&](std::size_t s) {
+        return captionWidth + static_cast<double>(s) * kGroupWidth;
+    };
+
+    // Head: the string, its maker and type, then the column titles.
+    const double top = y;
+    for (std::size_t s = 0; s < d.strings.size(); ++s) {
+        const DetailsString& string = d.strings[s];
+        const double x = groupLeft(s) + 0.5;
+        double h = f.text(string.name, x, y, kGroupWidth - 1, kBold, 1, Qt::AlignHCenter);
+        const auto maker = string.module.find("  ");
+        const std::string makerText = string.module.substr(0, maker);
+        const std::string typeText =
+            maker == std::string::npos ? std::string() : string.module.substr(maker + 2);
+        f.text(makerText, x, y + h, kGroupWidth - 1, kPlain, 1, Qt::AlignHCenter);
+        f.text(typeText, x, y + h + lh, kGroupWidth - 1, kPlain, 1, Qt::AlignHCenter);
+    }
+    if (!d.strings.empty()) y += 3 * lh + 0.4;
+    int titleLines = 1;
+    for (const std::string* title : {&d.valueColumn, &d.limitColumn, &d.marginColumn})
+        titleLines = std::max(titleLines, f.lines(*title, kBold, kValueWidth - 0.5, 2));
+    const double titleHeight = titleLines * lh + 0.6;
+    f.out.shades.emplace_back(0, top, kWidth, y - top + titleHeight);
+    const std::size_t titled = std::max<std::size_t>(d.strings.size(), 1);
+    for (std::size_t s = 0; s < titled; ++s) {
+        const double x = groupLeft(s);
+        f.text(d.valueColumn, x + kValueLeft, y + 0.3, kValueWidth, kBold, 2, Qt::AlignRight);
+        f.text(d.limitColumn, x + kLimitLeft, y + 0.3, kLimitWidth, kBold, 2, Qt::AlignRight);
+        f.text(d.marginColumn, x + kMarginLeft, y + 0.3, kMarginWidth, kBold, 2, Qt::AlignRight);
+    }
+    y += titleHeight + 0.3;
+
+    // A row per check, the captions as on the page.
+    for (std::size_t r = 0; r < d.captions.size(); ++r) {
+        const double h = std::max(lh, f.text(d.captions[r], 0.5, y, captionWidth - 1.5, kPlain, 2));
+        for (std::size_t s = 0; s < d.strings.size(); ++s)
+            if (r < d.strings[s].checks.size())
+                checkCells(f, d.strings[s].checks[r], groupLeft(s), y);
+        y += h + kRowGap;
+    }
+    f.rule(0, y, kWidth);
+    y += 0.4;
+    const double h = std::max(lh, f.text(d.ratioCaption, 0.5, y, captionWidth - 1.5, kPlain, 2));
+    checkCells(f, d.ratio, groupLeft(0), y);
+    y += h + 1;
+
+    // What fits, string by string.
+    for (const DetailsString& string : d.strings) {
+        if (string.ranges.empty()) continue;
+        constexpr double kIndent = 20;
+        f.text(string.name, 0.5, y, kIndent - 1, kBold);
+        for (const std::string& range : string.ranges)
+            y += std::max(lh, f.text(range, kIndent, y, kWidth - kIndent, kPlain, 2));
+        y += kRowGap;
+    }
+    return y;
+}
+
+// ---- cabling ----------------------------------------------------------------------------
+
+double layOutCables(Flow& f, const DetailsCables& d, double y) {
+    y += f.section(d.heading, y);
+    constexpr double kRunWidth = 33;
+    const double lh = f.lineHeight(kPlain);
+    const double captionWidth = kWidth - 4 * kRunWidth;
+    const double headHeight = 2 * lh + 0.6;
+    f.out.shades.emplace_back(0, y, kWidth, headHeight);
+    for (std::size_t i = 0; i < d.runs.size(); ++i) {
+        const double x = captionWidth + static_cast<double>(i) * kRunWidth;
+        f.text(d.runs[i].side, x, y + 0.3, kRunWidth - 1, kBold, 1, Qt::AlignRight);
+        f.text(d.runs[i].name, x, y + 0.3 + lh, kRunWidth - 1, kBold, 1, Qt::AlignRight);
+    }
+    y += headHeight + 0.3;
+    for (std::size_t r = 0; r < d.captions.size(); ++r) {
+        const double h = std::max(lh, f.text(d.captions[r], 0.5, y, captionWidth - 1.5, kPlain, 2));
+        const bool marked = r + 1 == d.captions.size();
+        for (std::size_t i = 0; i < d.runs.size(); ++i) {
+            const double x = captionWidth + static_cast<double>(i) * kRunWidth;
+            // the loss rate leaves room for its mark at the column's right edge
+            f.text(d.runs[i].cells[r], x, y, kRunWidth - (marked ? 5 : 1), kPlain, 1,
+                   Qt::AlignRight);
+            if (marked) f.mark(d.runs[i].mark, x + kRunWidth - 4, y, lh);
+        }
+        y += h + kRowGap;
+    }
+    return y;
+}
+
+// ---- inverter -------------------------------------------------------------------------
+
+double layOutInverter(Flow& f, const DetailsInverter& d, double y) {
+    y += f.section(d.heading, y);
+    const double lh = f.lineHeight(kPlain);
+    const double modelCaption = std::min(60.0, f.width(qs(d.model.caption), kCaption) + 2);
+    f.text(d.model.caption, 0.5, y, modelCaption, kCaption);
+    f.text(d.model.value, modelCaption + 0.5, y, kWidth - modelCaption - 1, kBold);
+    y += lh + 1;
+
+    // The blocks in three columns, each to the column that is shortest so far.
+    constexpr int kColumns = 3;
+    constexpr double kColumn = kWidth / kColumns;
+    double bottom[kColumns] = {y, y, y};
+    for (const DetailsSheetBlock& block : d.blocks) {
+        const int c = static_cast<int>(std::min_element(bottom, bottom + kColumns) - bottom);
+        const double x = c * kColumn + 0.5;
+        const double width = kColumn - 3;
+        double at = bottom[c];
+        at += f.text(block.heading, x, at, width, kBold);
+        f.rule(x, at + 0.1, x + width);
+        at += 0.5;
+        const double captionWidth = width * 0.58;
+        for (const DetailsItem& line : block.lines) {
+            const double h = std::max(
+                {lh, f.text(line.caption, x, at, captionWidth - 1, kCaption, 2),
+                 f.text(line.value, x + captionWidth, at, width - captionWidth, kPlain, 2)});
+            at += h + kRowGap;
+        }
+        bottom[c] = at + 1;
+    }
+    return *std::max_element(bottom, bottom + kColumns);
+}
+
+// ---- warnings ------------------------------------------------------------------------
+
+double layOutWarnings(Flow& f, const DetailsWarnings& d, double y) {
+    y += f.section(d.heading, y);
+    const double lh = f.lineHeight(kPlain);
+    if (d.findings.empty()) return y + f.text(d.noneText, 0.5, y, kWidth - 1, kPlain, 2);
+    for (const DetailsFinding& finding : d.findings) {
+        const Style heading{kBody, true, finding.danger ? kDangerColour : QColor(Qt::black)};
+        y += f.text(finding.text, 0.5, y, kWidth - 1, heading, 2);
+        for (const std::string& check : finding.checks) {
+            f.mark(finding.danger ? cmDanger : cmWarning, 2, y, lh);
+            y += std::max(lh, f.text(check, 6, y, kWidth - 6.5, kPlain, 2));
+        }
+        y += 0.8;
+    }
+    return y;
+}
+
+}  // namespace
+
+DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device) {
+    Flow f(device);
+    double y = layOutHead(f, details.head);
+    y = layOutEnergy(f, details.energy, y + kSectionGap);
+    y = layOutStrings(f, details.strings, y + kSectionGap);
+    y = layOutCables(f, details.cables, y + kSectionGap);
+    y = layOutInverter(f, details.inverter, y + kSectionGap);
+    y = layOutWarnings(f, details.warnings, y + kSectionGap);
+    f.out.bottom = y;
+    return std::move(f.out);
+}
+
+void paintDetails(QPainter& painter, const DesignDetails& details, QPointF printableOrigin) {
+    QPaintDevice* device = painter.device();
+    const double mm = device->logicalDpiX() / 25.4;
+    const DetailsLayout layout = layOutDetails(details, device);
+    auto scaled = [mm](const QRectF& r) {
+        return QRectF(r.left() * mm, r.top() * mm, r.width() * mm, r.height() * mm);
+    };
+    painter.save();
+    painter.translate(printableOrigin * mm);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const QRectF& shade : layout.shades) painter.fillRect(scaled(shade), kShade);
+    for (const QRectF& bar : layout.bars) painter.fillRect(scaled(bar), kBarColour);
+    painter.setPen(QPen(kRuleColour, 0.15 * mm));
+    for (const QLineF& rule : layout.rules)
+        painter.drawLine(QLineF(rule.p1() * mm, rule.p2() * mm));
+    for (const auto& [box, mark] : layout.marks) drawMarkPicture(painter, mark, scaled(box));
+    for (const PlacedText& text : layout.texts) {
+        const QFont font = reportFont(text.pointSize, text.bold, device);
+        const double ascent = QFontMetricsF(font, device).ascent();
+        painter.setFont(font);
+        painter.setPen(text.colour);
+        if (!text.vertical) {
+            painter.drawText(QPointF(text.box.left() * mm, text.box.top() * mm + ascent),
+                             text.text);
+            continue;
+        }
+        painter.save();
+        painter.translate(text.box.left() * mm, text.box.bottom() * mm);
+        painter.rotate(-90);
+        painter.drawText(QPointF(0, ascent), text.text);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+}  // namespace juv

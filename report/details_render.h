@@ -1,0 +1,47 @@
+// Laying out and painting the second page, "Design details", from its model. The page
+// flows from top to bottom in sections; every text gets one line or a few (wrapped, the
+// last elided), so that nothing runs into its neighbour and the page ends on A4.
+#pragma once
+
+#include <QColor>
+#include <QLineF>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+#include "report/design_details.h"
+#include "report/report_template.h"
+
+namespace juv {
+
+// One line of text where it lands, in millimetres from the printable area's top-left
+// corner: its box is the ink's advance and the font's line height (turned upright for
+// a vertical text, which reads from bottom to top).
+struct PlacedText {
+    QRectF box;
+    QString text;
+    double pointSize = 0;
+    bool bold = false;
+    QColor colour = Qt::black;
+    bool vertical = false;
+};
+
+struct DetailsLayout {
+    std::vector<PlacedText> texts;
+    std::vector<std::pair<QRectF, TCheckMark>> marks;
+    std::vector<QRectF> bars;    // the chart's bars
+    std::vector<QRectF> shades;  // table heads
+    std::vector<QLineF> rules;
+    double bottom = 0;  // [mm] below the last thing placed
+};
+
+// The page laid out for `device`, whose font metrics decide the line breaks.
+DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device);
+
+// Paints the page; the painter's origin is the paper's top-left corner, as for the first page.
+void paintDetails(QPainter& painter, const DesignDetails& details,
+                  QPointF printableOrigin = {ReportPaper::margin, ReportPaper::margin});
+
+}  // namespace juv
