@@ -178,6 +178,37 @@ TEST(ReplayTool, PrintWritesTheReportOfTheResultPageAsPdf) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
 }
 
+// The design details follow on a second page unless the step leaves them out.
+TEST(ReplayTool, PrintWritesTheDesignDetailsAsPageTwoUnlessTheyAreLeftOut) {
+    const std::string both = ::testing::TempDir() + "replay_both.pdf";
+    const std::string first = ::testing::TempDir() + "replay_first.pdf";
+    for (const std::string& pdf : {both, first}) std::remove(pdf.c_str());
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [)" +
+                                                                              kBerlinToResult + R"(,
+        {"print": ")" + both + R"("}, {"print": ")" + first + R"(", "details": false}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const juv::Json model = juv::parseJson(run.out);
+    const std::string text = pdfText(both);
+    const auto pageTwo = text.find('\f');
+    ASSERT_NE(pageTwo, std::string::npos) << "two pages";
+    const std::string details = text.substr(pageTwo);
+    for (const std::string& expected :
+         {std::string("Design details"), std::string("Berlin"), std::string("Classic"),
+          std::string("JKM290M-60"), model["texts"]["Power_Year"].get<std::string>(),
+          model["texts"]["MPPA70"].get<std::string>(),
+          model["texts"]["DCA_powerlossrate"].get<std::string>()})
+        EXPECT_NE(details.find(expected), std::string::npos) << expected;
+    const std::string one = pdfText(first);
+    EXPECT_EQ(one.find("Design details"), std::string::npos);
+    EXPECT_NE(one.find("JKM290M-60"), std::string::npos);
+
+    const ReplayRun wrong =
+        replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [)" + kBerlinToResult + R"(,
+        {"print": ")" + first + R"(", "details": "no"}]})");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("details"), std::string::npos) << wrong.err;
+}
+
 TEST(ReplayTool, PrintIsAnErrorWhileItIsDisabled) {
     const ReplayRun run =
         replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [{"print": "never.pdf"}]})");
@@ -274,8 +305,8 @@ TEST(ScreenshotTool, PhotographsAChineseDesignWithItsPrintedReport) {
     const ScreenshotRun chinese = screenshots(catalogue + " --language 936", scenario);
     ASSERT_EQ(chinese.status, 0);
     EXPECT_EQ(fileBytes(pdf).rfind("%PDF", 0), 0u);
-    for (const char* picture :
-         {"page1.png", "page2.png", "page3.png", "page4.png", "page5.png", "report.png"})
+    for (const char* picture : {"page1.png", "page2.png", "page3.png", "page4.png", "page5.png",
+                                "report.png", "details.png"})
         EXPECT_EQ(fileBytes(chinese.folder + "/" + picture).substr(1, 3), "PNG") << picture;
     // The same design in the designed texts looks different: the language reached the window.
     const ScreenshotRun designed = screenshots(catalogue, scenario);

@@ -1,0 +1,422 @@
+// The second page of the report, "Design details": what it says (the pages' figures, the
+// margins, the energy of the months, the warnings of the band), that the PDF prints all
+// of it on a page of its own, that it fits A4 without overprinting, and the preview's
+// choice to print it.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+
+#include "engine/number_parse.h"
+#include "i18n/dictionary.h"
+#include "report/design_checks.h"
+#include "report/design_details.h"
+#include "report/details_render.h"
+#include "report/init_report.h"
+#include "report/inverter_sheet.h"
+#include "report/report_preview.h"
+#include "report/report_render.h"
+#include "report_fixture.h"
+#include "workflow/sizing_assistant.h"
+
+namespace juv {
+namespace {
+
+using test::kMakerBracket;
+using test::kMakerPlain;
+using test::kTypeBracket;
+using test::kTypePlain;
+using test::kTypeSmall;
+using test::ReportFixture;
+
+const std::vector<test::StringInput> kThreeStrings{{kMakerBracket, kTypeBracket, "2", "8"},
+                                                   {kMakerPlain, kTypePlain, "1", "6"},
+                                                   {kMakerPlain, kTypeSmall, "1", "10"}};
+
+// One page of a PDF as pdftotext gives it, whitespace runs folded to one blank.
+QString pdfPageText(const QString& file, int page) {
+    QProcess process;
+    process.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdftotext did not run";
+    if (process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+int pdfPages(const QString& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(process.waitForFinished(30000)) << "pdfinfo did not run";
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Every figure of the page: the texts that print on one line each.
+std::vector<std::string> figuresOf(const DesignDetails& d) {
+    std::vector<std::string> out;
+    for (const DetailsItem& item : d.head.items) out.push_back(item.value);
+    const DetailsEnergy& e = d.energy;
+    for (std::size_t m = 0; m < 12; ++m) {
+        out.push_back(e.months[m]);
+        out.push_back(e.yieldTexts[m]);
+        out.push_back(e.specificTexts[m]);
+    }
+    out.insert(out.end(), {e.yearSpecific, e.yearYield});
+    for (const DetailsItem& item : e.totals) out.push_back(item.value);
+    for (const DetailsString& s : d.strings.strings) {
+        out.push_back(s.name);
+        for (const DetailsCheck& c : s.checks) out.insert(out.end(), {c.value, c.limit, c.margin});
+    }
+    const DetailsCheck& ratio = d.strings.ratio;
+    out.insert(out.end(), {ratio.value, ratio.limit, ratio.margin});
+    for (const DetailsRun& run : d.cables.runs) {
+        out.insert(out.end(), {run.side, run.name});
+        out.insert(out.end(), run.cells.begin(), run.cells.end());
+    }
+    out.push_back(d.inverter.model.value);
+    for (const DetailsSheetBlock& block : d.inverter.blocks)
+        for (const DetailsItem& line : block.lines) out.push_back(line.value);
+    return out;
+}
+
+// Every caption and sentence of the page: they may wrap, so they are found word by word.
+std::vector<std::string> wordingsOf(const DesignDetails& d) {
+    std::vector<std::string> out{
+        d.head.heading,        d.energy.heading,        d.energy.chartTitle,
+        d.energy.monthColumn,  d.energy.specificColumn, d.energy.yieldColumn,
+        d.energy.yearCaption,  d.strings.heading,       d.strings.valueColumn,
+        d.strings.limitColumn, d.strings.marginColumn,  d.strings.ratioCaption,
+        d.cables.heading,      d.inverter.heading,      d.inverter.model.caption,
+        d.warnings.heading};
+    for (const DetailsItem& item : d.head.items) out.push_back(item.caption);
+    for (const DetailsItem& item : d.energy.totals) out.push_back(item.caption);
+    out.insert(out.end(), d.strings.captions.begin(), d.strings.captions.end());
+    for (const DetailsString& s : d.strings.strings) {
+        out.push_back(s.module);
+        out.insert(out.end(), s.ranges.begin(), s.ranges.end());
+    }
+    out.insert(out.end(), d.cables.captions.begin(), d.cables.captions.end());
+    for (const DetailsSheetBlock& block : d.inverter.blocks) {
+        out.push_back(block.heading);
+        for (const DetailsItem& line : block.lines) out.push_back(line.caption);
+    }
+    for (const DetailsFinding& f : d.warnings.findings) {
+        out.push_back(f.text);
+        out.insert(out.end(), f.checks.begin(), f.checks.end());
+    }
+    if (d.warnings.findings.empty()) out.push_back(d.warnings.noneText);
+    return out;
+}
+
+TEST(DesignDetailsPdf, PrintsEveryFigureOfPageTwoAsThePageModelShowsIt) {
+    ReportFixture fx;
+    fx.workflow().app().VersionText = "1.2.0";
+    fx.page().userType("Edit2", "Solar [Planning]; GmbH");
+    fx.page().userType("Edit3", "J. Doe");
+    fx.design("JUV-R3KTL", kThreeStrings);
+    ReportData report;
+    InitReport(report, fx.workflow());
+    report.setDetails(fillDesignDetails(fx.workflow(), "2026-03-01"));
+    const DesignDetails& details = *report.details();
+
+    // The figures the pages show, copied as they are.
+    const PageModel& page = fx.page();
+    ASSERT_EQ(details.strings.strings.size(), 3u);
+    for (std::size_t s = 0; s < 3; ++s) {
+        const StringControls& c = DesignWorkflow::stringControls()[s];
+        std::size_t r = 0;
+        for (const StringCheckRow& row : stringCheckRows()) {
+            if (row.mark == nullptr) continue;
+            const DetailsCheck& check = details.strings.strings[s].checks.at(r++);
+            EXPECT_EQ(check.value, page.text(c.*row.value)) << row.caption;
+            EXPECT_EQ(check.limit.substr(check.limit.find(' ') + 1), page.text(c.*row.limit));
+            EXPECT_EQ(check.mark, page.control(c.*row.mark).mark) << row.caption;
+        }
+        EXPECT_EQ(details.strings.strings[s].ranges.front(),
+                  page.text(SizingAssistant::rangeDisplay(static_cast<StringId>(s))));
+    }
+    EXPECT_EQ(details.strings.ratio.value, page.text("PowerRate"));
+    ASSERT_EQ(details.cables.runs.size(), 4u);
+    EXPECT_EQ(details.cables.runs[1].cells[6], page.text("DCB_powerlossrate"));
+    EXPECT_EQ(details.cables.runs[3].cells[3], page.text("AC_zukang"));
+    EXPECT_EQ(details.inverter.model.value, "JUV-R3KTL");
+    EXPECT_EQ(details.inverter.blocks[3].lines[1].value, page.text("Label151"));
+    EXPECT_EQ(details.energy.yearYield, page.text("Power_Year"));
+    EXPECT_EQ(details.head.items[2].value, "2026-03-01");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("details.pdf");
+    ASSERT_TRUE(writeReportPdf(report, file));
+    EXPECT_EQ(pdfPages(file), 2);
+    EXPECT_FALSE(pdfPageText(file, 1).contains("Design details")) << "page one stays as it was";
+    const QString text = pdfPageText(file, 2);
+    for (const std::string& figure : figuresOf(details)) {
+        if (figure.empty()) continue;
+        EXPECT_TRUE(text.contains(QString::fromStdString(figure).simplified()))
+            << figure << "\nin: " << text.toStdString();
+    }
+    for (const std::string& wording : wordingsOf(details))
+        for (const QString& word : QString::fromStdString(wording).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " of " << wording;
+}
+
+double shown(const std::string& text) {
+    std::string number = text;
+    for (const char* strip : {"≥ ", "≤ ", "+", "%"})
+        for (auto at = number.find(strip); at != std::string::npos; at = number.find(strip))
+            number.erase(at, std::strlen(strip));
+    double value = 0;
+    EXPECT_TRUE(parseReal(number, value)) << text;
+    return value;
+}
+
+TEST(DesignDetails, MarginsSayOnWhichSideOfItsLimitEachValueLies) {
+    ReportFixture fx;
+    // 15 modules of 37.4 V overrun the 500 V of JUV-R3KTL; 4 modules of 17.85 V stay below
+    // its 150 V MPP minimum; two strings of 8.71 A exceed its 12 A.
+    fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"},
+                            {kMakerPlain, kTypeSmall, "1", "4"},
+                            {kMakerBracket, kTypeBracket, "2", "6"}});
+    const DesignDetails details = fillDesignDetails(fx.workflow(), "2026-03-01");
+    int failing = 0;
+    for (const DetailsString& s : details.strings.strings)
+        for (const DetailsCheck& c : s.checks) {
+            SCOPED_TRACE(s.name + " " + c.value + " " + c.limit);
+            const double value = shown(c.value), limit = shown(c.limit), margin = shown(c.margin);
+            const bool lower = c.limit.rfind("≥", 0) == 0;
+            EXPECT_NEAR(margin, lower ? value - limit : limit - value, 0.011);
+            EXPECT_EQ(margin < 0, c.mark != cmOk);
+            failing += margin < 0;
+        }
+    EXPECT_GE(failing, 6);  // both voltages of A, the three MPP voltages of B, the current of C
+}
+
+TEST(DesignDetails, MonthsAddUpToTheYearlyYieldShownOnTheResultPage) {
+    ReportFixture fx;
+    fx.design("JUV-R3KTL", kThreeStrings);
+    const DesignDetails details = fillDesignDetails(fx.workflow(), "2026-03-01");
+    const DetailsEnergy& e = details.energy;
+    double sum = 0;
+    for (const double month : e.yields) sum += month;
+    const double yearly = fx.workflow().design().YearlyYield;
+    ASSERT_GT(yearly, 0);
+    EXPECT_NEAR(sum, yearly, yearly * 1e-12);
+    EXPECT_EQ(e.yearYield, fx.page().text("Power_Year"));
+    // per kWp of the array's nominal power
+    const double peak = shown(fx.page().text("Power")) / 1000;
+    EXPECT_NEAR(shown(e.yearSpecific), yearly / peak, 0.006);
+    EXPECT_NEAR(shown(e.specificTexts[6]), e.yields[6] / peak, 0.006);
+    EXPECT_EQ(e.totals.back().value, e.yearSpecific);
+    EXPECT_GT(e.yields[6], e.yields[0]) << "Berlin's July outshines its January";
+}
+
+TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
+    const auto tr = [](const std::string& designed) { return designed; };
+    {
+        // A string in danger, another over the current limit and a ratio outside its band:
+        // the band names the danger only, page two all of them.
+        ReportFixture fx;
+        fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"},
+                                {kMakerBracket, kTypeBracket, "2", "6"}});
+        const DetailsWarnings w = fillDesignDetails(fx.workflow(), "2026-03-01").warnings;
+        const CheckVerdict band = checkVerdict(fx.page(), tr);
+        ASSERT_EQ(w.findings.size(), 2u);
+        EXPECT_TRUE(w.findings[0].danger);
+        EXPECT_EQ(w.findings[0].text, band.heading);
+        EXPECT_EQ(w.findings[0].checks, band.checks);
+        EXPECT_FALSE(w.findings[1].danger);
+        EXPECT_EQ(w.findings[1].text, "Please check the marked values of the design:");
+        EXPECT_EQ(w.findings[1].checks,
+                  (std::vector<std::string>{"Max.current of PV-generator[A] (B)",
+                                            "Nominal power ratio"}));
+    }
+    {
+        // Warnings only: the same texts as the band.
+        ReportFixture fx;
+        fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "7"}});
+        const DetailsWarnings w = fillDesignDetails(fx.workflow(), "2026-03-01").warnings;
+        const CheckVerdict band = checkVerdict(fx.page(), tr);
+        ASSERT_EQ(w.findings.size(), 1u);
+        EXPECT_EQ(w.findings[0].text, band.heading);
+        EXPECT_EQ(w.findings[0].checks, band.checks);
+    }
+    {
+        ReportFixture fx;
+        fx.design("JUV-R3KTL",
+                  {{kMakerBracket, kTypeBracket, "1", "8"}, {kMakerPlain, kTypePlain, "1", "8"}});
+        EXPECT_TRUE(fillDesignDetails(fx.workflow(), "2026-03-01").warnings.findings.empty());
+    }
+}
+
+// ---- layout --------------------------------------------------------------------------
+
+// The page at its fullest: three strings with long names, every check marked, a long
+// project unit, and ranges at the design temperatures.
+DesignDetails fullest(const DetailsLookup& tr) {
+    ReportFixture fx;
+    fx.page().userType("Edit2",
+                       "Solar Planning and Engineering Consultants of the Northern "
+                       "Regions GmbH & Co. KG, Department of Photovoltaic Plants");
+    fx.page().userType("Edit3", "Johanna Maria Theresia von Musterfrau-Beispielsdorf, Dipl.-Ing.");
+    fx.page().userType("SpinEdit2", "-25");
+    fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "15"},
+                            {kMakerPlain, kTypeSmall, "3", "4"},
+                            {kMakerPlain, kTypePlain, "3", "13"}});
+    fx.page().userType("SpinEdit12", "4000");
+    fx.page().userType("SpinEdit13", "9000");
+    DesignDetails d = fillDesignDetails(fx.page(), fx.workflow().design(), SiteModelKind::Sky,
+                                        "1.2.0", "2026-12-31", tr);
+    const std::string maker =
+        "MAR SOLAR PANEL IMALATI VE ELEKTRIK URT. DAG. PRJ. HİZ. SAN. VE TİC. A.S.";
+    for (DetailsString& s : d.strings.strings) {
+        s.module = maker + "  JAM72S30-545/MR 1500V Bifacial Double Glass HC";
+        if (s.ranges.size() < 2) s.ranges.push_back(s.ranges.front());
+    }
+    // Every figure as wide as a design can make it.
+    for (std::string& t : d.energy.yieldTexts) t = "1843211.9";
+    d.energy.yields.fill(1843211.9);
+    d.energy.yields[0] = 0;
+    return d;
+}
+
+void expectOnA4WithoutOverprinting(const DesignDetails& d) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const DetailsLayout layout = layOutDetails(d, &device);
+    EXPECT_LE(layout.bottom, ReportPaper::printableHeight);
+    std::vector<std::pair<QString, QRectF>> boxes;
+    for (const PlacedText& t : layout.texts) boxes.emplace_back(t.text, t.box);
+    for (const auto& [box, mark] : layout.marks) boxes.emplace_back(QStringLiteral("(mark)"), box);
+    const QRectF paper(0, 0, ReportPaper::printableWidth, ReportPaper::printableHeight);
+    EXPECT_GT(boxes.size(), 250u);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(paper.contains(boxes[i].second)) << boxes[i].first.toStdString();
+        // a hair of overlap is the font's line gap, not ink on ink
+        const QRectF inner = boxes[i].second.adjusted(0.05, 0.05, -0.05, -0.05);
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(inner.intersects(boxes[j].second))
+                << boxes[i].first.toStdString() << " overprints " << boxes[j].first.toStdString();
+    }
+    for (const QRectF& bar : layout.bars)
+        for (const PlacedText& t : layout.texts)
+            if (!t.vertical) {
+                EXPECT_FALSE(bar.intersects(t.box)) << t.text.toStdString();
+            }
+}
+
+TEST(DetailsLayout, TheFullestPageFitsA4AndNothingOverprintsInEitherLanguage) {
+    test::ensureGuiApplication();
+    const DesignDetails english = fullest([](const std::string& designed) { return designed; });
+    ASSERT_EQ(english.warnings.findings.size(), 2u);
+    {
+        SCOPED_TRACE("English");
+        expectOnA4WithoutOverprinting(english);
+    }
+    const Dictionary dictionary(QStringLiteral(JUV_BIN_DIR));
+    const DesignDetails chinese =
+        fullest([&](const std::string& designed) { return dictionary.lookup(designed, 936); });
+    EXPECT_EQ(chinese.head.heading, "设计详情");
+    {
+        SCOPED_TRACE("Chinese");
+        expectOnA4WithoutOverprinting(chinese);
+    }
+}
+
+TEST(DetailsLayout, ALongNameIsElidedAndAFigureNeverIs) {
+    test::ensureGuiApplication();
+    const DesignDetails d = fullest([](const std::string& designed) { return designed; });
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const DetailsLayout layout = layOutDetails(d, &device);
+    auto printed = [&](const QString& text) {
+        return std::any_of(layout.texts.begin(), layout.texts.end(),
+                           [&](const PlacedText& t) { return t.text == text; });
+    };
+    EXPECT_TRUE(std::any_of(layout.texts.begin(), layout.texts.end(), [](const PlacedText& t) {
+        return t.text.startsWith("MAR SOLAR") && t.text.endsWith(QChar(0x2026));
+    }));
+    EXPECT_FALSE(printed(QString::fromStdString(d.strings.strings[0].module)));
+    EXPECT_TRUE(printed(QStringLiteral("1843211.9")));
+    for (const DetailsString& s : d.strings.strings)
+        for (const DetailsCheck& c : s.checks)
+            for (const std::string* figure : {&c.value, &c.limit, &c.margin})
+                EXPECT_TRUE(printed(QString::fromStdString(*figure))) << *figure;
+}
+
+// ---- preview ---------------------------------------------------------------------------
+
+class MemoryDetailsSetting : public DetailsPrintSetting {
+public:
+    bool load() const override { return on; }
+    bool store(bool value) override {
+        on = value;
+        ++stores;
+        return true;
+    }
+    bool on = true;
+    int stores = 0;
+};
+
+TEST(ReportPreview, PrintDesignDetailsShowsThePageOrLeavesItOutAndIsKept) {
+    ReportFixture fx;
+    fx.design("JUV-R3KTL", kThreeStrings);
+    ReportData report;
+    InitReport(report, fx.workflow());
+    report.setDetails(fillDesignDetails(fx.workflow(), "2026-03-01"));
+    const DesignedTexts texts;
+    MemoryDetailsSetting setting;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        ReportPreviewDialog dialog(report, texts, nullptr, &setting);
+        dialog.preview()->updatePreview();
+        EXPECT_TRUE(dialog.detailsBox()->isChecked()) << "on by default";
+        EXPECT_EQ(dialog.detailsBox()->text(), "Print design details");
+        EXPECT_EQ(dialog.preview()->pageCount(), 2);
+        dialog.detailsBox()->setChecked(false);
+        EXPECT_EQ(dialog.preview()->pageCount(), 1);
+        EXPECT_FALSE(setting.on);
+        const QString printed = dir.filePath("printed.pdf");
+        dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer().setOutputFileName(printed);
+        dialog.preview()->print();
+        EXPECT_EQ(pdfPages(printed), 1);
+        ASSERT_TRUE(writeReportPdf(dialog.printed(), dir.filePath("saved.pdf")));
+        EXPECT_EQ(pdfPages(dir.filePath("saved.pdf")), 1);
+    }
+    {
+        // The next preview starts as the last one was left.
+        ReportPreviewDialog dialog(report, texts, nullptr, &setting);
+        dialog.preview()->updatePreview();
+        EXPECT_FALSE(dialog.detailsBox()->isChecked());
+        EXPECT_EQ(dialog.preview()->pageCount(), 1);
+        dialog.detailsBox()->setChecked(true);
+        EXPECT_EQ(dialog.preview()->pageCount(), 2);
+        const QString printed = dir.filePath("both.pdf");
+        dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer().setOutputFileName(printed);
+        dialog.preview()->print();
+        EXPECT_EQ(pdfPages(printed), 2);
+        EXPECT_TRUE(pdfPageText(printed, 2).contains("Design details"));
+    }
+    EXPECT_EQ(setting.stores, 2);
+    // A report without the page has nothing to choose.
+    ReportPreviewDialog bare(ReportData(), texts, nullptr, &setting);
+    bare.preview()->updatePreview();
+    EXPECT_FALSE(bare.detailsBox()->isEnabled());
+    EXPECT_EQ(bare.preview()->pageCount(), 1);
+}
+
+}  // namespace
+}  // namespace juv
