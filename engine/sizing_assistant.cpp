@@ -1,6 +1,7 @@
 #include "engine/sizing_assistant.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/array_totals.h"
@@ -120,50 +121,118 @@ std::vector<TProposal> proposals(const TStringDesign& a, const TStringDesign& b,
     return found;
 }
 
-std::optional<TProposal> bestProposalAlone(const TModuleData& module,
-                                           const TInverterLimits& limits) {
+namespace {
+
+// What the search needs of the inverter, worked out once for every module.
+struct SearchLimits {
+    const TInverterLimits& limits;
+    // The numerator of the power ratio, MaxPVPower * 100, as arrayTotals forms it.
+    double ratioNumerator;
+    explicit SearchLimits(const TInverterLimits& l)
+        : limits(l), ratioNumerator(l.MaxPVPower * 100) {}
+};
+
+constexpr std::array<double, kLargestProposedCount + 1> kReciprocal = [] {
+    std::array<double, kLargestProposedCount + 1> r{};
+    for (std::size_t n = 1; n < r.size(); ++n) r[n] = 1.0 / static_cast<double>(n);
+    return r;
+}();
+
+// The best green proposal of one module as string A alone. Called for every module of the
+// catalogue, so it allocates nothing and copies no module: the parallel strings that pass
+// live in an array on the stack, and the current and the ratio are the check's and the
+// totals' formulas for this one string (the property tests hold it to proposals()).
+std::optional<TProposal> bestAlone(const TModuleData& module, const SearchLimits& search) {
     // Without positive power there is no ratio, or only a negative one: nothing is green.
     if (!(module.power > 0)) return std::nullopt;
-    const std::vector<int> ps = greenStrings(module, limits, kLargestProposedCount);
-    if (ps.empty()) return std::nullopt;
-    const std::vector<int> ns = greenPerString(module, limits, kLargestProposedCount);
+    const TInverterLimits& limits = search.limits;
+    // The current check of compareValues: Current = strings * duanlu_i, over the limit is a
+    // warning.
+    std::array<int, kLargestProposedCount> ps{};
+    std::size_t pCount = 0;
+    for (int p = 1; p <= kLargestProposedCount; ++p)
+        if (!(p * module.duanlu_i > limits.MaxDCCurrent)) ps[pCount++] = p;
+    if (pCount == 0) return std::nullopt;
 
-    TStringDesign x, none;
-    x.Module = module;
-    const auto ratioOf = [&](int p, int n) {
-        x.ModuleCount = moduleCount(p, n);
-        return arrayTotals(x, none, none, limits).PowerRatio;
+    // arrayTotals with B and C not in use: their terms add +0 to a positive total. Each
+    // ratio of the n in hand is worked out once.
+    int ratiosOf = 0;
+    std::array<int, kLargestProposedCount + 1> ratioFor{};
+    std::array<double, kLargestProposedCount + 1> ratios{};
+    const auto ratioOf = [&](int p) {
+        const auto at = static_cast<std::size_t>(p);
+        if (ratioFor[at] != ratiosOf) {
+            ratioFor[at] = ratiosOf;
+            ratios[at] = search.ratioNumerator / (moduleCount(p, ratiosOf) * module.power);
+        }
+        return ratios[at];
     };
-    std::optional<TProposal> best;
-    const auto consider = [&](int p, int n) {
-        const std::optional<double> ratio = ratioOf(p, n);
-        if (powerRatioMark(ratio) != cmOk) return;
-        const TProposal candidate{p, n, *ratio};
-        if (!best || rankedBefore(candidate, *best)) best = candidate;
-    };
-    for (const int n : ns) {
-        // The ratio falls as p grows: find the last p still at or above 100 %. The distance
-        // from 100 % falls up to it and rises after it, and the green band is one stretch
-        // around 100 %, so that p or the next one is the best green p for this n.
-        std::size_t lo = 0, hi = ps.size();  // first index whose ratio is below 100 %
+    // The index in ps of the first p whose ratio is below 100 %, pCount when there is none.
+    // The usual current check passes 1 ... P: then an estimate of p from the ratio, settled
+    // by the exact ratios on either side, finds it; otherwise a binary search over ps.
+    const bool prefix = ps[pCount - 1] == static_cast<int>(pCount);
+    const double modulesAt100 = search.ratioNumerator / (100 * module.power);
+    const auto firstBelow100 = [&](int n) {
+        if (prefix) {
+            // Only an estimate: 1 / n from a table spares a division.
+            const double estimate = modulesAt100 * kReciprocal[static_cast<std::size_t>(n)];
+            std::size_t at = 0;  // p = at is the last at or above 100 %
+            if (estimate >= static_cast<double>(pCount))
+                at = pCount;
+            else if (estimate >= 1)
+                at = static_cast<std::size_t>(estimate);
+            while (at < pCount && ratioOf(static_cast<int>(at) + 1) >= 100) ++at;
+            while (at > 0 && !(ratioOf(static_cast<int>(at)) >= 100)) --at;
+            return at;
+        }
+        std::size_t lo = 0, hi = pCount;
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
-            const std::optional<double> r = ratioOf(ps[mid], n);
-            if (r && *r >= 100)
+            if (ratioOf(ps[mid]) >= 100)
                 lo = mid + 1;
             else
                 hi = mid;
         }
-        if (lo > 0) consider(ps[lo - 1], n);
-        if (lo < ps.size()) consider(ps[lo], n);
+        return lo;
+    };
+    std::optional<TProposal> best;
+    for (int n = 1; n <= kLargestProposedCount; ++n) {
+        ratiosOf = n;
+        // The ratio falls as p grows: find the last p still at or above 100 %. The distance
+        // from 100 % falls up to it and rises after it, and the green band is one stretch
+        // around 100 %, so that p or the next one is the best green p for this n.
+        const std::size_t lo = firstBelow100(n);
+        // The voltages of n are judged only when one of its two would be the best so far:
+        // most n never get that far, and their checks were most of the work.
+        enum { unknown, green, notGreen } voltages = unknown;
+        for (const std::size_t at : {lo - 1, lo}) {
+            if (at >= pCount) continue;  // lo - 1 wraps round when lo is 0
+            const TProposal candidate{ps[at], n, ratioOf(ps[at])};
+            // powerRatioMark's band, without its optional: that one's round trip through
+            // memory cost more than the rest of the search.
+            if (!(candidate.ratio >= kRatioBandLow && candidate.ratio <= kRatioBandHigh)) continue;
+            if (best && !rankedBefore(candidate, *best)) continue;
+            if (voltages == unknown)
+                voltages = voltagesGreen(stringValues(module, 1, n), limits) ? green : notGreen;
+            if (voltages == notGreen) break;
+            best = candidate;
+        }
     }
     return best;
+}
+
+}  // namespace
+
+std::optional<TProposal> bestProposalAlone(const TModuleData& module,
+                                           const TInverterLimits& limits) {
+    return bestAlone(module, SearchLimits(limits));
 }
 
 std::vector<TModuleMatch> searchModules(
     const std::vector<TModuleData>& modules, const TInverterLimits& limits,
     const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress) {
     std::vector<TModuleMatch> out;
+    const SearchLimits search(limits);
     constexpr std::size_t kProgressEvery = 1024;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         if (progress && i % kProgressEvery == 0) progress(i, modules.size());
@@ -171,7 +240,7 @@ std::vector<TModuleMatch> searchModules(
         if (!filter.maker.empty() && m.product_name != filter.maker) continue;
         if (filter.minPower && !(m.power >= *filter.minPower)) continue;
         if (filter.maxPower && !(m.power <= *filter.maxPower)) continue;
-        if (auto best = bestProposalAlone(m, limits)) out.push_back({i, *best});
+        if (auto best = bestAlone(m, search)) out.push_back({i, *best});
     }
     if (progress) progress(modules.size(), modules.size());
     return out;

@@ -20,6 +20,7 @@
 #include "ui/design_file_commands.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
+#include "ui/sizing_dialogs.h"
 #include "ui/widget_binder.h"
 #include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     buildPages();
+    connectSizingButtons(this, workflow_);
     buildMenus();
 
     binder_ = new WidgetBinder(workflow_.page(), this, this);

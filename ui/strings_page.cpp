@@ -87,7 +87,14 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         NumberField* perString = b.number(c.perStringInput);
         for (QWidget* w : {static_cast<QWidget*>(maker), static_cast<QWidget*>(type)})
             inputs->addWidget(w);
-        for (NumberField* n : {strings, perString}) inputs->addWidget(n, 0, Qt::AlignLeft);
+        inputs->addWidget(strings, 0, Qt::AlignLeft);
+        // "Propose" on the row of the counts it fills in.
+        auto* counts = new QHBoxLayout;
+        counts->addWidget(perString);
+        counts->addStretch(1);
+        counts->addWidget(
+            b.button(SizingAssistant::proposeButton(static_cast<StringId>(s)), "Propose"));
+        inputs->addLayout(counts);
         // What fits, under the inputs it is about.
         QLabel* range = b.line(SizingAssistant::rangeDisplay(static_cast<StringId>(s)));
         range->setWordWrap(true);
@@ -100,7 +107,13 @@ QWidget* buildStringsPage(const PageBuilder& b) {
             captions->addCaption(b.tr("Mudules per string"), perString);
         }
     }
-    grid->setRowStretch(r + 1, 1);
+    // The assistant's questions about the whole design.
+    auto* questions = new QHBoxLayout;
+    questions->addStretch(1);
+    questions->addWidget(b.button(SizingAssistant::kInvertersButton, "Which inverters fit?"));
+    questions->addWidget(b.button(SizingAssistant::kModulesButton, "Which modules fit?"));
+    grid->addLayout(questions, r + 1, 0, 1, 7);
+    grid->setRowStretch(r + 2, 1);
     return page;
 }
 

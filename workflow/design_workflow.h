@@ -67,6 +67,8 @@ public:
     const TDesignProject& design() const { return design_; }
     ApplicationState& app() { return app_; }
     const ApplicationState& app() const { return app_; }
+    // Where the workflow's message boxes go; dialogs of the view show theirs there too.
+    Messages& messages() { return messages_; }
     // What fits: ranges, inverter table, proposals, module search.
     SizingAssistant& sizing() { return *sizing_; }
 

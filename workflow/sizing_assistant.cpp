@@ -10,10 +10,6 @@
 
 namespace juv {
 
-namespace {
-
-// Puts the numbers into the %d of a user text in turn. A dictionary text with fewer %d
-// shows fewer numbers, one with more keeps the extra %d: a faulty entry never crashes.
 std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers) {
     std::string out;
     auto next = numbers.begin();
@@ -27,6 +23,8 @@ std::string fillNumbers(const std::string& text, std::initializer_list<int> numb
     }
     return out;
 }
+
+namespace {
 
 // "(s)" in an English text becomes "s" unless the count is 1; the Chinese text of the
 // dictionary has no plural and no "(s)".
@@ -57,9 +55,20 @@ const std::string& SizingAssistant::rangeDisplay(StringId s) {
     return names[s];
 }
 
+const std::string& SizingAssistant::proposeButton(StringId s) {
+    static const std::string names[3] = {"ProposeA", "ProposeB", "ProposeC"};
+    return names[s];
+}
+
 SizingAssistant::SizingAssistant(DesignWorkflow& workflow, Catalogue& catalogue)
     : workflow_(workflow), catalogue_(catalogue) {
-    for (auto s : {StrA, StrB, StrC}) workflow_.page().add(rangeDisplay(s), ControlKind::Label);
+    PageModel& page = workflow_.page();
+    for (auto s : {StrA, StrB, StrC}) {
+        page.add(rangeDisplay(s), ControlKind::Label);
+        page.add(proposeButton(s), ControlKind::Button).enabled = false;
+    }
+    page.add(kInvertersButton, ControlKind::Button);
+    page.add(kModulesButton, ControlKind::Button);
     // The ranges follow the module types, the inverter's limits and the design
     // temperatures; every change of the page may have moved one of them.
     workflow_.page().addListener([this](const std::string&) { refresh(); });
@@ -132,8 +141,10 @@ void SizingAssistant::refresh() {
     if (inputs == shownFor_) return;
     shownFor_ = inputs;
     refreshing_ = true;
-    for (auto s : {StrA, StrB, StrC})
+    for (auto s : {StrA, StrB, StrC}) {
         workflow_.page().setText(rangeDisplay(s), rangeText(stringSizing(s)));
+        workflow_.page().setEnabled(proposeButton(s), workflow_.moduleTypeChosen(s));
+    }
     refreshing_ = false;
 }
 

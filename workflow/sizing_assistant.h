@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,15 +17,24 @@
 
 namespace juv {
 
+// Puts the numbers into the %d of a user text in turn. A dictionary text with fewer %d
+// shows fewer numbers, one with more keeps the extra %d: a faulty entry never crashes.
+std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers);
+
 class SizingAssistant {
 public:
-    // Declares the range displays and keeps them current through a page listener.
+    // Declares the range displays and the assistant's buttons and keeps them current
+    // through a page listener.
     SizingAssistant(DesignWorkflow& workflow, Catalogue& catalogue);
     SizingAssistant(const SizingAssistant&) = delete;
     SizingAssistant& operator=(const SizingAssistant&) = delete;
 
-    // The range display of a string.
+    // The range display of a string, its "Propose" button (enabled while the string has a
+    // module type), and the buttons of the table of models and of the module search.
     static const std::string& rangeDisplay(StringId s);
+    static const std::string& proposeButton(StringId s);
+    static constexpr const char* kInvertersButton = "SizingInverters";
+    static constexpr const char* kModulesButton = "SizingModules";
 
     // The figures behind a range display; empty while the string has no module type or the
     // catalogue has no row for it.

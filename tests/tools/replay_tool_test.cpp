@@ -89,6 +89,46 @@ TEST(ReplayTool, ChoosesTheSiteModelByMenuAndSaysWhichOneItUsed) {
     }
 }
 
+// What fits, over the seed catalogue: string A's figures, a judgement for every model, and
+// the step that applies a proposal as the "Apply" button does.
+TEST(ReplayTool, TellsWhatFitsAndAppliesAProposal) {
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [
+        {"choose": "ComboBox1", "text": "Germany"},
+        {"choose": "ComboBox2", "text": "Berlin"},
+        {"type": "SpinEdit2", "text": "-25"},
+        {"choose": "ComboBox17", "text": "JUV-R10K"},
+        {"choose": "ComboBox3", "text": "Ablytek"},
+        {"choose": "ComboBox4", "text": "6MN6A270"},
+        {"applyProposal": "A1"}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const juv::Json model = juv::parseJson(run.out);
+    const juv::Json& sizing = model.at("sizing");
+    // 270.64 W, 38.63 V open circuit (-0.3137 %/K), 30.72 V MPP (-138.5 mV/K), 9.34 A against
+    // 1000 V, 290 V, 21 A and 11 kW: 23 x 42.87 V at -10 degC, 22 x 44.69 V at
+    // -25 degC, 12 x 24.49 V at 70 degC; two strings.
+    EXPECT_EQ(sizing["A"].dump(),
+              R"({"maxStrings":2,"perString":[12,23],"perStringAtSite":[12,22]})");
+    EXPECT_TRUE(sizing["B"].is_null());
+    EXPECT_TRUE(sizing["C"].is_null());
+    // 2 x 20 gives 101.61 %, then 96.77, 106.96, 92.37 and 88.35 %.
+    EXPECT_EQ(sizing["proposals"].dump(),
+              R"({"A":[[2,20],[2,21],[2,19],[2,22],[2,23]],"B":null,"C":null})");
+    // The first proposal is in the count fields and every mark of the string is green.
+    EXPECT_EQ(model["texts"]["SpinEdit6"], "2");
+    EXPECT_EQ(model["texts"]["SpinEdit7"], "20");
+    EXPECT_EQ(model["texts"]["PowerRate"], "101.61%");
+    for (const char* mark :
+         {"Image5", "Image6", "Image7", "Image8", "Image22", "Image9", "Image23"})
+        EXPECT_EQ(model["marks"][mark], "ok") << mark;
+    // Every model in list order; the 2 x 20 modules with each.
+    const juv::Json& inverters = sizing["inverters"];
+    ASSERT_EQ(inverters.size(), 27u);
+    EXPECT_EQ(inverters[0].dump(), R"({"mark":"danger","model":"JUV-R1K5","ratio":"15.24%"})");
+    EXPECT_EQ(inverters[19].dump(), R"({"mark":"ok","model":"JUV-R10K","ratio":"101.61%"})");
+    EXPECT_EQ(inverters[20].dump(), R"({"mark":"warning","model":"JUV-R20K","ratio":"203.22%"})");
+    EXPECT_EQ(model["items"]["ComboBox17"][19], "JUV-R10K");
+}
+
 TEST(ReplayTool, AStepThatCannotHappenExitsWithTwoAndOneLine) {
     const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
                                  R"({"steps": [{"page": "Page3"}, {"page": "Page6"}]})");

@@ -13,6 +13,7 @@
 #include "engine/inverter_limits.h"
 #include "engine/number_format.h"
 #include "tests/workflow/harness.h"
+#include "tools/scenario/sizing_json.h"
 
 namespace juv::testing {
 namespace {
@@ -202,6 +203,41 @@ TEST(Proposals, ApplyTypesTheCountsThroughTheHandlers) {
     EXPECT_FALSE(sizing.apply(StrB, list[0]));
 }
 
+TEST(SizingOutput, TheReplayMemberAndTheApplyStep) {
+    Harness h;
+    openStrings(h);
+    EXPECT_FALSE(h.page().control("ProposeA").enabled);
+    useModule(h, StrA, "Acme", "M250");
+    EXPECT_TRUE(h.page().control("ProposeA").enabled);
+    EXPECT_FALSE(h.page().control("ProposeB").enabled);
+    h.step({{"applyProposal", "A1"}});
+    EXPECT_EQ(h.text("SpinEdit6"), "1");
+    EXPECT_EQ(h.text("SpinEdit7"), "7");
+    h.select("Page3");
+    h.type("SpinEdit2", "-25");
+    const Json out = sizingJson(h.workflow);
+    EXPECT_EQ(out["A"].dump(), R"({"maxStrings":1,"perString":[5,11],"perStringAtSite":[5,10]})");
+    EXPECT_TRUE(out["B"].is_null());
+    EXPECT_TRUE(out["C"].is_null());
+    // 7, 8 and 9 modules give 102.86 %, 90 % and 80 %, the last on the edge of the band.
+    EXPECT_EQ(out["proposals"].dump(), R"({"A":[[1,7],[1,8],[1,9]],"B":null,"C":null})");
+    const Json& inverters = out["inverters"];
+    ASSERT_EQ(inverters.size(), DesignWorkflow::inverterModels().size());
+    // In list order; the fixture has rows for some models only.
+    for (size_t i = 0; i < inverters.size(); ++i)
+        EXPECT_EQ(inverters[i]["model"], DesignWorkflow::inverterModels()[i]);
+    EXPECT_EQ(inverters[0].dump(), R"({"mark":"ok","model":"JUV-R1K5","ratio":"102.86%"})");
+    EXPECT_EQ(inverters[1].dump(), R"({"mark":"none","model":"JUV-R1K5-UK","ratio":null})");
+
+    // A step that cannot happen names itself and changes nothing.
+    for (const char* bad : {"A4", "B1", "D1", "A0", "A", "Ax", "a1", ""}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(h.step({{"applyProposal", bad}}), ScenarioError);
+    }
+    EXPECT_THROW(h.step({{"applyProposal", 1}}), ScenarioError);
+    EXPECT_EQ(h.text("SpinEdit7"), "7");
+}
+
 // ---------------------------------------------------------------------------------------
 // Property: every model of the list, random modules
 
@@ -283,6 +319,7 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
     ASSERT_EQ(inverters.size(), DesignWorkflow::inverterModels().size());
     constexpr int kModules = 12;
     int proposalsApplied = 0;
+    int modelsDone = 0;
     for (const std::string& model : DesignWorkflow::inverterModels()) {
         SCOPED_TRACE(model);
         Json catalogue = standardCatalogue();
@@ -331,6 +368,17 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
             }
             EXPECT_TRUE(h.messages.entries.empty());
         }
+        // String C beside A (at its last proposal, if any) and B: its proposals count the
+        // others as they stand and come out green through the handlers as well.
+        useModule(h, StrC, "Random", "R" + std::to_string(++modelsDone % kModules));
+        for (const TProposal& p : h.workflow.sizing().proposals(StrC)) {
+            ASSERT_TRUE(h.workflow.sizing().apply(StrC, p));
+            for (const char* mark : kStringMarks[2]) EXPECT_EQ(h.page().control(mark).mark, cmOk);
+            EXPECT_EQ(h.page().control("Image23").mark, cmOk);
+            EXPECT_EQ(h.text("PowerRate"), formatFixed(p.ratio, 2) + "%");
+            ++proposalsApplied;
+        }
+        EXPECT_TRUE(h.messages.entries.empty());
     }
     // The random modules must exercise the property, not pass it vacuously.
     EXPECT_GT(proposalsApplied, 500);

@@ -16,6 +16,7 @@
 #include "catalogue/sql_catalogue.h"
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
+#include "tools/scenario/sizing_json.h"
 #include "tools/support/tool_support.h"
 #include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
         std::cerr << "juv-replay: step " << messages.currentStep << ": " << e.what() << "\n";
         return 2;
     }
-    std::cout << juv::dumpJson(juv::pageModelJson(workflow, messages)) << "\n";
+    juv::Json out = juv::pageModelJson(workflow, messages);
+    out["sizing"] = juv::sizingJson(workflow);
+    std::cout << juv::dumpJson(out) << "\n";
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/number_format.h"
+#include "tools/scenario/sizing_json.h"
 
 namespace juv {
 
@@ -75,6 +76,10 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         if (!known) throw ScenarioError(index, "no menu item \"" + caption + "\"");
         if (!workflow_.menuCommand(caption))
             throw ScenarioError(index, "the menu item \"" + caption + "\" is disabled");
+    } else if (step.contains("applyProposal")) {
+        // {"applyProposal": "A1"}: the "Apply" button of string A's first proposal.
+        const std::string why = applyProposal(workflow_, need("applyProposal"));
+        if (!why.empty()) throw ScenarioError(index, why);
     } else if (step.contains("print")) {
         const std::string& file = need("print");
         bool enabled = false;

@@ -1,7 +1,9 @@
 // juv-screenshots: plays a scenario in the real main window (offscreen) and saves
 // a picture of every page that can be entered, for looking at the window as a
 // designer sees it. A print step writes its PDF and leaves a picture of the report
-// page as report.png.
+// page as report.png. With the Multi-String page open it also pictures the sizing
+// assistant's dialogs: inverters.png, proposals-A.png (string A with a module type) and
+// modules.png.
 //
 //   juv-screenshots [--catalogue FILE] [--language 1252|936] SCENARIO.json OUTDIR
 //
@@ -20,7 +22,9 @@
 #include "tools/scenario/scenario.h"
 #include "tools/support/tool_support.h"
 #include "ui/main_window.h"
+#include "ui/sizing_dialogs.h"
 #include "workflow/design_workflow.h"
+#include "workflow/sizing_assistant.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -77,6 +81,29 @@ int main(int argc, char** argv) {
         pages->setCurrentIndex(i);
         QApplication::processEvents();
         saved = window.grab().save(out.filePath(QString("page%1.png").arg(i + 1))) && saved;
+    }
+    // The assistant's dialogs, as they open from the Multi-String page.
+    constexpr int kStringsPage = 2;
+    if (pages->count() > kStringsPage && pages->isTabEnabled(kStringsPage)) {
+        pages->setCurrentIndex(kStringsPage);
+        const auto picture = [&](QDialog& dialog, const char* file) {
+            dialog.show();
+            QApplication::processEvents();
+            saved = dialog.grab().save(out.filePath(file)) && saved;
+            dialog.close();
+        };
+        {
+            juv::InverterTableDialog dialog(workflow, &window);
+            picture(dialog, "inverters.png");
+        }
+        if (workflow.page().control(juv::SizingAssistant::proposeButton(juv::StrA)).enabled) {
+            juv::ProposalDialog dialog(workflow, juv::StrA, &window);
+            picture(dialog, "proposals-A.png");
+        }
+        {
+            juv::ModuleSearchDialog dialog(workflow, &window);
+            picture(dialog, "modules.png");
+        }
     }
     if (!saved) {
         std::cerr << "juv-screenshots: cannot save the pictures in " << out.path().toStdString()

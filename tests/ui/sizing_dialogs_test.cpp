@@ -1,0 +1,244 @@
+// The sizing assistant's dialogs in the window: the buttons that open them, the table of
+// models with "Use", the proposals with "Apply", and the module search with its filter.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "engine/number_format.h"
+#include "tests/workflow/harness.h"
+#include "tests/workflow/memory_catalogue.h"
+#include "ui/main_window.h"
+#include "ui/sizing_dialogs.h"
+#include "workflow/design_workflow.h"
+#include "workflow/sizing_assistant.h"
+
+namespace juv {
+namespace {
+
+class NoMessages : public Messages {
+public:
+    void show(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+void ensureApplication() {
+    if (QApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+}
+
+// The window over the test catalogue, the site chosen, JUV-R1K5 (450 V, 100 V, 10 A,
+// 1800 W) in use, and string A of Acme M250 when asked.
+struct Window {
+    explicit Window(bool withStringA = true)
+        : catalogue(testing::standardCatalogue()), workflow(catalogue, texts, messages, app) {
+        ensureApplication();
+        window = std::make_unique<MainWindow>(workflow);
+        choose("ComboBox1", "Testland");
+        choose("ComboBox2", "Alpha");
+        if (withStringA) {
+            choose("ComboBox3", "Acme");
+            choose("ComboBox4", "M250");
+        }
+    }
+    void choose(const std::string& list, const std::string& item) {
+        PageModel& p = workflow.page();
+        const auto& items = p.control(list).items;
+        const auto it = std::find(items.begin(), items.end(), item);
+        ASSERT_NE(it, items.end()) << item;
+        p.userChoose(list, static_cast<int>(it - items.begin()));
+    }
+    std::string text(const std::string& name) const { return workflow.page().text(name); }
+
+    testing::MemoryCatalogue catalogue;
+    DesignedTexts texts;
+    NoMessages messages;
+    ApplicationState app;
+    DesignWorkflow workflow;
+    std::unique_ptr<MainWindow> window;
+};
+
+QString cellText(const QTableWidget* table, int row, int column) {
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+TEST(SizingButtons, OpenTheirDialogsAndProposeFollowsTheModuleType) {
+    Window w;
+    const auto button = [&](const std::string& name) {
+        return w.window->findChild<QPushButton*>(QString::fromStdString(name));
+    };
+    QPushButton* proposeA = button("ProposeA");
+    ASSERT_TRUE(proposeA && button("ProposeB") && button("ProposeC"));
+    EXPECT_TRUE(proposeA->isEnabled());
+    EXPECT_FALSE(button("ProposeB")->isEnabled());
+    EXPECT_EQ(proposeA->text(), "Propose");
+
+    const std::pair<const char*, const char*> opens[] = {
+        {"ProposeA", "ProposalDialog"},
+        {SizingAssistant::kInvertersButton, "InverterTableDialog"},
+        {SizingAssistant::kModulesButton, "ModuleSearchDialog"}};
+    for (const auto& [name, dialog] : opens) {
+        SCOPED_TRACE(name);
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->objectName();
+                modal->close();
+            }
+        });
+        button(name)->click();
+        EXPECT_EQ(seen, dialog);
+    }
+}
+
+TEST(InverterTable, EveryModelGreenFirstAndUseChoosesIt) {
+    Window w;
+    w.workflow.page().userType("SpinEdit7", "7");
+    w.workflow.page().userType("SpinEdit6", "1");
+    InverterTableDialog dialog(w.workflow);
+    QTableWidget* table = dialog.table();
+    ASSERT_EQ(table->rowCount(), static_cast<int>(DesignWorkflow::inverterModels().size()));
+    // Green rows first, closest to 100 % first; models without a catalogue row say so.
+    bool greenEnded = false;
+    double lastDistance = -1;
+    int noData = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString judged = cellText(table, r, 1);
+        if (judged == "Fits") {
+            EXPECT_FALSE(greenEnded) << r;
+            const double distance = std::fabs(cellText(table, r, 2).chopped(1).toDouble() - 100);
+            EXPECT_GE(distance, lastDistance) << r;
+            lastDistance = distance;
+        } else {
+            greenEnded = true;
+        }
+        if (judged == "No data") {
+            ++noData;
+            EXPECT_TRUE(cellText(table, r, 2).isEmpty());
+        }
+    }
+    EXPECT_EQ(noData, table->rowCount() - 4);  // the test catalogue has four models
+    EXPECT_EQ(cellText(table, 0, 0), "JUV-R1K5");
+    EXPECT_EQ(cellText(table, 0, 2), "102.86%");
+    EXPECT_EQ(cellText(table, 0, 3), "5 - 11");
+    EXPECT_EQ(cellText(table, 0, 4), "1");
+
+    // "Use" waits for a row, then chooses the model as the inverter list does.
+    EXPECT_FALSE(dialog.useButton()->isEnabled());
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (cellText(table, r, 0) == "JUV-R5K") row = r;
+    ASSERT_GE(row, 0);
+    table->selectRow(row);
+    EXPECT_TRUE(dialog.useButton()->isEnabled());
+    dialog.useButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(w.text("ComboBox17"), "JUV-R5K");
+    EXPECT_EQ(w.workflow.design().Limits.MaxDCVoltage, 600);
+    EXPECT_EQ(w.text("RangeA"), "Fits: 7 to 14 modules per string, up to 3 strings");
+}
+
+TEST(ProposalDialog, ApplyTypesTheSelectedCountsAndNoneSaysSo) {
+    Window w;
+    {
+        ProposalDialog dialog(w.workflow, StrA);
+        QTableWidget* table = dialog.table();
+        // 1800 W for 250 W modules: 7, 8 and 9 in one string are green, 7 closest to 100 %.
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(cellText(table, 0, 0), "1");
+        EXPECT_EQ(cellText(table, 0, 1), "7");
+        EXPECT_EQ(cellText(table, 0, 2), "7");
+        EXPECT_EQ(cellText(table, 0, 3), "102.86%");
+        EXPECT_EQ(cellText(table, 2, 1), "9");
+        EXPECT_EQ(cellText(table, 2, 3), "80.00%");
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("NoProposal")), nullptr);
+        EXPECT_TRUE(dialog.applyButton()->isEnabled());  // the best row comes selected
+        table->selectRow(1);
+        dialog.applyButton()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(w.text("SpinEdit6"), "1");
+    EXPECT_EQ(w.text("SpinEdit7"), "8");
+    EXPECT_EQ(w.text("PowerRate"), "90.00%");
+    EXPECT_EQ(w.workflow.page().control("Image23").mark, cmOk);
+    EXPECT_TRUE(w.messages.shown.empty());
+
+    // A now has 2000 W (90 %): one more 300 W module in B takes the ratio under 80 %, so
+    // nothing for B is all green.
+    w.choose("ComboBox5", "O'Brien Solar");
+    w.choose("ComboBox6", "OB [300]; \"x\"");
+    ProposalDialog none(w.workflow, StrB);
+    EXPECT_EQ(none.table()->rowCount(), 0);
+    EXPECT_NE(none.findChild<QLabel*>(QStringLiteral("NoProposal")), nullptr);
+    EXPECT_FALSE(none.applyButton()->isEnabled());
+    none.apply();  // nothing selected: nothing typed
+    EXPECT_EQ(w.text("SpinEdit8"), "0");
+}
+
+TEST(ModuleSearch, FiltersByMakerAndPowerAndShowsTheBestProposal) {
+    Window w(false);
+    ModuleSearchDialog dialog(w.workflow);
+    QComboBox* makers = dialog.makers();
+    ASSERT_GE(makers->count(), 2);
+    EXPECT_EQ(makers->itemText(0), "All manufacturers");
+    EXPECT_GE(makers->findText("Acme"), 1);
+    // Opened without a filter: every module type with a green proposal on JUV-R1K5.
+    const auto& modules = w.workflow.sizing().moduleList();
+    int fitting = 0;
+    for (const TModuleData& m : modules)
+        if (bestProposalAlone(m, w.workflow.design().Limits)) ++fitting;
+    ASSERT_GT(fitting, 0);
+    QTableView* table = dialog.table();
+    EXPECT_EQ(table->model()->rowCount(), fitting);
+    EXPECT_EQ(dialog.status()->text(), QString("Module types that fit: %1").arg(fitting));
+
+    makers->setCurrentIndex(makers->findText("Acme"));
+    dialog.minPower()->setText("240");
+    dialog.maxPower()->setText("250");
+    dialog.search();
+    // Both ends included: M250 only, at its one green count.
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    const auto at = [&](int column) {
+        return table->model()->data(table->model()->index(0, column)).toString();
+    };
+    EXPECT_EQ(at(0), "Acme");
+    EXPECT_EQ(at(1), "M250");
+    EXPECT_EQ(at(2), "250");
+    EXPECT_EQ(at(3), "1");
+    EXPECT_EQ(at(4), "7");
+    EXPECT_EQ(at(5), "102.86%");
+    EXPECT_EQ(dialog.status()->text(), "Module types that fit: 1");
+
+    // A bound that is not a number is no bound: every Acme type that fits.
+    dialog.minPower()->setText("abc");
+    dialog.search();
+    int acme = 0;
+    for (const TModuleData& m : modules)
+        if (m.product_name == "Acme" && m.power <= 250 &&
+            bestProposalAlone(m, w.workflow.design().Limits))
+            ++acme;
+    EXPECT_GT(acme, 1);
+    EXPECT_EQ(table->model()->rowCount(), acme);
+    // One that excludes every module leaves the table empty.
+    dialog.maxPower()->setText("100");
+    dialog.search();
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_EQ(dialog.status()->text(), "Module types that fit: 0");
+}
+
+}  // namespace
+}  // namespace juv
