@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "engine/number_format.h"
@@ -64,6 +66,16 @@ QPushButton* buttonRow(QDialog* dialog, QVBoxLayout* layout, const QString& acti
     QObject::connect(closeButton, &QPushButton::clicked, dialog, &QDialog::reject);
     layout->addWidget(buttons);
     return act;
+}
+
+// Wide enough for every column of the table, once they are sized to their contents: a
+// column cut off at the right edge would hide the last figure of each row.
+void fitWidthToTable(QDialog* dialog, QTableView* table, int height) {
+    const QMargins margins = dialog->layout()->contentsMargins();
+    const int width = table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                      table->verticalScrollBar()->sizeHint().width() + margins.left() +
+                      margins.right();
+    dialog->resize(std::max(width, 360), height);
 }
 
 const char* const kStringCaptions[3] = {"String-A", "String-B", "String-C"};
@@ -129,7 +141,7 @@ InverterTableDialog::InverterTableDialog(DesignWorkflow& workflow, QWidget* pare
             [this] { useButton_->setEnabled(!table_->selectedItems().isEmpty()); });
     connect(useButton_, &QPushButton::clicked, this, &InverterTableDialog::use);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { use(); });
-    resize(660, 560);
+    fitWidthToTable(this, table_, 560);
     if (failed) workflow.messages().show(workflow.tr("Database review error"));
 }
 
@@ -177,7 +189,7 @@ ProposalDialog::ProposalDialog(DesignWorkflow& workflow, StringId s, QWidget* pa
     connect(applyButton_, &QPushButton::clicked, this, &ProposalDialog::apply);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { apply(); });
     if (!proposals_.empty()) table_->selectRow(0);
-    resize(540, 380);
+    fitWidthToTable(this, table_, 360);
 }
 
 void ProposalDialog::apply() {
