@@ -1,11 +1,12 @@
 #include "ui/number_field.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <algorithm>
+
+#include "engine/number_input.h"
 
 namespace juv {
 
@@ -66,9 +67,7 @@ void NumberField::clampOnLeave() {
 }
 
 QValidator::State NumberField::validate(QString& input, int&) const {
-    static const QRegularExpression integerWhileTyping(QStringLiteral("^-?[0-9]{0,9}$"));
-    return integerWhileTyping.match(input).hasMatch() ? QValidator::Acceptable
-                                                      : QValidator::Invalid;
+    return numberFieldAccepts(input.toStdString()) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void NumberField::fixup(QString&) const {}  // the text stays as the user left it

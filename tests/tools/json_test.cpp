@@ -90,5 +90,33 @@ TEST(Json, WritesWhatItReadsAndSurvivesBytesThatAreNotUtf8) {
     EXPECT_EQ(parseJson(dumpJson(latin1))["city"].get<std::string>(), "M\xEF\xBF\xBDnchen");
 }
 
+TEST(Json, MessagesQuoteAtMostTheLimitOnOneLine) {
+    const std::string exactly(200, 'a');
+    const struct {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"Berlin", "\"Berlin\""},
+        {"a\nb\r\tc\x01\"\\", R"("a\nb\r\tc\u0001\"\\")"},
+        {"M\xFCnchen \xE4\xB8", "\"M\xEF\xBF\xBDnchen \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {exactly, "\"" + exactly + "\""},
+        {exactly + "b", "\"" + std::string(197, 'a') + "...\""},
+        // Cut between characters, never inside one; an escape counts its characters.
+        {std::string(196, 'a') + "\xE4\xB8\xAD\xE4\xB8\xAD" + std::string(10, 'c'),
+         "\"" + std::string(196, 'a') + "\xE4\xB8\xAD...\""},
+        {std::string(196, 'a') + "\n" + std::string(10, 'c'),
+         "\"" + std::string(196, 'a') + "...\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quoteForMessage(c.text), c.quoted) << c.text.substr(0, 20);
+    // A token the library stopped in is quoted the same way.
+    try {
+        parseJson("[\"" + std::string(100000, 'x') + "\n\"]");
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 400u);
+    }
+}
+
 }  // namespace
 }  // namespace juv

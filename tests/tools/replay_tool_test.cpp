@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "i18n/dictionary.h"
 #include "tools/scenario/json.h"
@@ -166,6 +167,102 @@ TEST(ReplayTool, AScenarioThatIsNotJsonExitsWithOneAndOneLine) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.rfind("juv-replay: -: JSON ", 0), 0u) << run.err;
     }
+}
+
+// A "type" step into a number field takes what the window's field takes; anything else
+// is a step error, as the designer could not have typed it.
+TEST(ReplayTool, TypingIntoANumberFieldFollowsTheFieldsRule) {
+    const struct {
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"", true},
+        {"-40", true},
+        {"123456789", true},
+        {" 5", false},
+        {"1e3", false},
+        {"\\u0663", false},
+        {"99999999999999999999", false},
+        {"5\\n", false},
+    };
+    for (const auto& c : cases) {
+        const ReplayRun run = replay(
+            "--catalogue " + seedCatalogue() + " -",
+            std::string(R"({"steps": [{"type": "SpinEdit3", "text": ")") + c.text + R"("}]})");
+        if (c.taken) {
+            ASSERT_EQ(run.status, 0) << c.text << ": " << run.err;
+            EXPECT_EQ(juv::parseJson(run.out)["texts"]["Temp"],
+                      juv::parseJson(std::string("\"") + c.text + "\""));
+        } else {
+            EXPECT_EQ(run.status, 2) << c.text;
+            EXPECT_TRUE(run.out.empty()) << c.text;
+            EXPECT_EQ(run.err.rfind("juv-replay: step 0: ", 0), 0u) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
+    }
+}
+
+// The texts between unescaped double quotes.
+std::vector<std::string> quotedParts(const std::string& line) {
+    std::vector<std::string> parts;
+    bool inside = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && inside) {
+            parts.back() += line.substr(i, 2);
+            ++i;
+        } else if (line[i] == '"') {
+            inside = !inside;
+            if (inside) parts.emplace_back();
+        } else if (inside) {
+            parts.back() += line[i];
+        }
+    }
+    return parts;
+}
+
+// Whatever a scenario names, the error line stays one line and quotes at most 200
+// characters of it.
+TEST(ReplayTool, AnErrorLineQuotesAtMost200CharactersOnOneLine) {
+    const std::string huge(1 << 20, 'x');
+    const std::string wide = "\u4e2d" + std::string(300, 'y');
+    const struct {
+        std::string step;
+        std::string quotedStart;
+    } cases[] = {
+        {R"({"choose": "ComboBox1", "text": "a\nb\nc"})", R"("a\nb\nc")"},
+        {R"({"choose": "ComboBox1", "text": ")" + huge + R"("})", "\"xxxxxxxxxx"},
+        {R"({"page": "tab\r\u0001\t)" + huge + R"("})", R"("tab\r\u0001\txxx)"},
+        {R"({"menu": ")" + wide + R"("})", "\"\xE4\xB8\xADyyy"},
+        {R"({"type": "SpinEdit3", "text": ")" + huge + R"("})", "refuses \"xxxxxxxxxx"},
+        {R"({"type": ")" + huge + R"(", "text": "1"})", "\"xxxxxxxxxx"},
+    };
+    for (const auto& c : cases) {
+        const ReplayRun run =
+            replay("--catalogue " + seedCatalogue() + " -", R"({"steps": [)" + c.step + "]}");
+        const std::string where = c.step.substr(0, 60);
+        EXPECT_EQ(run.status, 2) << where;
+        ASSERT_FALSE(run.err.empty()) << where;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << where;
+        EXPECT_EQ(run.err.back(), '\n') << where;
+        EXPECT_NE(run.err.find(c.quotedStart), std::string::npos) << run.err;
+        // Each quoted text is cut where it would pass 200 characters (U+4E2D is one).
+        for (const std::string& quoted : quotedParts(run.err)) {
+            const auto characters = std::count_if(quoted.begin(), quoted.end(), [](char ch) {
+                return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            });
+            EXPECT_LE(characters, 200) << where;
+        }
+        EXPECT_LT(run.err.size(), 300u) << where;
+    }
+}
+
+// A file saved by an editor that marks UTF-8 with a byte-order mark plays as it is.
+TEST(ReplayTool, AScenarioThatStartsWithAByteOrderMarkPlays) {
+    const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
+                                 "\xEF\xBB\xBF"
+                                 R"({"steps": [{"type": "SpinEdit3", "text": "45"}]})");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(juv::parseJson(run.out)["texts"]["Temp"].get<std::string>(), "45");
 }
 
 TEST(ReplayTool, ReadsNumbersUnderAGermanLocale) {

@@ -494,6 +494,29 @@ QStringList shownTexts(const MainWindow& window) {
     return texts;
 }
 
+// A whole text pasted into a spin field stands only if the field's rule takes it: the
+// same texts the replay tool refuses as a step error.
+TEST(NumberField, AcceptsAPastedTextOnlyIfItIsAHalfTypedOrWholeInteger) {
+    application();
+    NumberField field;
+    field.setRange(-40, 20);
+    const struct {
+        const char* text;
+        bool stands;
+    } cases[] = {
+        {"-", true},           {"-40", true},          {"123456789", true},
+        {" 5", false},         {"5 ", false},          {"+5", false},
+        {"1e3", false},        {"0x10", false},        {"5,5", false},
+        {"nan", false},        {"inf", false},         {"\xD9\xA3", false},
+        {"1234567890", false}, {"-2147483649", false}, {"99999999999999999999", false},
+    };
+    for (const auto& c : cases) {
+        field.lineEdit()->clear();
+        field.lineEdit()->insert(QString::fromUtf8(c.text));
+        EXPECT_EQ(field.text(), c.stands ? QString::fromUtf8(c.text) : QString()) << c.text;
+    }
+}
+
 TEST(EnglishInterface, ShowsCorrectEnglishWhereTheDesignedTextsHaveTypos) {
     application();
     const Dictionary shipped(QStringLiteral(JUV_BIN_DIR), QStringLiteral("chinatoEN.lng"));

@@ -85,8 +85,9 @@ TEST(LocationPage, TiltAndAzimuthChangeTheEnergyButNotTheOptimalTilt) {
     h.type("SpinEdit5", "30");
     EXPECT_EQ(h.text("Energy"), west);
     EXPECT_NE(west, at30);
-    // Half-typed texts are ignored silently; the last good figures stay.
-    for (const char* text : {"-", "3x", ""}) h.type("SpinEdit5", text);
+    // Half-typed texts are ignored silently; the last good figures stay. Set from code
+    // straight into the handler: the field itself refuses "3x".
+    for (const char* text : {"-", "3x", ""}) h.page().userType("SpinEdit5", text);
     EXPECT_EQ(h.text("Energy"), west);
     EXPECT_EQ(h.text("Label58"), "Azimuth:30 Degree");
     EXPECT_TRUE(h.messages.entries.empty());

@@ -4,6 +4,7 @@
 // input ends in one error line instead of a stack overflow further on.
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -28,5 +29,13 @@ Json parseJson(std::string_view text);
 // The value as text, `indent` spaces per level (-1: one line). Bytes that are not UTF-8
 // (a catalogue text in another encoding) are written as U+FFFD.
 std::string dumpJson(const Json& value, int indent = 2);
+
+// How many characters a message quotes of a text it echoes.
+inline constexpr std::size_t kMaxQuotedCharacters = 200;
+
+// `text` in double quotes for a one-line message: control characters escaped as in JSON,
+// bytes that are not UTF-8 as U+FFFD, and at most `limit` characters between the quotes
+// (a longer text is cut and ends in "..."), so that no text can break or flood the line.
+std::string quoteForMessage(std::string_view text, std::size_t limit = kMaxQuotedCharacters);
 
 }  // namespace juv

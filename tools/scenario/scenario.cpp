@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/number_format.h"
+#include "engine/number_input.h"
 #include "tools/scenario/sizing_json.h"
 
 namespace juv {
@@ -34,7 +35,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
     const auto need = [&](const char* key) -> const std::string& {
         const auto it = step.find(key);
         if (it == step.end() || !it->is_string())
-            throw ScenarioError(index, std::string("\"") + key + "\" must be a string");
+            throw ScenarioError(index, quoteForMessage(key) + " must be a string");
         return it->get_ref<const std::string&>();
     };
 
@@ -42,30 +43,35 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         const std::string& name = need("choose");
         const std::string& text = need("text");
         if (!page.has(name) || page.control(name).kind != ControlKind::List)
-            throw ScenarioError(index, "no list named \"" + name + "\"");
+            throw ScenarioError(index, "no list named " + quoteForMessage(name));
         const Control& c = page.control(name);
         if (!page.effectivelyEnabled(name) || !c.visible)
-            throw ScenarioError(index, "the list \"" + name + "\" is disabled");
+            throw ScenarioError(index, "the list " + quoteForMessage(name) + " is disabled");
         const auto it = std::find(c.items.begin(), c.items.end(), text);
         if (it == c.items.end())
-            throw ScenarioError(index, "\"" + text + "\" is not an item of " + name);
+            throw ScenarioError(index, quoteForMessage(text) + " is not an item of " + name);
         page.userChoose(name, static_cast<int>(it - c.items.begin()));
     } else if (step.contains("type")) {
         const std::string& name = need("type");
         const std::string& text = need("text");
-        if (!page.has(name)) throw ScenarioError(index, "no input named \"" + name + "\"");
+        if (!page.has(name)) throw ScenarioError(index, "no input named " + quoteForMessage(name));
         const Control& c = page.control(name);
         if (c.kind != ControlKind::NumberInput && c.kind != ControlKind::TextField)
-            throw ScenarioError(index, "\"" + name + "\" is not an input");
+            throw ScenarioError(index, quoteForMessage(name) + " is not an input");
         if (!page.effectivelyEnabled(name) || !c.visible)
-            throw ScenarioError(index, "the input \"" + name + "\" is disabled");
-        if (c.readOnly) throw ScenarioError(index, "the input \"" + name + "\" is read-only");
+            throw ScenarioError(index, "the input " + quoteForMessage(name) + " is disabled");
+        if (c.readOnly)
+            throw ScenarioError(index, "the input " + quoteForMessage(name) + " is read-only");
+        // The window's field refuses such a keystroke; the handlers never see the text.
+        if (c.kind == ControlKind::NumberInput && !numberFieldAccepts(text))
+            throw ScenarioError(
+                index, "the input " + quoteForMessage(name) + " refuses " + quoteForMessage(text));
         page.userType(name, text);
     } else if (step.contains("page")) {
         const std::string& name = need("page");
         const auto& pages = page.pageNames();
         const auto it = std::find(pages.begin(), pages.end(), name);
-        if (it == pages.end()) throw ScenarioError(index, "no page named \"" + name + "\"");
+        if (it == pages.end()) throw ScenarioError(index, "no page named " + quoteForMessage(name));
         if (!workflow_.selectPage(static_cast<int>(it - pages.begin())))
             throw ScenarioError(index, "the tab of " + name + " is disabled");
     } else if (step.contains("menu")) {
@@ -73,9 +79,10 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         bool known = false;
         for (const auto& item : page.menuItems())
             if (item.caption == caption && !item.menu.empty()) known = true;
-        if (!known) throw ScenarioError(index, "no menu item \"" + caption + "\"");
+        if (!known) throw ScenarioError(index, "no menu item " + quoteForMessage(caption));
         if (!workflow_.menuCommand(caption))
-            throw ScenarioError(index, "the menu item \"" + caption + "\" is disabled");
+            throw ScenarioError(index,
+                                "the menu item " + quoteForMessage(caption) + " is disabled");
     } else if (step.contains("applyProposal")) {
         // {"applyProposal": "A1"}: the "Apply" button of string A's first proposal.
         const std::string why = applyProposal(workflow_, need("applyProposal"));

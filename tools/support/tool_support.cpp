@@ -73,7 +73,7 @@ ReportData printReport(const DesignWorkflow& workflow, const std::string& file, 
     InitReport(report, workflow);
     if (details) report.setDetails(fillDesignDetails(workflow, todayIso()));
     if (!writeReportPdf(report, QString::fromStdString(file)))
-        throw std::runtime_error("cannot write " + file);
+        throw std::runtime_error("cannot write " + quoteForMessage(file));
     return report;
 }
 
