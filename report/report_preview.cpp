@@ -159,7 +159,22 @@ void ReportPreviewDialog::showPageNumber() {
 
 void ReportPreviewDialog::print() {
     QPrintDialog dialog(&printer_, this);
-    if (dialog.exec() == QDialog::Accepted) preview_->print();
+    if (dialog.exec() == QDialog::Accepted) printOnPrinter();
+}
+
+bool ReportPreviewDialog::printOnPrinter() {
+    const QString file = printer_.outputFileName();
+    // A printer writes its file in place: a failure half-way would leave a cut-off
+    // file where the old one was.
+    if (printer_.outputFormat() != QPrinter::PdfFormat || file.isEmpty()) {
+        preview_->print();
+        return true;
+    }
+    if (writeReportPdf(printed(), file, printer_.pageLayout(), printer_.fullPage())) return true;
+    QMessageBox box(QMessageBox::Warning, text("Print..."), text("The file could not be written."),
+                    QMessageBox::Ok, this);
+    box.exec();
+    return false;
 }
 
 void ReportPreviewDialog::pageSetup() {

@@ -46,6 +46,10 @@ public:
     ReportData printed() const;
 
     void print();
+    // Prints on the printer as the print dialog left it. A PDF file goes through the
+    // report's own PDF writer, so that it replaces an older file only when complete;
+    // a file that cannot be written is reported in a message box. False on failure.
+    bool printOnPrinter();
     void pageSetup();
     void saveAsPdf();
     void exportImage();

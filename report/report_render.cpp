@@ -240,6 +240,16 @@ QImage renderReportImage(const ReportData& report, double dpi, int page) {
 }
 
 bool writeReportPdf(const ReportData& report, const QString& file) {
+    return writeReportPdf(report, file,
+                          QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(ReportPaper::margin, ReportPaper::margin,
+                                                ReportPaper::margin, ReportPaper::margin),
+                                      QPageLayout::Millimeter),
+                          true);
+}
+
+bool writeReportPdf(const ReportData& report, const QString& file, const QPageLayout& layout,
+                    bool fullPage) {
     // Written beside the target and renamed over it when complete, so that a failure
     // never leaves a cut-off file in place of an earlier one.
     QByteArray pdf;
@@ -249,16 +259,19 @@ bool writeReportPdf(const ReportData& report, const QString& file) {
     writer.setTitle(QStringLiteral("Design report"));
     writer.setCreator(QStringLiteral("CJUVDesign"));
     writer.setResolution(1200);
-    // The painter starts at the paper's corner; the template's margins are applied
-    // when painting.
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    // A writer's painter starts at the margins of its layout: for a full page it gets
+    // none, and the margins are applied when painting, as on a full-page printer.
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    QPageLayout paper = layout;
+    paper.setUnits(QPageLayout::Millimeter);
+    if (fullPage) paper.setMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageLayout(paper);
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    paintReport(painter, report);
-    if (report.details()) {
-        if (!writer.newPage()) return false;
-        paintDetails(painter, *report.details());
+    const QPointF origin = fullPage ? QPointF(margins.left(), margins.top()) : QPointF(0, 0);
+    for (int page = 0; page < report.pageCount(); ++page) {
+        if (page > 0 && !writer.newPage()) return false;
+        paintReportPage(painter, report, page, origin);
     }
     if (!painter.end()) return false;
     QSaveFile out(file);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPointF>
 #include <QString>
@@ -31,9 +32,15 @@ void paintReportPage(QPainter& painter, const ReportData& report, int page,
 QImage renderReportImage(const ReportData& report, double dpi = 150, int page = 0);
 
 // Writes the report as an A4 PDF with text and vector drawings: the first page, and the
-// design details as the second when the report has them. False when the file cannot be
-// written.
+// design details as the second when the report has them. The file is written beside
+// `file` and renamed over it when complete, so that `file` keeps its old content when
+// writing fails. False when the file cannot be written.
 bool writeReportPdf(const ReportData& report, const QString& file);
+// The same on the paper of `layout`, placed as a printer with that layout places it:
+// from the paper's corner with the layout's margins as the printable origin when
+// `fullPage`, else from the corner of the printable area.
+bool writeReportPdf(const ReportData& report, const QString& file, const QPageLayout& layout,
+                    bool fullPage);
 
 // Writes the whole sheet of page `page` as a PNG picture at `dpi`. False when the file
 // cannot be written.

@@ -13,13 +13,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/schema.h"
@@ -239,6 +244,14 @@ void build(const QString& sitesCsv, const QString& modulesCsv, const QString& in
                 static_cast<long long>(inverters.rows.size()));
 }
 
+// Flushes a file or a folder to the disk; throws BuildError naming it.
+void syncToDisk(const std::filesystem::path& path, const char* what) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    const int error = fd < 0 || fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0) close(fd);
+    if (error != 0) throw BuildError(what + path.string() + ": " + std::strerror(error));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -259,8 +272,12 @@ int main(int argc, char* argv[]) {
     std::filesystem::remove(partial, ignored);
     try {
         build(args[1], args[2], args[3], QString::fromStdString(partial.string()));
+        // The build skips SQLite's own syncing: the file reaches the disk before the
+        // rename does, or a crash could leave a catalogue of holes under the old name.
+        syncToDisk(partial, "cannot write ");
         // Replaces an older catalogue in one step.
         std::filesystem::rename(partial, output);
+        syncToDisk(output.has_parent_path() ? output.parent_path() : ".", "cannot sync ");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "juv-build-catalogue: %s\n", e.what());
         std::filesystem::remove(partial, ignored);

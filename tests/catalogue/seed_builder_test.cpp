@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <string>
 #include <vector>
@@ -39,8 +42,10 @@ struct Build {
     QString catalogue;  // the file built
 };
 
-// Runs the builder on the three source texts in `dir`.
-Build build(const QTemporaryDir& dir, const QByteArray& sites, const QByteArray& modules) {
+// Runs the builder on the three source texts in `dir`, over a catalogue holding `old`
+// (none if empty), with files limited to `fileSizeLimit` bytes (0: no limit).
+Build build(const QTemporaryDir& dir, const QByteArray& sites, const QByteArray& modules,
+            const QByteArray& old = {}, rlim_t fileSizeLimit = 0) {
     const auto write = [&](const char* name, const QByteArray& content) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -50,7 +55,16 @@ Build build(const QTemporaryDir& dir, const QByteArray& sites, const QByteArray&
     Build result;
     result.catalogue = dir.filePath(QStringLiteral("catalogue.sqlite"));
     QFile::remove(result.catalogue);
+    if (!old.isEmpty()) write("catalogue.sqlite", old);
     QProcess builder;
+    if (fileSizeLimit > 0) {
+        // A disk that fills up half-way: writes past the limit fail.
+        builder.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
     builder.start(QStringLiteral(JUV_BIN_DIR "/juv-build-catalogue"),
                   {write("sites.csv", sites), write("modules.csv", modules),
                    write("inverters.csv", kInverters), result.catalogue});
@@ -95,6 +109,44 @@ TEST(SeedBuilder, ARowOfAnotherWidthStopsTheBuild) {
             << built.errors.toStdString();
         EXPECT_FALSE(QFile::exists(built.catalogue));
     }
+}
+
+// A build that fails leaves the catalogue it would replace as it was, leaves no part of
+// itself in the folder, and says why on one line.
+TEST(SeedBuilder, AFailedBuildLeavesTheOldCatalogueAsItWas) {
+    const QByteArray old = "SQLite format 3 of an older build";
+    const struct {
+        const char* what;
+        QByteArray sites;
+        rlim_t fileSizeLimit;
+        std::string error;
+    } cases[] = {
+        {"broken source", kSitesHeader + "\n" + kSite + "\nSpain,Madrid,667\n", 0, "row 3"},
+        {"disk full", kSitesHeader + "\n" + kSite + "\n", 8192, "disk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const Build built =
+            build(dir, c.sites, kModulesHeader + "\n" + kModule + "\n", old, c.fileSizeLimit);
+        EXPECT_EQ(built.exitCode, 1);
+        const std::string errors = built.errors.toStdString();
+        EXPECT_NE(errors.find("juv-build-catalogue: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        QFile catalogue(built.catalogue);
+        ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+        EXPECT_EQ(catalogue.readAll(), old);
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        EXPECT_EQ(left.join(' ').toStdString(),
+                  "catalogue.sqlite inverters.csv modules.csv sites.csv");
+    }
+    // With room on the disk the same build replaces it.
+    QTemporaryDir dir;
+    const Build built =
+        build(dir, kSitesHeader + "\n" + kSite + "\n", kModulesHeader + "\n" + kModule + "\n", old);
+    ASSERT_EQ(built.exitCode, 0) << built.errors.toStdString();
+    EXPECT_EQ(SqlCatalogue(built.catalogue).ListCountries(), std::vector<std::string>{"Germany"});
 }
 
 TEST(SeedBuilder, MakerNamesGetTheirCommaBack) {

@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
+#include <csignal>
 #include <map>
+
+#include <sys/resource.h>
 
 #include "report/init_report.h"
 #include "report/report_preview.h"
@@ -232,6 +240,73 @@ TEST(ReportPreview, OpensOnePageAtFullSizeAndPrintsItWithinTheMargins) {
     const double expected = ReportPaper::margin + 0.5 + 2 * 25.4 / 96;
     EXPECT_NEAR(wordLeft(printed, "Unit"), expected, 0.3);
     EXPECT_NEAR(wordLeft(saved, "Unit"), expected, 0.3);
+    // Printing to a PDF file goes through the report's own writer, on the printer's paper
+    // and margins, with or without a full page.
+    for (const bool fullPage : {false, true}) {
+        const QString file = dir.filePath(fullPage ? "full.pdf" : "margins.pdf");
+        dialog.printer().setFullPage(fullPage);
+        dialog.printer().setOutputFileName(file);
+        ASSERT_TRUE(dialog.printOnPrinter());
+        EXPECT_NEAR(wordLeft(file, "Unit"), expected, 0.3) << fullPage;
+    }
+}
+
+// Runs `write` with files limited to `bytes` bytes: a disk that fills up half-way.
+template <typename Write>
+auto withFileSizeLimit(rlim_t bytes, Write write) {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+    rlimit limit = before;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const auto result = write();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    return result;
+}
+
+// A report file that cannot be written whole leaves the file it would replace as it was,
+// leaves nothing else behind, and says so: saved as PDF, or printed to a PDF file.
+TEST(ReportPdf, AFailedWriteLeavesTheOldFileAsItWasAndSaysSo) {
+    test::ensureGuiApplication();
+    ReportData report;
+    report.setText("PRO_DES_UNIT", "Unit");
+    const DesignedTexts texts;
+    for (const bool printed : {false, true}) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath("report.pdf");
+        const QByteArray old = "%PDF-1.4 the report of yesterday";
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(old);
+        }
+        ReportPreviewDialog dialog(report, texts);
+        dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer().setOutputFileName(file);
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) shown = box->text();
+                modal->close();
+            }
+        });
+        const bool written = withFileSizeLimit(
+            4096, [&] { return printed ? dialog.printOnPrinter() : writeReportPdf(report, file); });
+        EXPECT_FALSE(written) << printed;
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), old) << printed;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("report.pdf")})
+            << printed;
+        EXPECT_EQ(shown, printed ? QStringLiteral("The file could not be written.") : QString());
+        // With room on the disk the same call replaces the file.
+        EXPECT_TRUE(printed ? dialog.printOnPrinter() : writeReportPdf(report, file));
+        EXPECT_TRUE(pdfText(file).contains(QStringLiteral("Unit"))) << printed;
+    }
 }
 
 // Marks every text it is asked for, so that a text shown without the lookup stands out.
