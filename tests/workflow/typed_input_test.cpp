@@ -118,41 +118,40 @@ TEST(TypedInput, EveryNumberInputTakesHostileTextsAsTheFieldAndTheHandlersSay) {
     // Temperatures, tilt and azimuth; six counts; four cable lengths.
     ASSERT_EQ(fields.size(), 15u);
     for (const std::string& field : fields) {
+        Harness h;
+        completeDesign(h);
+        ASSERT_TRUE(h.messages.entries.empty()) << h.messageTexts()[0];
+        const std::string designed = h.text(field);
         for (const TypedText& typed : kTexts) {
             const std::string where = field + " <- \"" + typed.text + "\"";
             // Through the field's rule, as the window and the replay tool type.
-            {
-                Harness h;
-                completeDesign(h);
-                ASSERT_TRUE(h.messages.entries.empty()) << h.messageTexts()[0];
-                const Json before = pageModelJson(h.workflow, h.messages);
-                bool refused = false;
-                try {
-                    h.type(field, typed.text);
-                } catch (const ScenarioError&) {
-                    refused = true;
-                }
-                EXPECT_EQ(refused, !typed.fieldTakesIt) << where;
-                if (refused) {
-                    EXPECT_EQ(dumpJson(pageModelJson(h.workflow, h.messages)), dumpJson(before))
-                        << where;
-                }
-                expectNoNanOrInf(h, where);
+            Json before = pageModelJson(h.workflow, h.messages);
+            bool refused = false;
+            try {
+                h.type(field, typed.text);
+            } catch (const ScenarioError&) {
+                refused = true;
             }
+            EXPECT_EQ(refused, !typed.fieldTakesIt) << where;
+            if (refused) {
+                EXPECT_EQ(dumpJson(pageModelJson(h.workflow, h.messages)), dumpJson(before))
+                    << where;
+            }
+            expectNoNanOrInf(h, where);
             // Straight to the handlers, as code that sets a field's text does.
-            {
-                Harness h;
-                completeDesign(h);
-                const Json before = pageModelJson(h.workflow, h.messages);
-                h.page().userType(field, typed.text);
-                expectNoNanOrInf(h, where + " (handler)", writtenBeforeConversion(field));
-                const bool converts = isLengthField(field) ? typed.isReal : typed.isInteger;
-                if (!converts) {
-                    expectSameModelBut(before, pageModelJson(h.workflow, h.messages),
-                                       writtenBeforeConversion(field), where + " (handler)");
-                }
-                EXPECT_EQ(h.text(field), typed.text) << where;
+            h.page().userType(field, designed);
+            before = pageModelJson(h.workflow, h.messages);
+            h.page().userType(field, typed.text);
+            expectNoNanOrInf(h, where + " (handler)", writtenBeforeConversion(field));
+            const bool converts = isLengthField(field) ? typed.isReal : typed.isInteger;
+            if (!converts) {
+                expectSameModelBut(before, pageModelJson(h.workflow, h.messages),
+                                   writtenBeforeConversion(field), where + " (handler)");
             }
+            EXPECT_EQ(h.text(field), typed.text) << where;
+            // The designed text again: the next case starts from the complete design.
+            h.page().userType(field, designed);
+            h.messages.entries.clear();
         }
     }
 }
