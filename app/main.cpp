@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     app.VersionText = JUV_VERSION_TEXT;
 
     // The language first, so that every text loaded afterwards is already translated.
-    const juv::StartUpLanguage language = juv::startUpLanguage(folder, messages);
+    const juv::LanguageFolders languageFolders = juv::installedLanguageFolders();
+    const juv::StartUpLanguage language = juv::startUpLanguage(languageFolders, messages);
     app.UiCodePage = language.codePage;
     juv::Dictionary dictionary(folder);
     juv::DictionaryTexts texts(dictionary, language.codePage, language.lookupsOn);
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
         // The design goes over the restart: the new program opens the copy.
         const auto carry = juv::carryOverArguments(document);
         if (!carry) return;
-        if (!juv::switchLanguage(folder, codePage, messages, texts)) {
+        if (!juv::switchLanguage(languageFolders, codePage, messages, texts)) {
             if (carry->size() > 1) QFile::remove((*carry)[1]);
             return;
         }

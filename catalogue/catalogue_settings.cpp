@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "textfiles/ini_file.h"
+#include "textfiles/setting_folders.h"
 
 namespace juv {
 
@@ -33,8 +34,10 @@ CatalogueSettings readCatalogueSettings(const QString& iniFile, const QString& b
 
 CatalogueSettings installedCatalogueSettings() {
     const QDir folder(QCoreApplication::applicationDirPath());
+    // A user of a program installed for everybody may keep an own juv.ini.
     return readCatalogueSettings(
-        folder.absoluteFilePath(QString::fromLatin1(kCatalogueSettingsFileName)),
+        userFirstSettingsFile(QString::fromLatin1(kCatalogueSettingsFileName),
+                              folder.absolutePath()),
         folder.absolutePath());
 }
 

@@ -24,8 +24,9 @@ inline constexpr const char* kDefaultCatalogueFileName = "catalogue.sqlite";
 // Reads the [Catalogue] section of `iniFile`; a relative File is taken from `baseFolder`.
 CatalogueSettings readCatalogueSettings(const QString& iniFile, const QString& baseFolder);
 
-// The settings of this installation: juv.ini in the executable's folder. Needs the
-// application object, which knows that folder.
+// The settings of this installation: juv.ini in the user's configuration folder when the
+// user has one, else juv.ini in the executable's folder. A relative File is taken from the
+// executable's folder in both. Needs the application object, which knows that folder.
 CatalogueSettings installedCatalogueSettings();
 
 }  // namespace juv

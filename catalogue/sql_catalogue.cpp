@@ -1,6 +1,7 @@
 #include "catalogue/sql_catalogue.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +18,7 @@
 
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/stored_text.h"
+#include "textfiles/setting_folders.h"
 
 namespace juv {
 
@@ -247,7 +249,14 @@ const SqlCatalogue::Statements& SqlCatalogue::statements() {
     return *statements_;
 }
 
-void SqlCatalogue::BeginWrite() { run("BEGIN IMMEDIATE", {}); }
+void SqlCatalogue::BeginWrite() {
+    // SQLite opens a file it may not write for reading only and finds out at the first
+    // change; it also needs the folder, for its journal. Tell the user before anything.
+    if (QFileInfo(file_).isFile() && !canReplaceFile(file_)) {
+        throw CatalogueReadOnly(QDir::toNativeSeparators(file_).toStdString());
+    }
+    run("BEGIN IMMEDIATE", {});
+}
 
 void SqlCatalogue::CommitWrite() { run("COMMIT", {}); }
 

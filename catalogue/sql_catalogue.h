@@ -40,7 +40,8 @@ public:
 
     const QString& file() const { return file_; }
 
-    // A write transaction that takes the file's write lock at once.
+    // A write transaction that takes the file's write lock at once. CatalogueReadOnly when
+    // the user may not write the file or its folder (an installed catalogue).
     void BeginWrite() override;
     void CommitWrite() override;
     void RollbackWrite() noexcept override;

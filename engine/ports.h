@@ -20,6 +20,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A catalogue that this user may read but not write, such as the one of a program
+// installed for all users. `where()` names it as the user knows it (the file's path).
+class CatalogueReadOnly : public CatalogueError {
+public:
+    explicit CatalogueReadOnly(const std::string& where)
+        : CatalogueError("catalogue cannot be written: " + where), where_(where) {}
+    const std::string& where() const { return where_; }
+
+private:
+    std::string where_;
+};
+
 // The catalogue of sites, modules and inverter models. Every value reaches the
 // store as a bound parameter; "not found" is a result, not an error.
 class Catalogue {
@@ -28,7 +40,8 @@ public:
 
     // The writes between BeginWrite and CommitWrite land together or not at all: after
     // RollbackWrite, or a CommitWrite that threw, the catalogue holds what it held before
-    // BeginWrite. Reads in between see the writes. Failures throw CatalogueError.
+    // BeginWrite. Reads in between see the writes. Failures throw CatalogueError;
+    // BeginWrite throws CatalogueReadOnly when the user cannot write the catalogue at all.
     virtual void BeginWrite() = 0;
     virtual void CommitWrite() = 0;
     virtual void RollbackWrite() noexcept = 0;

@@ -8,11 +8,29 @@ namespace juv {
 
 namespace {
 
-// The file's lines without their line ends; `lineEnd` is what the file uses.
-QList<QByteArray> readLines(const QString& path, QByteArray& lineEnd, bool& readable) {
+// Settings files are 8-bit or UTF-8 text. A NUL byte or a UTF-16 byte-order mark means
+// another encoding, whose bytes would be misread and, once a line is added, mixed with
+// ours: such a file counts as one that cannot be read.
+bool isPlainText(const QByteArray& content) {
+    return !content.contains('\0') && !content.startsWith("\xFF\xFE") &&
+           !content.startsWith("\xFE\xFF");
+}
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// The file's lines without their line ends; `lineEnd` is what the file uses, `mark` the
+// UTF-8 byte-order mark it starts with (or nothing).
+QList<QByteArray> readLines(const QString& path, QByteArray& lineEnd, QByteArray& mark,
+                            bool& readable) {
     QFile file(path);
     readable = file.open(QIODevice::ReadOnly);
-    const QByteArray content = readable ? file.readAll() : QByteArray();
+    QByteArray content = readable ? file.readAll() : QByteArray();
+    if (readable && !isPlainText(content)) {
+        readable = false;
+        content.clear();
+    }
+    mark = content.startsWith(kUtf8Mark) ? kUtf8Mark : QByteArray();
+    content.remove(0, mark.size());
     lineEnd = content.contains("\r\n") || content.isEmpty() ? QByteArray("\r\n") : QByteArray("\n");
     QList<QByteArray> lines = content.split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();  // the final line end
@@ -49,8 +67,9 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 std::optional<QString> readIniValue(const QString& file, const QString& section,
                                     const QString& key) {
     QByteArray lineEnd;
+    QByteArray mark;
     bool readable = false;
-    const QList<QByteArray> lines = readLines(file, lineEnd, readable);
+    const QList<QByteArray> lines = readLines(file, lineEnd, mark, readable);
     bool inSection = false;
     for (const QByteArray& line : lines) {
         if (const auto name = sectionOf(line)) {
@@ -70,10 +89,11 @@ std::optional<QString> readIniValue(const QString& file, const QString& section,
 bool writeIniValue(const QString& file, const QString& section, const QString& key,
                    const QString& value) {
     QByteArray lineEnd;
+    QByteArray mark;
     bool readable = false;
     // A file that cannot be read is written anew: what it held cannot be kept anyway, and
     // its value counts as none.
-    QList<QByteArray> lines = readLines(file, lineEnd, readable);
+    QList<QByteArray> lines = readLines(file, lineEnd, mark, readable);
 
     const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
     qsizetype sectionLine = -1;  // the header of the section
@@ -104,10 +124,11 @@ bool writeIniValue(const QString& file, const QString& section, const QString& k
     }
 
     // Written beside the old file and moved over it, so that a failed write leaves the old
-    // file whole; a folder where no second file can be made is written in place.
+    // file whole. A folder where no second file can be made is not written in place: a
+    // write that stops half-way there would lose the file.
     QSaveFile out(file);
-    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) return false;
+    out.write(mark);
     for (const QByteArray& line : lines) {
         out.write(line);
         out.write(lineEnd);

@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "ui/user_settings.h"
+#include "textfiles/setting_folders.h"
 #include "workflow/design_document.h"
 #include "workflow/design_file.h"
 #include "workflow/design_workflow.h"
@@ -196,7 +196,7 @@ std::optional<QStringList> carryOverArguments(DesignDocument& document) {
 // The last designs: one absolute path a line, newest first.
 
 QString DesignFileCommands::recentDesignsFile() {
-    return QDir(userConfigFolder()).filePath(QStringLiteral("recent-designs.txt"));
+    return userConfigFile(QStringLiteral("recent-designs.txt"));
 }
 
 void DesignFileCommands::loadRecent() {

@@ -1,13 +1,12 @@
 // Where the program keeps what a user chooses between runs: one configuration folder
-// of the user, never beside the executable.
+// of the user (textfiles/setting_folders.h names it), never beside the executable.
 #pragma once
 
 #include <QString>
 
-namespace juv {
+#include "textfiles/setting_folders.h"
 
-// The user's configuration folder for this program (it may not exist yet).
-QString userConfigFolder();
+namespace juv {
 
 // The settings file in it, settings.ini: the site model, the report's choices.
 QString userSettingsFile();

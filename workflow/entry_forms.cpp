@@ -18,6 +18,7 @@ constexpr const char* kNoPicture = "Please load this inverter picture!";
 constexpr const char* kInverterStored = "Database has added this inverter information!";
 constexpr const char* kModuleStored = "Database has added this Solar panels!";
 constexpr const char* kWriteFailed = "Database review error";
+constexpr const char* kReadOnly = "The catalogue cannot be written: %1";
 
 // The general format with "." whatever the locale: the catalogue's texts are the same
 // on every machine.
@@ -32,11 +33,20 @@ std::string catalogueGeneral(double value) {
     return text;
 }
 
-// Runs the writes as one: when any of them fails, none stays. False on failure.
-bool writeTogether(Catalogue& catalogue, const std::function<void()>& writes) {
+// Runs the writes as one: when any of them fails, none stays. On failure the message is
+// shown and false returned.
+bool writeTogether(Catalogue& catalogue, const UserTexts& texts, Messages& messages,
+                   const std::function<void()>& writes) {
     try {
         catalogue.BeginWrite();
+    } catch (const CatalogueReadOnly& readOnly) {
+        std::string text = texts.text(kReadOnly);
+        if (const auto at = text.find("%1"); at != std::string::npos)
+            text.replace(at, 2, readOnly.where());
+        messages.show(text);
+        return false;
     } catch (const std::exception&) {
+        messages.show(texts.text(kWriteFailed));
         return false;
     }
     try {
@@ -45,6 +55,7 @@ bool writeTogether(Catalogue& catalogue, const std::function<void()>& writes) {
         return true;
     } catch (const std::exception&) {
         catalogue.RollbackWrite();
+        messages.show(texts.text(kWriteFailed));
         return false;
     }
 }
@@ -165,16 +176,12 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
         // Every conversion before the insert: an entry that does not convert stores nothing.
         const std::optional<TInverterData> inverter = inverterFromEntries(form.texts);
         if (!inverter) return EntryOutcome::NotStored;
-        const bool written = writeTogether(catalogue, [&] {
+        const bool written = writeTogether(catalogue, texts, messages, [&] {
             catalogue.InsertInverter(*inverter);
             // Without the new row nothing is written, and the step still passes.
             catalogue.StoreInverterPicture(model, form.picture);
         });
-        if (!written) {
-            messages.show(texts.text(kWriteFailed));
-            return EntryOutcome::WriteFailed;
-        }
-        return EntryOutcome::Saved;
+        return written ? EntryOutcome::Saved : EntryOutcome::WriteFailed;
     } catch (const std::exception&) {
         return EntryOutcome::NotStored;
     }
@@ -199,11 +206,9 @@ EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& c
         }
         const std::optional<TModuleData> module = moduleFromEntries(entries);
         if (!module) return EntryOutcome::NotStored;
-        if (!writeTogether(catalogue, [&] { catalogue.InsertModule(*module); })) {
-            messages.show(texts.text(kWriteFailed));
-            return EntryOutcome::WriteFailed;
-        }
-        return EntryOutcome::Saved;
+        const bool written =
+            writeTogether(catalogue, texts, messages, [&] { catalogue.InsertModule(*module); });
+        return written ? EntryOutcome::Saved : EntryOutcome::WriteFailed;
     } catch (const std::exception&) {
         return EntryOutcome::NotStored;
     }

@@ -33,7 +33,8 @@ enum class EntryOutcome {
     PictureMissing,  // message shown
     AlreadyStored,   // message shown (the inverter form also cleared and focused Edit1)
     NotStored,       // a value did not convert or the catalogue check failed; nothing shown
-    WriteFailed,     // the write failed and nothing of it stayed; message shown
+    WriteFailed,     // the write failed or the catalogue is read-only, nothing of it stayed;
+                     // message shown
     Saved,
 };
 
@@ -68,14 +69,15 @@ std::optional<TModuleData> moduleFromEntries(const std::vector<std::string>& tex
 // OK on the inverter form: check the entries and the picture, refuse a model the
 // catalogue holds (clearing the form), convert, then insert the row and store the
 // picture in it as one write. A failure of the check or the conversion is silent; a write
-// that fails leaves nothing in the catalogue and shows "Database review error". The
-// entries stay as they are.
+// that fails leaves nothing in the catalogue and shows "Database review error", or "The
+// catalogue cannot be written: %1" (with the catalogue's name) when the user may not
+// write it at all. The entries stay as they are.
 EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
                              const UserTexts& texts, Messages& messages, EntryFormView& view);
 
 // OK on the module form: check the entries, refuse a maker and type pair the catalogue
 // holds (nothing cleared), convert and insert. A failure of the check or the conversion
-// is silent; a failed insert shows "Database review error".
+// is silent; a failed insert shows the messages of a failed inverter write.
 EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& catalogue,
                            const UserTexts& texts, Messages& messages, EntryFormView& view);
 

@@ -1,6 +1,10 @@
 // What the entry forms save, read back from an SQLite catalogue the way the design
 // pages read it: every value in a form the catalogue's reader takes, the picture
 // byte for byte.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +12,7 @@
 
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_file.h"
+#include "tests/file_rights.h"
 #include "tests/workflow/message_log.h"
 #include "workflow/entry_forms.h"
 
@@ -120,6 +125,49 @@ TEST_F(EntryRoundTrip, AWriteThatFailsHalfWayLeavesNothing) {
     EXPECT_EQ(moduleEntryOk(module, catalogue, texts, form, form), EntryOutcome::WriteFailed);
     EXPECT_EQ(form.shown, Strings{"Database review error"});
     EXPECT_EQ(file.rows("SELECT count(*) FROM panel_info"), QStringList{"0"});
+}
+
+TEST(ReadOnlyCatalogue, EntryFormsSaySoAndWriteNothing) {
+    // As installed for all users: the file, or its folder (where SQLite keeps its journal),
+    // cannot be written by the user, who still reads the catalogue.
+    const struct {
+        const char* what;
+        int fileRights, folderRights;
+    } cases[] = {{"read-only file", 0x4444, 0x7777}, {"read-only folder", 0x6666, 0x5555}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CatalogueFile file;
+        const QString folder = QFileInfo(file.path()).absolutePath();
+        ASSERT_TRUE(QFile::setPermissions(file.path(), QFileDevice::Permissions(c.fileRights)));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(c.folderRights)));
+        const std::string expected = "The catalogue cannot be written: " +
+                                     QDir::toNativeSeparators(file.path()).toStdString();
+        const Strings module = {"3S",   "MS-1", "136",  "30.00", "4.60", "36.00",   "4.90", "715",
+                                "10.6", "1.28", "POLY", "-0.33", "0.05", "-118.80", "2.45"};
+        EXPECT_EQ(testing::whereFileRightsBind([&] {
+                      SqlCatalogue catalogue(file.path());
+                      DesignedTexts texts;
+                      testing::MessageLog form;
+                      try {
+                          catalogue.ListModuleMakers();
+                      } catch (const CatalogueError&) {
+                          return 1;
+                      }
+                      if (moduleEntryOk(module, catalogue, texts, form, form) !=
+                          EntryOutcome::WriteFailed)
+                          return 2;
+                      if (inverterEntryOk(kInverter, catalogue, texts, form, form) !=
+                          EntryOutcome::WriteFailed)
+                          return 2;
+                      return form.shown == Strings{expected, expected} ? 0 : 3;
+                  }),
+                  0)
+            << "1: cannot be read, 2: not a failed write, 3: not the read-only message";
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+        EXPECT_EQ(file.rows("SELECT count(*) FROM panel_info"), QStringList{"0"});
+        EXPECT_EQ(file.rows("SELECT count(*) FROM inverter_info"), QStringList{"0"});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"catalogue.sqlite"});
+    }
 }
 
 }  // namespace

@@ -6,22 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
-
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "i18n/dictionary.h"
+#include "tests/file_rights.h"
 #include "tests/workflow/message_log.h"
 
 namespace juv {
 namespace {
 
 using testing::MessageLog;
+using testing::openToEveryone;
+using testing::readOnlyForEveryone;
+using testing::whereFileRightsBind;
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -32,6 +31,16 @@ void writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
+}
+
+// Text as Windows editors save it "in Unicode": UTF-16, little-endian, with its mark.
+QByteArray utf16(const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
 }
 
 std::string expectedError(const QString& folder) {
@@ -63,6 +72,10 @@ TEST(LanguageSetting, StartUpReadsTheCodePageAndWritesEnglishForNone) {
         {"key in another section", "[Other]\nLanguage=936\n", 1252,
          "[Other]\nLanguage=936\n[LanguageOf]\nLanguage=1252\n"},
         {"empty file", "", 1252, "[LanguageOf]\r\nLanguage=1252\r\n"},
+        // Not 8-bit text: read as none and replaced whole, never appended to in another
+        // encoding.
+        {"UTF-16 with its mark", utf16("[LanguageOf]\r\nLanguage=936\r\n"), 1252,
+         "[LanguageOf]\r\nLanguage=1252\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,20 +160,6 @@ TEST(LanguageSetting, UnwritableFileIsReported) {
     EXPECT_EQ(readLanguageSetting(dir.path()), 0);
 }
 
-// Runs `check` where permission bits bind: when the tests run as the superuser, in a
-// child process with the rights of "nobody". The check's exit status.
-int whereFileRightsBind(const std::function<int()>& check) {
-    if (geteuid() != 0) return check();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(98);
-        _exit(check());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return 99;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-
 TEST(LanguageSetting, AFileThatCannotBeReadCountsAsNoneAndEnglishIsWritten) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -183,40 +182,138 @@ TEST(LanguageSetting, AFileThatCannotBeReadCountsAsNoneAndEnglishIsWritten) {
 }
 
 TEST(LanguageSetting, ReadOnlyFolderAndFileAreReported) {
+    // Without a user folder (a program run from its build folder) every write goes beside
+    // the executable, and a failure there is reported.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(openToEveryone(dir.path()));
     const QString folder = dir.filePath(QStringLiteral("program"));
     ASSERT_TRUE(QDir().mkdir(folder));
-    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                              QFileDevice::ReadUser | QFileDevice::ExeUser;
-    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
-    {
-        // Permission bits do not stop the superuser.
-        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner);
-            GTEST_SKIP() << "running with rights that ignore read-only folders";
-        }
-    }
-
-    MessageLog messages;
-    const StartUpLanguage language = startUpLanguage(folder, messages);
-    EXPECT_EQ(language.codePage, 1252);
-    EXPECT_FALSE(language.lookupsOn);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{expectedError(folder)});
-    EXPECT_FALSE(QFile::exists(languageIniPath(folder)));
-
-    // A read-only file in a writable folder: the command fails and the file stays.
-    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFileDevice::WriteOwner));
     const QString ini = languageIniPath(folder);
-    writeFile(ini, "[LanguageOf]\nLanguage=936\n");
-    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadUser));
-    messages.shown.clear();
-    EXPECT_FALSE(switchLanguage(folder, 1252, messages));
-    EXPECT_EQ(messages.shown, std::vector<std::string>{expectedError(folder)});
-    EXPECT_EQ(readLanguageSetting(folder), 936);
+    ASSERT_TRUE(readOnlyForEveryone(folder));
+
+    const auto reported = [&](const std::vector<std::string>& shown) {
+        return shown == std::vector<std::string>{expectedError(folder)};
+    };
+    EXPECT_EQ(whereFileRightsBind([&] {
+                  MessageLog messages;
+                  const StartUpLanguage language = startUpLanguage(folder, messages);
+                  if (language.codePage != 1252 || language.lookupsOn) return 1;
+                  if (!reported(messages.shown)) return 2;
+                  return QFile::exists(ini) ? 3 : 0;
+              }),
+              0)
+        << "1: not English without lookups, 2: no error box, 3: a file was made";
+
+    // A read-only file in a writable folder, and a writable file in a read-only folder
+    // (it cannot be replaced as a whole): the command fails and the file stays.
+    const QByteArray chinese = "[LanguageOf]\nLanguage=936\n";
+    const struct {
+        const char* what;
+        int fileRights, folderRights;
+    } cases[] = {{"read-only file", 0x4444, 0x7777}, {"read-only folder", 0x6666, 0x5555}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(openToEveryone(folder));
+        QFile::remove(ini);
+        writeFile(ini, chinese);
+        ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::Permissions(c.fileRights)));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(c.folderRights)));
+        EXPECT_EQ(whereFileRightsBind([&] {
+                      MessageLog messages;
+                      if (switchLanguage(folder, 1252, messages)) return 1;
+                      return reported(messages.shown) ? 0 : 2;
+                  }),
+                  0)
+            << "1: written, 2: no error box";
+        EXPECT_EQ(contentOf(ini), chinese);
+        EXPECT_EQ(readLanguageSetting(folder), 936);
+    }
+    openToEveryone(folder);
+}
+
+// A program installed for all users: its folder is read-only for each of them.
+class InstalledLanguage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(openToEveryone(dir.path()));
+        ASSERT_TRUE(QDir().mkdir(program) && QDir().mkdir(home));
+        ASSERT_TRUE(openToEveryone(home));
+    }
+    void TearDown() override { openToEveryone(program); }
+
+    // The user's folder itself is made by the program.
+    LanguageFolders folders() const { return {program, home + "/juv-design"}; }
+    QString userIni() const { return languageIniPath(home + "/juv-design"); }
+
+    QTemporaryDir dir;
+    QString program = dir.filePath(QStringLiteral("opt"));
+    QString home = dir.filePath(QStringLiteral("config"));
+};
+
+TEST_F(InstalledLanguage, TheUserFolderKeepsTheLanguageWithoutAnErrorBox) {
+    ASSERT_TRUE(readOnlyForEveryone(program));
+    EXPECT_EQ(whereFileRightsBind([&] {
+                  if (languageSettingFile(folders()) != userIni()) return 1;
+                  MessageLog messages;
+                  const StartUpLanguage first = startUpLanguage(folders(), messages);
+                  if (first.codePage != 1252 || !first.lookupsOn || !messages.shown.empty())
+                      return 2;
+                  if (!switchLanguage(folders(), 936, messages) || !messages.shown.empty())
+                      return 3;
+                  // The restarted program comes up in the new language.
+                  const StartUpLanguage second = startUpLanguage(folders(), messages);
+                  return second.codePage == 936 && messages.shown.empty() ? 0 : 4;
+              }),
+              0)
+        << "1: not the user's file, 2: first start, 3: switch, 4: restart";
+    EXPECT_EQ(contentOf(userIni()).toStdString(), "[LanguageOf]\r\nLanguage=936\r\n");
+    EXPECT_FALSE(QFile::exists(languageIniPath(program)));
+}
+
+TEST_F(InstalledLanguage, AFileBesideTheProgramIsTheDefaultUntilTheUserChooses) {
+    writeFile(languageIniPath(program), "[LanguageOf]\nLanguage=936\n");
+    ASSERT_TRUE(readOnlyForEveryone(program));
+    EXPECT_EQ(whereFileRightsBind([&] {
+                  MessageLog messages;
+                  if (startUpLanguage(folders(), messages).codePage != 936) return 1;
+                  if (QFile::exists(userIni())) return 2;
+                  if (!switchLanguage(folders(), 1252, messages)) return 3;
+                  return startUpLanguage(folders(), messages).codePage == 1252 ? 0 : 4;
+              }),
+              0)
+        << "1: not the installation's language, 2: a user file without a choice, "
+           "3: switch, 4: the user's choice not kept";
+    EXPECT_EQ(contentOf(languageIniPath(program)).toStdString(), "[LanguageOf]\nLanguage=936\n");
+}
+
+TEST_F(InstalledLanguage, AUserFolderThatCannotBeWrittenEitherIsReported) {
+    ASSERT_TRUE(readOnlyForEveryone(program));
+    ASSERT_TRUE(readOnlyForEveryone(home));
+    const std::string error =
+        "Unable to write to " + QDir::toNativeSeparators(userIni()).toStdString();
+    EXPECT_EQ(whereFileRightsBind([&] {
+                  MessageLog messages;
+                  const StartUpLanguage language = startUpLanguage(folders(), messages);
+                  if (language.codePage != 1252 || language.lookupsOn) return 1;
+                  return messages.shown == std::vector<std::string>{error} ? 0 : 2;
+              }),
+              0)
+        << "1: not English without lookups, 2: not the user file's error";
+    openToEveryone(home);
+}
+
+TEST_F(InstalledLanguage, AWritableProgramFolderIsUsedAsFromTheBuildFolder) {
+    ASSERT_TRUE(openToEveryone(program));
+    EXPECT_EQ(whereFileRightsBind([&] {
+                  MessageLog messages;
+                  if (startUpLanguage(folders(), messages).codePage != 1252) return 1;
+                  return switchLanguage(folders(), 936, messages) ? 0 : 2;
+              }),
+              0);
+    EXPECT_EQ(readLanguageSetting(program), 936);
+    EXPECT_FALSE(QFile::exists(home + "/juv-design"));
 }
 
 }  // namespace

@@ -160,6 +160,7 @@ TEST(ShippedDictionary, ChineseForTheDesignFileTexts) {
           "the entry %1 holds a value no design can have.",
           "The catalogue no longer holds %1; the design was opened without it.",
           "The catalogue data of %1 have changed since the design was saved: %2",
+          "The catalogue cannot be written: %1",
           "Open...",
           "Save",
           "Save As...",

@@ -210,6 +210,17 @@ TEST_F(InverterForm, AFailedCheckIsSilentAndAFailedWriteLeavesNothing) {
     }
 }
 
+TEST_F(InverterForm, AReadOnlyCatalogueIsNamedAndNothingIsWritten) {
+    catalogue.readOnly = true;
+    EXPECT_EQ(ok(), EntryOutcome::WriteFailed);
+    // The name goes into the translated text.
+    EXPECT_EQ(log.events,
+              Strings{"message <The catalogue cannot be written: /opt/catalogue.sqlite>"});
+    EXPECT_EQ(catalogue.calls, (Strings{"InverterExists", "BeginWrite"}));
+    EXPECT_EQ(form.texts, inverterExample());
+    EXPECT_TRUE(form.pictureLoaded);
+}
+
 TEST_F(InverterForm, APictureWithoutItsRowIsNoFailure) {
     catalogue.insertLosesRow = true;
     EXPECT_EQ(ok(), EntryOutcome::Saved);
@@ -303,6 +314,15 @@ TEST_F(ModuleForm, AFailedCheckIsSilentAndAFailedInsertIsReported) {
         EXPECT_EQ(log.events, c.events);
         EXPECT_TRUE(catalogue.modules.empty());
     }
+}
+
+TEST_F(ModuleForm, AReadOnlyCatalogueIsNamedAndNothingIsWritten) {
+    catalogue.readOnly = true;
+    EXPECT_EQ(ok(moduleExample()), EntryOutcome::WriteFailed);
+    // The name goes into the translated text.
+    EXPECT_EQ(log.events,
+              Strings{"message <The catalogue cannot be written: /opt/catalogue.sqlite>"});
+    EXPECT_EQ(catalogue.calls, (Strings{"ModuleExists", "BeginWrite"}));
 }
 
 TEST(EntryNumbers, PlainDecimalNotationOnly) {

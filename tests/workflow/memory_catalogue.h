@@ -35,11 +35,13 @@ public:
     bool unreachable = false;        // every operation fails
     std::string failing;             // this operation fails ("InsertInverter", "CommitWrite", ...)
     bool insertLosesRow = false;     // an inverter insert that the next statement does not see
+    bool readOnly = false;           // BeginWrite finds the catalogue read-only
     std::vector<std::string> calls;  // the operations asked, in order
     std::vector<Row> sites, modules, inverters;
 
     void BeginWrite() override {
         call("BeginWrite");
+        if (readOnly) throw CatalogueReadOnly("/opt/catalogue.sqlite");
         before_ = {sites, modules, inverters};
     }
     void CommitWrite() override {
