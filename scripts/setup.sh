@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation fonts-wqy-zenhei
   xvfb xauth poppler-utils sqlite3 locales
   clang libfuzzer-14-dev libclang-rt-14-dev
+  lintian xdotool
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

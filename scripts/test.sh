@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds from scratch and runs every test: once in a normal
-# build, once more under AddressSanitizer (with leak checks) and UndefinedBehaviorSanitizer,
+# build, then the Debian package built, installed, used by a normal user and removed,
+# once more under AddressSanitizer (with leak checks) and UndefinedBehaviorSanitizer,
 # then every fuzz target for FUZZ_SECONDS (default 60) each. Prints how long each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,7 @@ trap 'echo "=== stage times"; printf "%s\n" "${timings[@]}"' EXIT
 
 stage "setup/build" scripts/setup.sh
 stage "tests" ctest --test-dir build --output-on-failure -j2
+stage "package" scripts/package-test.sh
 
 # The build tools (seed catalogue, user guides) run sanitized too.
 # Full stacks, so that the suppressions can see which library a leak comes from.
