@@ -72,9 +72,10 @@ TEST(UserSiteModelSetting, LivesInTheConfigurationFolderNotBesideTheProgram) {
     ensureApplication();
     QStandardPaths::setTestModeEnabled(true);
     const UserSiteModelSetting setting;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // The program's one configuration folder of the user, beside its recent designs.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     EXPECT_FALSE(folder.isEmpty());
-    EXPECT_EQ(setting.file(), folder + "/settings.ini");
+    EXPECT_EQ(setting.file(), folder + "/juv-design/settings.ini");
     EXPECT_FALSE(setting.file().startsWith(QCoreApplication::applicationDirPath() + "/settings"));
 }
 
