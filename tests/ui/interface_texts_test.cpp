@@ -17,6 +17,7 @@
 
 #include "i18n/dictionary.h"
 #include "report/report_preview.h"
+#include "tests/ui/qt_application.h"
 #include "ui/choice_box.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
@@ -24,13 +25,7 @@
 namespace juv {
 namespace {
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 // Runs `inspect` on the modal dialog that `open` shows, then closes that dialog.
 void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inspect) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "tests/ui/qt_application.h"
 #include "tests/workflow/memory_catalogue.h"
 #include "tests/workflow/message_log.h"
 #include "ui/main_window.h"
@@ -41,14 +42,7 @@ public:
                                                 {"OK", "确定"}};
 };
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 // A running program of one code page: the workflow and its main window, shown.
 struct Program {

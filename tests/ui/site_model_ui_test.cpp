@@ -14,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "tests/ui/qt_application.h"
 #include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 #include "ui/energy_chart.h"
 #include "ui/main_window.h"
 #include "ui/site_model_setting.h"
@@ -23,20 +25,7 @@
 namespace juv {
 namespace {
 
-class NoMessages : public Messages {
-public:
-    void show(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
-
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 TEST(UserSiteModelSetting, KeepsTheChoiceInAFileOfTheUser) {
     ensureApplication();
@@ -83,7 +72,7 @@ TEST(SiteModelWindow, TheSubmenuChoosesAndEveryPlaceSaysWhichModel) {
     ensureApplication();
     testing::MemoryCatalogue catalogue;
     DesignedTexts texts;
-    NoMessages messages;
+    testing::MessageLog messages;
     ApplicationState app;
     DesignWorkflow workflow(catalogue, texts, messages, app);
     auto window = std::make_unique<MainWindow>(workflow);

@@ -15,8 +15,10 @@
 #include <memory>
 
 #include "engine/number_format.h"
+#include "tests/ui/qt_application.h"
 #include "tests/workflow/harness.h"
 #include "tests/workflow/memory_catalogue.h"
+#include "tests/workflow/message_log.h"
 #include "ui/main_window.h"
 #include "ui/sizing_dialogs.h"
 #include "workflow/design_workflow.h"
@@ -25,20 +27,7 @@
 namespace juv {
 namespace {
 
-class NoMessages : public Messages {
-public:
-    void show(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
-};
-
-void ensureApplication() {
-    if (QApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-}
+using testing::ensureApplication;
 
 // The window over the test catalogue, the site chosen, JUV-R1K5 (450 V, 100 V, 10 A,
 // 1800 W) in use, and string A of Acme M250 when asked.
@@ -65,7 +54,7 @@ struct Window {
 
     testing::MemoryCatalogue catalogue;
     DesignedTexts texts;
-    NoMessages messages;
+    testing::MessageLog messages;
     ApplicationState app;
     DesignWorkflow workflow;
     std::unique_ptr<MainWindow> window;
