@@ -12,18 +12,23 @@ int totalModuleCount(const TStringDesign& a, const TStringDesign& b, const TStri
 
 TArrayTotals arrayTotals(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
                          const TInverterLimits& limits) {
-    TArrayTotals t;
-    t.TotalModuleCount = totalModuleCount(a, b, c);
-    t.TotalPower = a.ModuleCount * a.Module.power + b.ModuleCount * b.Module.power +
-                   c.ModuleCount * c.Module.power;
-    t.TotalArea = a.ModuleCount * a.Module.area + b.ModuleCount * b.Module.area +
-                  c.ModuleCount * c.Module.area;
+    TArrayTotals t = arrayTotals(a, b, c);
     if (t.TotalPower != 0) {
         // Multiplied before dividing so that a ratio of exactly 80 % or 110 % comes out
         // exact and lands inside the band: 3850 / 3500 * 100 gives 110.00000000000001.
         t.PowerRatio = limits.MaxPVPower * 100 / t.TotalPower;
     }
     t.RatioMark = powerRatioMark(t.PowerRatio);
+    return t;
+}
+
+TArrayTotals arrayTotals(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c) {
+    TArrayTotals t;
+    t.TotalModuleCount = totalModuleCount(a, b, c);
+    t.TotalPower = a.ModuleCount * a.Module.power + b.ModuleCount * b.Module.power +
+                   c.ModuleCount * c.Module.power;
+    t.TotalArea = a.ModuleCount * a.Module.area + b.ModuleCount * b.Module.area +
+                  c.ModuleCount * c.Module.area;
     t.ArrayPower70 = a.Power70 + b.Power70 + c.Power70;
     return t;
 }

@@ -17,8 +17,8 @@ struct TArrayTotals {
     double TotalPower = 0;  // [W]
     double TotalArea = 0;   // [m2]
     // MaxPVPower / TotalPower [%]. Empty when TotalPower is 0 (only catalogue modules of
-    // power 0 get there): the ratio is then undefined, so nothing is shown rather than
-    // inf or nan, and RatioMark is cmNone.
+    // power 0 get there) or when there is no inverter data: the ratio is then undefined,
+    // so nothing is shown rather than inf or nan, and RatioMark is cmNone.
     std::optional<double> PowerRatio;
     TCheckMark RatioMark = cmNone;
     double ArrayPower70 = 0;  // sum of Power70 [W]
@@ -31,6 +31,8 @@ int totalModuleCount(const TStringDesign& a, const TStringDesign& b, const TStri
 // Power70 0 and adds nothing.
 TArrayTotals arrayTotals(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
                          const TInverterLimits& limits);
+// The same while the inverter in use has no data sheet: no ratio, RatioMark cmNone.
+TArrayTotals arrayTotals(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c);
 
 // cmOk inside the band, cmWarning outside, cmNone without a ratio.
 TCheckMark powerRatioMark(std::optional<double> ratio);

@@ -110,6 +110,11 @@ struct TCableDesign {
     double lossRate = 0;      // [% of the inverter's maximum power]
     TCheckMark mark = cmNone;
     bool inUse = false;
+    // What a run in use could compute. Without the inverter's data sheet the AC current
+    // (it needs the Euro efficiency) is unknown, and a rate needs a maximum power other
+    // than 0 to refer to. Unknown figures stay 0, are not shown and give no mark.
+    bool lossKnown = false;  // current, voltageDrop, powerLoss
+    bool rateKnown = false;  // lossRate and mark
 };
 
 struct TDesignProject {
@@ -118,6 +123,8 @@ struct TDesignProject {
     int MaxPvTemp = 70;    // [degC]
     int MinPvTemp = -10;   // [degC]
     int ProjectTemp = 50;  // [degC]
+    // The data sheet of the inverter in use. An empty inverter_type means the model in
+    // use has no catalogue row: Limits then hold nothing to check against.
     TInverterData Inverter;
     TInverterLimits Limits;
     double MaxAcPowerFactor = 1.1;

@@ -103,8 +103,7 @@ void setDecimalSeparator(const std::string& localeSeparator) {
 }
 
 std::string formatGeneral(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    if (!std::isfinite(value)) return {};
     const Decimal d = toDecimal(value);
     if (d.digits.empty()) return "0";
     // pointPos - 1 is the decimal exponent of the first digit.
@@ -114,8 +113,7 @@ std::string formatGeneral(double value) {
 }
 
 std::string formatFixed(double value, int decimals) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    if (!std::isfinite(value)) return {};
     Decimal d = toDecimal(value);
     // Integer digits followed by exactly `decimals` decimals, as one digit string.
     int intCount = d.pointPos > 0 ? d.pointPos : 0;

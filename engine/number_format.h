@@ -1,5 +1,7 @@
 // Numbers as the designer sees them. Nobody formats a figure by hand: every
-// displayed number goes through here, so all pages agree digit for digit.
+// displayed number goes through here, so all pages agree digit for digit. A value
+// that is not a finite number has no text: a display shows nothing rather than
+// "nan" or "inf".
 #pragma once
 
 #include <string>

@@ -17,9 +17,16 @@ void DesignWorkflow::xiansun(CableId id) {
         // them has dropped to no modules.
         design_.ArrayPower70 =
             design_.StringA.Power70 + design_.StringB.Power70 + design_.StringC.Power70;
-        acCableLoss(run, input, tr("Cu"), design_.ArrayPower70, design_.Limits);
+        if (hasInverterSheet())
+            acCableLoss(run, input, tr("Cu"), design_.ArrayPower70, design_.Limits);
+        else
+            acCableLoss(run, input, tr("Cu"), design_.ArrayPower70);
     } else {
-        dcCableLoss(run, input, tr("Cu"), str(static_cast<StringId>(id)), design_.Limits);
+        const TStringDesign& string = str(static_cast<StringId>(id));
+        if (hasInverterSheet())
+            dcCableLoss(run, input, tr("Cu"), string, design_.Limits);
+        else
+            dcCableLoss(run, input, tr("Cu"), string);
     }
     if (!run.inUse) {
         const std::string zero = id == CabA ? "0.0000" : "";
@@ -31,10 +38,11 @@ void DesignWorkflow::xiansun(CableId id) {
         page_.setEnabled(c.group, false);
         return;
     }
+    // A figure that cannot be computed (see TCableDesign) is left empty.
     page_.setText(c.resistance, formatFixed(run.resistance, 4));
-    page_.setText(c.voltageDrop, formatFixed(run.voltageDrop, 4));
-    page_.setText(c.powerLoss, formatFixed(run.powerLoss, 4));
-    page_.setText(c.lossRate, formatFixed(run.lossRate, 4) + "%");
+    page_.setText(c.voltageDrop, run.lossKnown ? formatFixed(run.voltageDrop, 4) : "");
+    page_.setText(c.powerLoss, run.lossKnown ? formatFixed(run.powerLoss, 4) : "");
+    page_.setText(c.lossRate, run.rateKnown ? formatFixed(run.lossRate, 4) + "%" : "");
     page_.setMark(c.mark, run.mark);
 }
 

@@ -240,7 +240,12 @@ void DesignWorkflow::result_clear() {
     for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         page_.setText(name, "");
-    page_.setText("Power_Year", formatFixed(design_.YearlyYield, 1));
+    showYieldFigure();
+}
+
+// Without the inverter's data sheet there is no efficiency, so no yield to state.
+void DesignWorkflow::showYieldFigure() {
+    page_.setText("Power_Year", hasInverterSheet() ? formatFixed(design_.YearlyYield, 1) : "");
 }
 
 void DesignWorkflow::SUM_CLEAR() {
@@ -283,7 +288,7 @@ void DesignWorkflow::chose_select() {
         enabledPages = 2;
     else if (!modulesConfigured)
         enabledPages = 3;
-    else if (!acComputed)
+    else if (!acComputed || !hasInverterSheet())  // no result without the inverter's figures
         enabledPages = 4;
     else
         enabledPages = 5;

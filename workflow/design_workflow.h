@@ -193,6 +193,12 @@ private:
     void xiansun(CableId c);
     TCableDesign& cable(CableId c);
     bool loadInverter(const std::string& model);
+    // Whether the model in use has a data sheet (a catalogue row); without one nothing
+    // is checked against, or divided by, the inverter's limits.
+    bool hasInverterSheet() const;
+    void showYieldFigure();
+    void forgetInverterJudgements();
+    void clearStringMarks(StringId s);
     void showAdvice(TStringAdvice advice);
     void writeInverterSystemList();
     void showSiteEnergy();

@@ -14,6 +14,12 @@ const std::set<std::string> kTransformerless{
     "JUV-R1K5TL",    "JUV-R2KTL",    "JUV-R3KTL",    "JUV-R4KTL",    "JUV-R4K6TL",
     "JUV-R1K5TL-AU", "JUV-R2KTL-AU", "JUV-R3KTL-AU", "JUV-R4KTL-AU", "JUV-R4K6TL-AU"};
 
+// The data sheet's value labels, in the order they are filled.
+const char* const kDataSheetLabels[] = {"Label93",  "Label94",  "Label95",  "Label96",  "Label97",
+                                        "Label98",  "Label99",  "Label113", "Label114", "Label115",
+                                        "Label116", "Label117", "Label135", "Label47",  "Label136",
+                                        "Label137", "Label138", "Label139", "Label150", "Label151"};
+
 struct Geometry {
     int top, height, width;
 };
@@ -31,8 +37,11 @@ Geometry pictureGeometry(const std::string& model) {
 }
 }  // namespace
 
-// Loads a model into the data sheet and the limits. False when loading failed
-// (message shown) or the model has no row; the picture is handled here too.
+// Loads a model into the data sheet and the limits; the picture is handled here too.
+// False when the catalogue failed (message shown, nothing changed). A model without a
+// row is reported the same way but leaves no data sheet at all: the previous model's
+// sheet and limits would otherwise pass for this one's. True then, so that the strings
+// are checked again, now without limits.
 bool DesignWorkflow::loadInverter(const std::string& model) {
     std::optional<TInverterData> found;
     try {
@@ -41,7 +50,16 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
         catalogueFailed();
         return false;
     }
-    if (!found) return true;  // nothing shown or stored changes
+    if (!found) {
+        catalogueFailed();
+        design_.Inverter = TInverterData{};
+        design_.Limits = TInverterLimits{};
+        for (const char* label : kDataSheetLabels) page_.setText(label, "");
+        page_.setPicture("Image26", "");
+        forgetInverterJudgements();
+        showYieldFigure();
+        return true;
+    }
     const TInverterData& inv = *found;
     const TInverterLimits& limits = design_.Limits = inverterLimits(inv, design_.MaxAcPowerFactor);
     design_.Inverter = inv;
@@ -75,8 +93,41 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
         else
             messages_.show(tr("The picture in database is error,please check!"));
     }
+    showYieldFigure();
     return true;
 }
+
+// What was judged against the previous model's limits goes with its data sheet. The
+// strings in use are checked again right after, without limits; clearing here also
+// covers a string whose check cannot run (a count text that does not read).
+void DesignWorkflow::forgetInverterJudgements() {
+    for (auto s : {StrA, StrB, StrC}) {
+        const StringControls& c = stringControls()[s];
+        for (const std::string* name : {&c.mppMin, &c.kailuMax, &c.currentMax})
+            page_.setText(*name, "");
+        clearStringMarks(s);
+    }
+    page_.setText("PowerRate", "");
+    page_.setMark("Image23", cmNone);
+    for (auto id : {CabA, CabB, CabC, CabAC}) {
+        TCableDesign& run = cable(id);
+        if (!run.inUse) continue;  // an idle run's zeros claim nothing
+        const CableControls& c = cableControls()[id];
+        run.rateKnown = false;
+        run.lossRate = 0;
+        run.mark = cmNone;
+        page_.setText(c.lossRate, "");
+        page_.setMark(c.mark, cmNone);
+        if (id == CabAC) {  // its current came from the Euro efficiency
+            run.lossKnown = false;
+            run.current = run.voltageDrop = run.powerLoss = 0;
+            page_.setText(c.voltageDrop, "");
+            page_.setText(c.powerLoss, "");
+        }
+    }
+}
+
+bool DesignWorkflow::hasInverterSheet() const { return !design_.Inverter.inverter_type.empty(); }
 
 // The result page's copies of the inverter's figures, then the System List block.
 void DesignWorkflow::writeInverterSystemList() {

@@ -86,7 +86,7 @@ double DesignWorkflow::updataString(StringId s) {
     judgeString(s);
     showArrayTotals();
     refreshStringCables(s);
-    showAdvice(stringAdvice(str(s), design_.Limits));
+    showAdvice(hasInverterSheet() ? stringAdvice(str(s), design_.Limits) : saDefault);
     return str(s).Module.kailu_kx;
 }
 
@@ -162,16 +162,29 @@ void DesignWorkflow::showStringFigures(StringId s) {
     page_.setText(c.mpp70, formatFixed(x.MPP70, 2));
     page_.setText(c.mpp50, formatFixed(x.MPP50, 2));
     page_.setText(c.mpp15, formatFixed(x.MPP15, 2));
-    page_.setText(c.mppMin, formatGeneral(limits.MinMPPVoltage));
-    page_.setText(c.kailuMax, formatGeneral(limits.MaxDCVoltage));
-    page_.setText(c.currentMax, formatGeneral(limits.MaxDCCurrent));
+    const bool sheet = hasInverterSheet();
+    page_.setText(c.mppMin, sheet ? formatGeneral(limits.MinMPPVoltage) : "");
+    page_.setText(c.kailuMax, sheet ? formatGeneral(limits.MaxDCVoltage) : "");
+    page_.setText(c.currentMax, sheet ? formatGeneral(limits.MaxDCCurrent) : "");
+}
+
+void DesignWorkflow::clearStringMarks(StringId s) {
+    for (auto which : {scCurrent, scKailu25, scKailu10, scMPP15, scMPP50, scMPP70}) {
+        markOf(str(s), which) = cmNone;
+        page_.setMark(stringControls()[s].markOf(which), cmNone);
+    }
 }
 
 // The six comparisons in their order: each sets its mark, a voltage above the
 // inverter's maximum warns at once, and string A's guidance follows every step.
+// Without the inverter's data sheet there is nothing to compare with: no marks.
 void DesignWorkflow::judgeString(StringId s) {
     const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
+    if (!hasInverterSheet()) {
+        clearStringMarks(s);
+        return;
+    }
     for (const TComparison& cmp : compareString(x, design_.Limits)) {
         markOf(x, cmp.which) = cmp.mark;
         page_.setMark(c.markOf(cmp.which), cmp.mark);
@@ -190,7 +203,9 @@ void DesignWorkflow::refreshStringCables(StringId s) {
 
 void DesignWorkflow::showArrayTotals() {
     const TArrayTotals totals =
-        juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC, design_.Limits);
+        hasInverterSheet()
+            ? juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC, design_.Limits)
+            : juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC);
     page_.setText("SumNum", formatGeneral(design_.TotalModuleCount));
     page_.setText("Power", formatGeneral(totals.TotalPower));
     page_.setText("Area", formatFixed(totals.TotalArea, 2));
@@ -208,7 +223,7 @@ void DesignWorkflow::kkk(StringId s) {
 void DesignWorkflow::showYield() {
     design_.YearlyYield = yearlyYield(design_.StringA, design_.StringB, design_.StringC,
                                       design_.Limits.MaxEfficiency);
-    page_.setText("Power_Year", formatFixed(design_.YearlyYield, 1));
+    showYieldFigure();
 }
 
 // The one-string form of the yearly energy, after a change on the page.

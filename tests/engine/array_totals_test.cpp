@@ -92,6 +92,22 @@ TEST(ArrayTotals, NoRatioWithoutPower) {
     EXPECT_EQ(t.RatioMark, cmNone);
 }
 
+// Without the inverter's data sheet the totals stand, but there is no ratio to judge.
+TEST(ArrayTotals, NoRatioWithoutInverterData) {
+    TInverterLimits limits;
+    limits.MaxPVPower = 3300;
+    const TStringDesign a = stringOf(10, 250, 1.6, 1500), b = stringOf(4, 200, 1.25, 600);
+    const TArrayTotals with = arrayTotals(a, b, {}, limits);
+    const TArrayTotals without = arrayTotals(a, b, {});
+    ASSERT_TRUE(with.PowerRatio.has_value());
+    EXPECT_FALSE(without.PowerRatio.has_value());
+    EXPECT_EQ(without.RatioMark, cmNone);
+    EXPECT_EQ(without.TotalModuleCount, with.TotalModuleCount);
+    EXPECT_EQ(without.TotalPower, with.TotalPower);
+    EXPECT_EQ(without.TotalArea, with.TotalArea);
+    EXPECT_EQ(without.ArrayPower70, with.ArrayPower70);
+}
+
 struct BandCase {
     double ratio;
     TCheckMark mark;

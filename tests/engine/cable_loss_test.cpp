@@ -345,6 +345,50 @@ TEST(CableZeroCase, DcTestsTheMppVoltage) {
     EXPECT_EQ(run.current, 0);
 }
 
+// A rate needs a maximum power to refer to: a catalogue row with 0 kW, or no data
+// sheet at all, leaves the rate unknown (not inf or nan) and gives no mark; what
+// does not depend on the inverter is still computed.
+TEST(CableUnknownRate, NoRateWithoutAMaximumPowerAndNoAcCurrentWithoutTheSheet) {
+    const TStringDesign s = dcString(3000, 300);  // 10 A
+    TCableDesign reference, dc, dcZero, ac, acZero;
+    dcCableLoss(reference, {"Cu", "10", "4"}, "Cu", s, inverter(3300, 3.3, 0.95));
+    ASSERT_TRUE(reference.lossKnown && reference.rateKnown);
+
+    dcCableLoss(dcZero, {"Cu", "10", "4"}, "Cu", s, inverter(0, 3.3, 0.95));
+    dcCableLoss(dc, {"Cu", "10", "4"}, "Cu", s);
+    for (const TCableDesign* run : {&dcZero, &dc}) {
+        EXPECT_TRUE(run->inUse);
+        EXPECT_TRUE(run->lossKnown);
+        EXPECT_EQ(run->resistance, reference.resistance);
+        EXPECT_EQ(run->current, reference.current);
+        EXPECT_EQ(run->powerLoss, reference.powerLoss);
+        EXPECT_FALSE(run->rateKnown);
+        EXPECT_EQ(run->lossRate, 0);
+        EXPECT_EQ(run->mark, cmNone);
+    }
+
+    // AC: 3000 W at 230 V, 0.95 -> 12.3913 A; the rate refers to MaxACPower 0.
+    acCableLoss(acZero, {"Cu", "100", "1.5"}, "Cu", 3000, inverter(3300, 0, 0.95));
+    EXPECT_TRUE(acZero.lossKnown);
+    EXPECT_NEAR(acZero.current, 12.3913, kShown);
+    EXPECT_FALSE(acZero.rateKnown);
+    EXPECT_EQ(acZero.mark, cmNone);
+    EXPECT_TRUE(std::isfinite(acZero.lossRate));
+
+    // Without the sheet there is no Euro efficiency: only the resistance is known.
+    ac.lossRate = 5;  // from an earlier model; must not stay
+    ac.mark = cmDanger;
+    acCableLoss(ac, {"Cu", "100", "1.5"}, "Cu", 3000);
+    EXPECT_TRUE(ac.inUse);
+    EXPECT_NEAR(ac.resistance, 1.1333, kShown);
+    EXPECT_FALSE(ac.lossKnown);
+    EXPECT_FALSE(ac.rateKnown);
+    EXPECT_EQ(ac.current, 0);
+    EXPECT_EQ(ac.powerLoss, 0);
+    EXPECT_EQ(ac.lossRate, 0);
+    EXPECT_EQ(ac.mark, cmNone);
+}
+
 TEST(CableBadInput, ThrowsAndChangesNothing) {
     struct BadCase {
         const char* length;

@@ -36,6 +36,15 @@ TEST(NumberFormat, GeneralFormatTable) {
     for (const auto& c : cases) EXPECT_EQ(formatGeneral(c.value), c.text) << c.value;
 }
 
+// A figure that is not a finite number has no text: no display shows nan or inf.
+TEST(NumberFormat, NonFiniteValuesHaveNoText) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    for (double value : {nan, -nan, inf, -inf}) {
+        EXPECT_EQ(formatGeneral(value), "") << value;
+        for (int decimals : {0, 1, 2, 4}) EXPECT_EQ(formatFixed(value, decimals), "") << value;
+    }
+}
+
 struct FixedCase {
     double value;
     int decimals;

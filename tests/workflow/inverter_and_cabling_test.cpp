@@ -72,16 +72,20 @@ TEST(InverterPage, AnotherModelOnACompleteDesignRefreshesLimitsChecksAndYield) {
     EXPECT_EQ(h.text("AVMAX_Power"), "4.4");
 }
 
-TEST(InverterPage, AModelWithoutARowChangesNothingButStillRechecks) {
+// A model without a row used to keep the previous model's sheet and limits silently,
+// so the page passed them off as this model's: it is now reported and leaves no sheet
+// (missing_inverter_test.cpp covers the rest).
+TEST(InverterPage, AModelWithoutARowIsReportedLeavesNoSheetButStillRechecks) {
     Harness h;
     designWithStringA(h, "1", "10");
     h.choose("ComboBox17", "JUV-R3KTL");
     h.page().setText("MPPA70", "scribbled");
     h.choose("ComboBox17", "JUV-R10K");  // not in the catalogue
-    EXPECT_EQ(h.text("Label113"), "3.3");
-    EXPECT_EQ(h.text("MPPA70"), "246.54");  // string A checked again with the old limits
+    EXPECT_EQ(h.text("Label113"), "");
+    EXPECT_EQ(h.text("MPPA70"), "246.54");  // string A checked again, without limits
+    EXPECT_EQ(h.text("MPPAmin"), "");
     EXPECT_EQ(h.text("Label66"), "Module type:JUV-R10K");
-    EXPECT_TRUE(h.messages.entries.empty());
+    EXPECT_EQ(h.messageTexts(), std::vector<std::string>{"Database review error"});
 }
 
 TEST(InverterPage, APictureThatDoesNotDecodeIsReportedAndTheSheetStillLoads) {
