@@ -158,6 +158,10 @@ public:
     std::string stringNotSelectedText(StringId s) const;
     std::string stringModuleText(StringId s, const TModuleData& module) const;
 
+    // Whether the model in use has a data sheet (a catalogue row); without one nothing
+    // is checked against, or divided by, the inverter's limits.
+    bool hasInverterSheet() const;
+
     // A module type is chosen for the string (its type text is neither empty nor the prompt).
     bool moduleTypeChosen(StringId s) const;
 
@@ -193,9 +197,6 @@ private:
     void xiansun(CableId c);
     TCableDesign& cable(CableId c);
     bool loadInverter(const std::string& model);
-    // Whether the model in use has a data sheet (a catalogue row); without one nothing
-    // is checked against, or divided by, the inverter's limits.
-    bool hasInverterSheet() const;
     void showYieldFigure();
     void forgetInverterJudgements();
     void clearStringMarks(StringId s);

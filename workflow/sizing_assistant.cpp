@@ -97,7 +97,8 @@ std::optional<TCheckTemperatures> SizingAssistant::siteTemperatures() const {
 
 std::optional<SizingAssistant::StringSizing> SizingAssistant::stringSizing(StringId s) {
     const std::optional<TModuleData> module = moduleOf(s);
-    if (!module) return std::nullopt;
+    // Without the inverter's data sheet there is nothing a string could fit.
+    if (!module || !workflow_.hasInverterSheet()) return std::nullopt;
     const TInverterLimits& limits = workflow_.design().Limits;
     StringSizing out;
     out.fit = stringFit(*module, limits);
@@ -135,6 +136,7 @@ void SizingAssistant::refresh() {
     if (refreshing_) return;
     const PageModel& page = workflow_.page();
     std::string inputs = limitsKey(workflow_.design().Limits);
+    inputs += workflow_.hasInverterSheet() ? '1' : '0';
     for (const char* name : {"SpinEdit1", "SpinEdit2"}) inputs += '\x1f' + page.text(name);
     for (const StringControls& c : DesignWorkflow::stringControls())
         inputs += '\x1f' + page.text(c.makerList) + '\x1f' + page.text(c.typeList);
@@ -156,7 +158,7 @@ bool SizingAssistant::inUse(StringId s) const {
 
 std::vector<TProposal> SizingAssistant::proposals(StringId s) {
     const std::optional<TModuleData> module = moduleOf(s);
-    if (!module) return {};
+    if (!module || !workflow_.hasInverterSheet()) return {};
     const TDesignProject& d = workflow_.design();
     return juv::proposals(d.StringA, d.StringB, d.StringC, s, *module, d.Limits);
 }
@@ -233,6 +235,7 @@ std::vector<std::string> SizingAssistant::moduleMakers() {
 
 std::vector<TModuleMatch> SizingAssistant::searchModules(
     const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress) {
+    if (!workflow_.hasInverterSheet()) return {};  // no limits to search against
     return juv::searchModules(moduleList(), workflow_.design().Limits, filter, progress);
 }
 

@@ -37,7 +37,7 @@ public:
     static constexpr const char* kModulesButton = "SizingModules";
 
     // The figures behind a range display; empty while the string has no module type or the
-    // catalogue has no row for it.
+    // catalogue has no row for it, or while the inverter in use has no data sheet.
     struct StringSizing {
         TStringFit fit;
         // At the design temperatures of the location page; empty while one of them is
@@ -48,7 +48,7 @@ public:
     std::optional<StringSizing> stringSizing(StringId s);
 
     // Proposals for the string with the inverter in use and the other strings as they
-    // stand; empty without a module.
+    // stand; empty without a module or without the inverter's data sheet.
     std::vector<TProposal> proposals(StringId s);
     // Types n, then p into the string's count fields, as the designer would: the page's
     // handlers check the string. Modules per string first, so that no passing over-voltage
@@ -74,6 +74,7 @@ public:
     const std::vector<TModuleData>& moduleList();
     void forgetModuleList() { moduleList_.reset(); }
     std::vector<std::string> moduleMakers();
+    // Empty while the inverter in use has no data sheet.
     std::vector<TModuleMatch> searchModules(
         const TModuleFilter& filter,
         const std::function<void(std::size_t, std::size_t)>& progress = {});

@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "tests/workflow/harness.h"
+#include "workflow/sizing_assistant.h"
 
 namespace juv::testing {
 namespace {
@@ -125,10 +126,11 @@ TEST(MissingInverter, AFirstModelWithoutARowOnEveryPageThenAModelWithARow) {
     EXPECT_EQ(h.text("PowerA"), "3750");
     EXPECT_EQ(h.text("Power"), "6250");
     EXPECT_FALSE(h.text("DCA_powerloss").empty());
-    for (const char* empty :
-         {"IAmax", "KailuAMax", "MPPAmin", "IBmax", "PowerRate", "DCA_powerlossrate",
-          "DCB_powerlossrate", "AC_linev", "AC_powerloss", "AC_powerlossrate", "Power_Year"})
+    for (const char* empty : {"IAmax", "KailuAMax", "MPPAmin", "IBmax", "PowerRate",
+                              "DCA_powerlossrate", "DCB_powerlossrate", "AC_linev", "AC_powerloss",
+                              "AC_powerlossrate", "Power_Year", "RangeA"})
         EXPECT_EQ(h.text(empty), "") << empty;
+    EXPECT_TRUE(h.workflow.sizing().proposals(StrA).empty());  // nothing to fit against
     EXPECT_EQ(h.enabledPages(), (std::vector<bool>{true, true, true, true, false}));
     EXPECT_FALSE(h.workflow.selectPage(4));
 
@@ -179,7 +181,7 @@ TEST(MissingInverter, AChosenModelWithoutARowDropsTheSheetItsMarksAndTheResult) 
     EXPECT_EQ(h.text("Label66"), "Module type:JUV-R10K");
     for (const char* empty :
          {"DCMAX_Power", "AVMAX_Power", "Inverter_rate", "Power_Rate", "PowerRate", "KailuAMax",
-          "IBmax", "DCA_powerlossrate", "AC_powerlossrate", "Power_Year"})
+          "IBmax", "DCA_powerlossrate", "AC_powerlossrate", "Power_Year", "RangeA", "RangeB"})
         EXPECT_EQ(h.text(empty), "") << empty;
     EXPECT_EQ(h.text("MPPA70"), reference.text("MPPA70"));  // the string's own figures stay
     expectNoMarks(h, "JUV-R10K");
