@@ -37,7 +37,6 @@ void setUpTable(QTableView* table) {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
     table->setAlternatingRowColors(true);
     table->setWordWrap(false);
 }
@@ -76,6 +75,9 @@ void fitWidthToTable(QDialog* dialog, QTableView* table, int height) {
                       table->verticalScrollBar()->sizeHint().width() + margins.left() +
                       margins.right();
     dialog->resize(std::max(width, 360), height);
+    // Stretched only now: a last column stretched before its width was fitted to its
+    // contents keeps the default width as its least, wider than the dialog was made for.
+    table->horizontalHeader()->setStretchLastSection(true);
 }
 
 const char* const kStringCaptions[3] = {"String-A", "String-B", "String-C"};
@@ -307,6 +309,7 @@ ModuleSearchDialog::ModuleSearchDialog(DesignWorkflow& workflow, QWidget* parent
         this);
     table_ = new QTableView;
     setUpTable(table_);
+    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setModel(matches_);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     layout->addWidget(table_);

@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/number_format.h"
@@ -28,6 +31,15 @@ namespace juv {
 namespace {
 
 using testing::ensureApplication;
+
+// The designed texts, but for those a test gives in other words (as a dictionary does).
+struct Texts : UserTexts {
+    std::map<std::string, std::string> other;
+    std::string text(const std::string& designed) const override {
+        const auto it = other.find(designed);
+        return it == other.end() ? designed : it->second;
+    }
+};
 
 // The window over the test catalogue, the site chosen, JUV-R1K5 (450 V, 100 V, 10 A,
 // 1800 W) in use, and string A of Acme M250 when asked.
@@ -53,7 +65,7 @@ struct Window {
     std::string text(const std::string& name) const { return workflow.page().text(name); }
 
     testing::MemoryCatalogue catalogue;
-    DesignedTexts texts;
+    Texts texts;
     testing::MessageLog messages;
     ApplicationState app;
     DesignWorkflow workflow;
@@ -176,6 +188,33 @@ TEST(ProposalDialog, ApplyTypesTheSelectedCountsAndNoneSaysSo) {
     EXPECT_FALSE(none.applyButton()->isEnabled());
     none.apply();  // nothing selected: nothing typed
     EXPECT_EQ(w.text("SpinEdit8"), "0");
+}
+
+// Every column shows whole, with no scroll bar across, also when the last column is
+// narrower than a column's default width (short headings, as the Chinese ones are).
+TEST(SizingDialogs, AreAsWideAsTheirTables) {
+    Window w;
+    w.workflow.page().userType("SpinEdit7", "7");
+    w.workflow.page().userType("SpinEdit6", "1");
+    w.texts.other = {{"Max. parallel strings", "n"}, {"Nominal power ratio", "%"}};
+    const auto shownWhole = [](QDialog& dialog, QTableView* table) {
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        dialog.close();
+    };
+    {
+        SCOPED_TRACE("inverters");
+        InverterTableDialog dialog(w.workflow);
+        shownWhole(dialog, dialog.table());
+    }
+    {
+        SCOPED_TRACE("proposals");
+        ProposalDialog dialog(w.workflow, StrA);
+        ASSERT_GT(dialog.table()->rowCount(), 0);
+        shownWhole(dialog, dialog.table());
+    }
 }
 
 TEST(ModuleSearch, FiltersByMakerAndPowerAndShowsTheBestProposal) {
