@@ -16,6 +16,9 @@ foreach(variable SOURCE STYLE WORK OUTPUT WEASYPRINT FONTS)
     message(FATAL_ERROR "render_guide.cmake: ${variable} is not set")
   endif()
 endforeach()
+foreach(path SOURCE STYLE WORK OUTPUT)
+  get_filename_component(${path} "${${path}}" ABSOLUTE)
+endforeach()
 get_filename_component(name ${SOURCE} NAME)
 
 # The fonts: the renderer would silently take another one.
