@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth poppler-utils sqlite3 locales
   clang libfuzzer-14-dev libclang-rt-14-dev
   lintian xdotool
+  weasyprint fontconfig
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
