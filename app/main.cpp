@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     juv::DictionaryTranslator qtTexts(texts);
     QCoreApplication::installTranslator(&qtTexts);
 
-    juv::SqlCatalogue catalogue(juv::installedCatalogueSettings().file);
+    juv::SqlCatalogue catalogue(juv::installedCatalogueSettings());
     juv::DesignWorkflow workflow(catalogue, texts, messages, app);
     juv::UserSiteModelSetting siteModel;
     workflow.useSiteModelSetting(siteModel);

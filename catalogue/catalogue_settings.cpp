@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include "textfiles/ini_file.h"
 #include "textfiles/setting_folders.h"
@@ -10,25 +12,50 @@ namespace juv {
 
 namespace {
 
-// The password of the delivered catalogue.
-constexpr const char* kDefaultCataloguePassword = "73815947";
+const QString kSqlite = QStringLiteral("QSQLITE");
+const QString kPostgres = QStringLiteral("QPSQL");
 
 }  // namespace
 
+QString CatalogueSettings::describe() const {
+    if (!isPostgres()) return file;
+    QUrl url;
+    url.setScheme(QStringLiteral("postgresql"));
+    url.setHost(host.isEmpty() ? QStringLiteral("localhost") : host);
+    if (port > 0) url.setPort(port);
+    url.setUserName(user);
+    url.setPath(QLatin1Char('/') + database);
+    QString text = url.toString();
+    if (!service.isEmpty()) text += QStringLiteral(" (service ") + service + QLatin1Char(')');
+    return text;
+}
+
 CatalogueSettings readCatalogueSettings(const QString& iniFile, const QString& baseFolder) {
     const QDir base(baseFolder);
-    CatalogueSettings settings{
-        base.absoluteFilePath(QString::fromLatin1(kDefaultCatalogueFileName)),
-        QString::fromLatin1(kDefaultCataloguePassword)};
+    CatalogueSettings settings;
+    settings.file = base.absoluteFilePath(QString::fromLatin1(kDefaultCatalogueFileName));
 
     // Values are taken as they stand: a path keeps its blanks, commas, semicolons and
     // backslashes ("C:\new\list.sqlite" holds no line feed).
     const QString section = QStringLiteral("Catalogue");
-    const QString file = readIniValue(iniFile, section, QStringLiteral("File")).value_or(QString());
+    const auto value = [&](const char* key) {
+        return readIniValue(iniFile, section, QString::fromLatin1(key)).value_or(QString());
+    };
+    const QString file = value("File");
     if (!file.isEmpty()) settings.file = QDir::cleanPath(base.absoluteFilePath(file));
-    if (const auto password = readIniValue(iniFile, section, QStringLiteral("Password"))) {
-        settings.password = *password;
-    }
+    // An unknown driver name is kept: opening it fails, as a wrong file would.
+    const QString driver = value("Driver");
+    if (!driver.isEmpty()) settings.driver = driver.toUpper();
+    settings.host = value("Host");
+    bool portOk = false;
+    const int port = value("Port").toInt(&portOk);
+    if (portOk && port > 0 && port < 65536) settings.port = port;
+    settings.database = value("Database");
+    settings.user = value("User");
+    settings.password = value("Password");
+    settings.service = value("Service");
+    const QString passFile = value("PassFile");
+    if (!passFile.isEmpty()) settings.passFile = QDir::cleanPath(base.absoluteFilePath(passFile));
     return settings;
 }
 
@@ -39,6 +66,36 @@ CatalogueSettings installedCatalogueSettings() {
         userFirstSettingsFile(QString::fromLatin1(kCatalogueSettingsFileName),
                               folder.absolutePath()),
         folder.absolutePath());
+}
+
+std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl) {
+    CatalogueSettings settings;
+    if (!fileOrUrl.startsWith(QStringLiteral("postgresql://")) &&
+        !fileOrUrl.startsWith(QStringLiteral("postgres://"))) {
+        settings.driver = kSqlite;
+        settings.file = QDir::cleanPath(QDir::current().absoluteFilePath(fileOrUrl));
+        return settings;
+    }
+    const QUrl url(fileOrUrl, QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    settings.driver = kPostgres;
+    settings.host = url.host();
+    settings.port = url.port(0);
+    settings.user = url.userName();
+    settings.password = url.password();
+    settings.database = url.path().mid(1);
+    QStringList options;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (key == QStringLiteral("service")) {
+            settings.service = value;
+        } else if (key == QStringLiteral("passfile")) {
+            settings.passFile = value;
+        } else {
+            options << key + QLatin1Char('=') + value;
+        }
+    }
+    settings.options = options.join(QLatin1Char(';'));
+    return settings;
 }
 
 }  // namespace juv

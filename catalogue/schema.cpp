@@ -82,6 +82,21 @@ std::string_view sqliteType(const Column& column) {
     return "TEXT";
 }
 
+std::string_view postgresType(const Column& column) {
+    if (column.keepsText) return "text";
+    switch (column.kind) {
+        case Kind::Decimal:
+            return "double precision";
+        case Kind::Whole:
+            return "integer";
+        case Kind::Blob:
+            return "bytea";
+        case Kind::Text:
+            break;
+    }
+    return "text";
+}
+
 }  // namespace
 
 const Table kSites{"country_info", kSiteColumns, kSiteKey};
@@ -121,6 +136,42 @@ std::string createStatement(const Table& table) {
         columns.append(column.name).append(" ").append(sqliteType(column));
     }
     return "CREATE TABLE " + std::string(table.name) + " (" + columns + ")";
+}
+
+std::string uniqueKeyName(const Table& table) {
+    // Sites come from the seed only; repeated sites are part of what a catalogue may hold.
+    if (&table == &kSites) return {};
+    return std::string(table.name) + "_key";
+}
+
+std::vector<std::string> createStatements(const Table& table, Engine engine) {
+    std::string key;
+    for (const std::string_view column : table.key) {
+        key += key.empty() ? "" : ", ";
+        key += column;
+    }
+    if (engine == Engine::Sqlite) {
+        // The index keeps the start-up lists and lookups quick; no constraint, as before.
+        return {createStatement(table), "CREATE INDEX " + std::string(table.name) + "_key ON " +
+                                            std::string(table.name) + " (" + key + ")"};
+    }
+    std::string columns = std::string(kRowIdColumn) + " bigint GENERATED ALWAYS AS IDENTITY";
+    for (const Column& column : table.columns) {
+        // Unquoted: PostgreSQL folds "MPP_V" to mpp_v in the table and in every statement alike.
+        columns.append(", ").append(column.name).append(" ").append(postgresType(column));
+    }
+    std::vector<std::string> statements = {"CREATE TABLE " + std::string(table.name) + " (" +
+                                           columns + ", PRIMARY KEY (" + std::string(kRowIdColumn) +
+                                           "))"};
+    const std::string unique = uniqueKeyName(table);
+    if (unique.empty()) {
+        statements.push_back("CREATE INDEX " + std::string(table.name) + "_key ON " +
+                             std::string(table.name) + " (" + key + ")");
+    } else {
+        statements.push_back("ALTER TABLE " + std::string(table.name) + " ADD CONSTRAINT " +
+                             unique + " UNIQUE (" + key + ")");
+    }
+    return statements;
 }
 
 }  // namespace juv::schema

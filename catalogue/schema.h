@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace juv::schema {
 
@@ -52,5 +53,19 @@ std::string insertStatement(const Table& table, std::span<const Column> columns)
 // "CREATE TABLE table (a TEXT, b REAL, ...)": SQLite types by kind, TEXT for a number
 // that keeps its text.
 std::string createStatement(const Table& table);
+
+// The engines a catalogue lives on.
+enum class Engine { Sqlite, Postgres };
+
+// The column that gives a PostgreSQL table its store order (SQLite has its rowid).
+inline constexpr std::string_view kRowIdColumn = "row_id";
+
+// Everything that makes an empty catalogue table on `engine`. On PostgreSQL that is the
+// table with the identity column row_id first (rows keep the order they went in) and a
+// unique constraint on the key of the tables the entry forms add to, so that two
+// designers entering the same model at once get one row.
+std::vector<std::string> createStatements(const Table& table, Engine engine);
+// The name of that unique constraint, "" for a table without one.
+std::string uniqueKeyName(const Table& table);
 
 }  // namespace juv::schema

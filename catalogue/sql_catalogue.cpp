@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QUrl>
 
 #include <atomic>
@@ -27,18 +28,22 @@ namespace {
 using schema::Column;
 using schema::Table;
 
-// Every statement is built once from the table declarations; values only ever arrive as
-// bound parameters. "= ? COLLATE BINARY" keeps the comparison exact even in a file whose
-// columns were declared NOCASE, and still lets SQLite use a plain index on the column.
+// Every statement is built from the table declarations; values only ever arrive as
+// bound parameters. On SQLite "= ? COLLATE BINARY" keeps the comparison exact even in a
+// file whose columns were declared NOCASE, and still lets SQLite use a plain index on the
+// column; PostgreSQL's text equality is exact as it stands.
+
+using schema::Engine;
 
 std::string name(const Table& table) { return std::string(table.name); }
 
-// "a = ? COLLATE BINARY AND b = ? COLLATE BINARY" for the first `count` key columns.
-std::string keyIs(const Table& table, std::size_t count) {
+// "a = ? AND b = ?" for the first `count` key columns.
+std::string keyIs(const Table& table, std::size_t count, Engine engine) {
     std::string condition;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) condition += " AND ";
-        condition.append(table.key[i]).append(" = ? COLLATE BINARY");
+        condition.append(table.key[i])
+            .append(engine == Engine::Sqlite ? " = ? COLLATE BINARY" : " = ?");
     }
     return condition;
 }
@@ -68,32 +73,40 @@ struct SqlCatalogue::Statements {
 
 namespace {
 
-// `rowIdentity` names what tells the rows of a table apart: "rowid", or the primary key
-// of a table declared WITHOUT ROWID, whose rows come in the store order SQLite returns.
+// `rowIdentity` names what tells the rows of a table apart: "rowid" (SQLite), "row_id"
+// (PostgreSQL), or the primary key of an SQLite table declared WITHOUT ROWID, whose rows
+// come in the store order SQLite returns.
 SqlCatalogue::Statements buildStatements(
-    const std::function<std::string(const Table&)>& rowIdentity) {
+    Engine engine, const std::function<std::string(const Table&)>& rowIdentity) {
     const Table& sites = schema::kSites;
     const Table& modules = schema::kModules;
     const Table& inverters = schema::kInverters;
-    const auto storeOrderOf = [&](const Table& table) {
-        return rowIdentity(table) == "rowid" ? std::string(" ORDER BY rowid") : std::string();
+    // The column that orders rows as they were added; none in a table without rowid.
+    const auto storeColumn = [&](const Table& table) {
+        const std::string row = rowIdentity(table);
+        return row == "rowid" || row == schema::kRowIdColumn ? row : std::string();
     };
-    const auto ascending = [](const Table& table) {
+    const auto storeOrderOf = [&](const Table& table) {
+        const std::string column = storeColumn(table);
+        return column.empty() ? column : " ORDER BY " + column;
+    };
+    // Binary order: SQLite's BINARY, PostgreSQL's "C" (bytes of the UTF-8 text).
+    const std::string binary = engine == Engine::Sqlite ? " COLLATE BINARY" : " COLLATE \"C\"";
+    const auto ascending = [&](const Table& table) {
         const std::string column(table.key[0]);
-        return "SELECT " + column + " FROM " + name(table) + " ORDER BY " + column +
-               " COLLATE BINARY";
+        return "SELECT " + column + " FROM " + name(table) + " ORDER BY " + column + binary;
     };
     const auto second = [&](const Table& table) {
         return "SELECT " + std::string(table.key[1]) + " FROM " + name(table) + " WHERE " +
-               keyIs(table, 1) + storeOrderOf(table);
+               keyIs(table, 1, engine) + storeOrderOf(table);
     };
-    const auto exists = [](const Table& table) {
-        return "SELECT 1 FROM " + name(table) + " WHERE " + keyIs(table, table.key.size()) +
+    const auto exists = [&](const Table& table) {
+        return "SELECT 1 FROM " + name(table) + " WHERE " + keyIs(table, table.key.size(), engine) +
                " LIMIT 1";
     };
     const auto load = [&](const Table& table, std::span<const Column* const> columns) {
         return "SELECT " + listOf(columns) + " FROM " + name(table) + " WHERE " +
-               keyIs(table, table.key.size()) + storeOrderOf(table);
+               keyIs(table, table.key.size(), engine) + storeOrderOf(table);
     };
     SqlCatalogue::Statements s;
     s.listCountries = ascending(sites);
@@ -104,9 +117,10 @@ SqlCatalogue::Statements buildStatements(
     s.loadModule = load(modules, moduleReadColumns());
     // Makers ascending, rows in store order within a maker: the last row of a type wins, as
     // in loadModule.
+    const std::string moduleOrder = storeColumn(modules);
     s.listModules = "SELECT " + listOf(moduleReadColumns()) + " FROM " + name(modules) +
-                    " ORDER BY " + std::string(modules.key[0]) + " COLLATE BINARY" +
-                    (rowIdentity(modules) == "rowid" ? ", rowid" : "");
+                    " ORDER BY " + std::string(modules.key[0]) + binary +
+                    (moduleOrder.empty() ? moduleOrder : ", " + moduleOrder);
     s.moduleExists = exists(modules);
     s.insertModule = schema::insertStatement(modules, columnsOf(moduleRow(TModuleData{})));
     s.loadInverter = load(inverters, inverterReadColumns()) + " LIMIT 1";
@@ -116,7 +130,7 @@ SqlCatalogue::Statements buildStatements(
     const std::string row = rowIdentity(inverters);
     s.storeInverterPicture = "UPDATE " + name(inverters) + " SET pic = ? WHERE (" + row +
                              ") = (SELECT " + row + " FROM " + name(inverters) + " WHERE " +
-                             keyIs(inverters, 1) + storeOrderOf(inverters) + " LIMIT 1)";
+                             keyIs(inverters, 1, engine) + storeOrderOf(inverters) + " LIMIT 1)";
     return s;
 }
 
@@ -149,12 +163,31 @@ ColumnText rowOf(const QSqlQuery& query, std::span<const Column* const> columns)
     };
 }
 
+// A value of a libpq connection string, quoted so that blanks and quotes stay in it.
+QString conninfoValue(const QString& value) {
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// PostgreSQL's code for a unique key that a row would break.
+const QString kUniqueViolation = QStringLiteral("23505");
+
 }  // namespace
 
 SqlCatalogue::SqlCatalogue(QString file)
-    : file_(std::move(file)), connectionName_(nextConnectionName()) {}
+    : SqlCatalogue([&file] {
+          CatalogueSettings settings;
+          settings.file = std::move(file);
+          return settings;
+      }()) {}
+
+SqlCatalogue::SqlCatalogue(CatalogueSettings settings)
+    : settings_(std::move(settings)), connectionName_(nextConnectionName()) {}
 
 SqlCatalogue::~SqlCatalogue() {
+    rowInsert_.reset();
     if (!database_.isValid()) return;
     database_.close();
     // removeDatabase wants no handle of the connection left alive.
@@ -162,12 +195,47 @@ SqlCatalogue::~SqlCatalogue() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
+schema::Engine SqlCatalogue::engine() const {
+    return settings_.isPostgres() ? Engine::Postgres : Engine::Sqlite;
+}
+
 QSqlDatabase& SqlCatalogue::connection() {
     if (database_.isOpen()) return database_;
+    if (settings_.isPostgres()) {
+        if (!database_.isValid()) {
+            database_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName_);
+            if (!database_.isValid())
+                fail("PostgreSQL driver not available", database_.lastError());
+        }
+        database_.setHostName(settings_.host);
+        database_.setPort(settings_.port > 0 ? settings_.port : -1);
+        database_.setDatabaseName(settings_.database);
+        database_.setUserName(settings_.user);
+        database_.setPassword(settings_.password);
+        // libpq reads service and password files itself; an unreachable server should
+        // fail the operation soon rather than hang the window.
+        QStringList options{QStringLiteral("connect_timeout=5")};
+        if (!settings_.service.isEmpty()) {
+            options << QStringLiteral("service=") + conninfoValue(settings_.service);
+        }
+        if (!settings_.passFile.isEmpty()) {
+            options << QStringLiteral("passfile=") + conninfoValue(settings_.passFile);
+        }
+        if (!settings_.options.isEmpty()) options << settings_.options;
+        database_.setConnectOptions(options.join(QLatin1Char(';')));
+        if (!database_.open()) {
+            fail("cannot open " + settings_.describe().toStdString(), database_.lastError());
+        }
+        wasOpen_ = true;
+        return database_;
+    }
+    if (settings_.driver != QStringLiteral("QSQLITE")) {
+        throw CatalogueError("catalogue: unknown driver " + settings_.driver.toStdString());
+    }
     // SQLite would quietly create an empty catalogue; a missing one is a failure.
-    const QFileInfo info(file_);
+    const QFileInfo info(settings_.file);
     if (!info.isFile()) {
-        throw CatalogueError("catalogue: file not found: " + file_.toStdString());
+        throw CatalogueError("catalogue: file not found: " + settings_.file.toStdString());
     }
     if (!database_.isValid()) {
         database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
@@ -181,19 +249,71 @@ QSqlDatabase& SqlCatalogue::connection() {
     // While another program writes to the file, a statement waits for it up to five
     // seconds instead of failing at once with "database is locked".
     database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!database_.open()) fail("cannot open " + file_.toStdString(), database_.lastError());
+    if (!database_.open())
+        fail("cannot open " + settings_.file.toStdString(), database_.lastError());
+    wasOpen_ = true;
     return database_;
 }
 
-QSqlQuery SqlCatalogue::run(const std::string& statement, const QVariantList& values) {
+QSqlQuery SqlCatalogue::runOnce(const std::string& statement, const QVariantList& values) {
     QSqlQuery query(connection());
     query.setForwardOnly(true);
-    if (!query.prepare(QString::fromStdString(statement))) {
-        fail("statement refused", query.lastError());
+    // Without values nothing is bound: the statement runs as it is, since PostgreSQL
+    // prepares no transaction or table statements.
+    const bool done = values.isEmpty() ? query.exec(QString::fromStdString(statement)) : [&] {
+        if (!query.prepare(QString::fromStdString(statement))) {
+            fail("statement refused", query.lastError());
+        }
+        for (const QVariant& value : values) query.addBindValue(value);
+        return query.exec();
+    }();
+    if (!done) {
+        if (query.lastError().nativeErrorCode() == kUniqueViolation) {
+            throw CatalogueDuplicate("catalogue: a row of that name exists: " +
+                                     query.lastError().text().toStdString());
+        }
+        fail("statement failed", query.lastError());
     }
-    for (const QVariant& value : values) query.addBindValue(value);
-    if (!query.exec()) fail("statement failed", query.lastError());
     return query;
+}
+
+bool SqlCatalogue::connectionLost() {
+    // Only a server connection that once worked is worth a second try; a file is never
+    // "lost" in that way, and an unreachable server was reported by the open itself.
+    if (!settings_.isPostgres() || !wasOpen_) return false;
+    if (!database_.isOpen()) return true;
+    QSqlQuery probe(database_);
+    return !probe.exec(QStringLiteral("SELECT 1"));
+}
+
+QSqlQuery SqlCatalogue::run(const std::string& statement, const QVariantList& values) {
+    try {
+        return runOnce(statement, values);
+    } catch (const CatalogueDuplicate&) {
+        throw;
+    } catch (const CatalogueError&) {
+        // Inside a transaction the work before this statement is gone with the
+        // connection: the transaction fails as a whole.
+        if (inTransaction_ || !connectionLost()) throw;
+    }
+    rowInsert_.reset();
+    database_.close();
+    return runOnce(statement, values);  // opens the connection again, once
+}
+
+void SqlCatalogue::inTransaction(const std::function<void()>& work) {
+    if (inTransaction_) {
+        work();
+        return;
+    }
+    BeginWrite();
+    try {
+        work();
+        CommitWrite();
+    } catch (...) {
+        RollbackWrite();
+        throw;
+    }
 }
 
 bool SqlCatalogue::exists(const std::string& statement, const QVariantList& values) {
@@ -223,7 +343,8 @@ std::vector<std::string> SqlCatalogue::textColumn(const std::string& statement,
 const SqlCatalogue::Statements& SqlCatalogue::statements() {
     QSqlDatabase& db = connection();
     if (statements_) return *statements_;
-    const auto rowIdentity = [&db](const Table& table) {
+    const auto rowIdentity = [&db, this](const Table& table) {
+        if (settings_.isPostgres()) return std::string(schema::kRowIdColumn);
         QSqlQuery probe(db);
         if (probe.prepare(
                 QString::fromStdString("SELECT rowid FROM " + name(table) + " LIMIT 0"))) {
@@ -245,22 +366,33 @@ const SqlCatalogue::Statements& SqlCatalogue::statements() {
         // No table at all: the statements fail on their own, with SQLite's words.
         return key.empty() ? std::string("rowid") : key;
     };
-    statements_ = std::make_unique<const Statements>(buildStatements(rowIdentity));
+    statements_ = std::make_unique<const Statements>(buildStatements(engine(), rowIdentity));
     return *statements_;
 }
 
 void SqlCatalogue::BeginWrite() {
+    if (inTransaction_) throw CatalogueError("catalogue: a write is already open");
     // SQLite opens a file it may not write for reading only and finds out at the first
     // change; it also needs the folder, for its journal. Tell the user before anything.
-    if (QFileInfo(file_).isFile() && !canReplaceFile(file_)) {
-        throw CatalogueReadOnly(QDir::toNativeSeparators(file_).toStdString());
+    if (!settings_.isPostgres() && QFileInfo(file()).isFile() && !canReplaceFile(file())) {
+        throw CatalogueReadOnly(QDir::toNativeSeparators(file()).toStdString());
     }
-    run("BEGIN IMMEDIATE", {});
+    // SQLite: the file's write lock at once, so that a second writer waits (busy timeout)
+    // before its own reads instead of failing at its first write.
+    run(settings_.isPostgres() ? "BEGIN" : "BEGIN IMMEDIATE", {});
+    inTransaction_ = true;
 }
 
-void SqlCatalogue::CommitWrite() { run("COMMIT", {}); }
+void SqlCatalogue::CommitWrite() {
+    if (!inTransaction_) throw CatalogueError("catalogue: no write is open");
+    // Whatever the outcome, the transaction has ended: a failed COMMIT takes it with it
+    // (RollbackWrite then finds nothing to undo).
+    inTransaction_ = false;
+    runOnce("COMMIT", {});
+}
 
 void SqlCatalogue::RollbackWrite() noexcept {
+    inTransaction_ = false;
     if (!database_.isOpen()) return;
     // Nothing left to undo when the transaction already ended (a failed COMMIT may have
     // rolled it back itself); the statement then fails and that is all.
@@ -358,7 +490,8 @@ bool SqlCatalogue::InverterExists(const std::string& model) {
 
 void SqlCatalogue::InsertInverter(const TInverterData& inverter) {
     // pic stays null; the entry form stores the picture afterwards.
-    insert(statements().insertInverter, inverterRow(inverter));
+    insertNew(statements().insertInverter, inverterRow(inverter), statements().inverterExists,
+              {bound(inverter.inverter_type)});
 }
 
 bool SqlCatalogue::StoreInverterPicture(const std::string& model, const std::string& jpeg) {
@@ -374,7 +507,84 @@ bool SqlCatalogue::ModuleExists(const std::string& maker, const std::string& typ
 }
 
 void SqlCatalogue::InsertModule(const TModuleData& module) {
-    insert(statements().insertModule, moduleRow(module));
+    insertNew(statements().insertModule, moduleRow(module), statements().moduleExists,
+              {bound(module.product_name), bound(module.strings_type)});
+}
+
+void SqlCatalogue::insertNew(const std::string& statement, const std::vector<ColumnValue>& row,
+                             const std::string& existsStatement, const QVariantList& key) {
+    // SQLite: the write lock taken at the start makes the second of two designers wait
+    // and then find the first one's row. PostgreSQL: the unique key decides, the second
+    // insert waiting for the first transaction and then failing with the key.
+    inTransaction([&] {
+        if (exists(existsStatement, key)) {
+            throw CatalogueDuplicate("catalogue: a row of that name exists");
+        }
+        insert(statement, row);
+    });
+}
+
+// --- whole tables ------------------------------------------------------------------------
+
+void SqlCatalogue::createTables() {
+    inTransaction([&] {
+        for (const Table* table : schema::kTables) {
+            for (const std::string& statement : schema::createStatements(*table, engine())) {
+                run(statement, {});
+            }
+        }
+    });
+}
+
+bool SqlCatalogue::hasTable(const Table& table) {
+    QSqlQuery probe(connection());
+    return probe.exec(QString::fromStdString("SELECT 1 FROM " + name(table) + " LIMIT 0"));
+}
+
+std::int64_t SqlCatalogue::rowCount(const Table& table) {
+    QSqlQuery query = run("SELECT count(*) FROM " + name(table), {});
+    if (!query.next()) fail("reading rows failed", query.lastError());
+    return query.value(0).toLongLong();
+}
+
+void SqlCatalogue::forEachRow(const Table& table,
+                              const std::function<bool(const QVariantList& row)>& visit) {
+    QSqlQuery query =
+        run("SELECT " + schema::columnList(table.columns) + " FROM " + name(table) + " ORDER BY " +
+                (settings_.isPostgres() ? std::string(schema::kRowIdColumn) : std::string("rowid")),
+            {});
+    const int count = static_cast<int>(table.columns.size());
+    QVariantList row;
+    while (query.next()) {
+        row.clear();
+        for (int i = 0; i < count; ++i) row.push_back(query.value(i));
+        if (!visit(row)) return;
+    }
+    checkWalkEnded(query);
+}
+
+void SqlCatalogue::insertRow(const Table& table, const QVariantList& values) {
+    if (values.size() != qsizetype(table.columns.size())) {
+        throw std::logic_error("catalogue: a row of " + name(table) + " needs every column");
+    }
+    if (rowInsertTable_ != &table || !rowInsert_ || !database_.isOpen()) {
+        rowInsert_ = std::make_unique<QSqlQuery>(connection());
+        rowInsertTable_ = &table;
+        if (!rowInsert_->prepare(
+                QString::fromStdString(schema::insertStatement(table, table.columns)))) {
+            const QSqlError error = rowInsert_->lastError();
+            rowInsert_.reset();
+            fail("statement refused", error);
+        }
+    }
+    for (const QVariant& value : values) rowInsert_->addBindValue(value);
+    if (!rowInsert_->exec()) {
+        const QSqlError error = rowInsert_->lastError();
+        if (error.nativeErrorCode() == kUniqueViolation) {
+            throw CatalogueDuplicate("catalogue: " + name(table) + ": a row of that name exists");
+        }
+        fail("insert into " + name(table) + " failed", error);
+    }
 }
 
 }  // namespace juv

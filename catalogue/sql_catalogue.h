@@ -1,14 +1,18 @@
-// The catalogue in an SQLite file, reached through QtSql.
+// The catalogue in an SQLite file or a PostgreSQL database, reached through QtSql.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/schema.h"
 #include "engine/ports.h"
 
 class QSqlQuery;
@@ -22,26 +26,36 @@ struct ColumnValue;
 // constraint, and takes numbers stored as text or as numbers alike. Rows come in the
 // order they were added (by rowid), or, in a table declared WITHOUT ROWID, in the order
 // SQLite returns them.
+// On PostgreSQL the
+// tables also need the identity column row_id that gives the store order (juv-catalogue
+// creates them so).
 //
 // Names are compared exactly (case-sensitive equality): the catalogue is ours and its
 // names are picked from lists, so there is no typing to forgive. Ascending lists use
-// binary (UTF-8 byte) order so that they come out alike on every machine.
+// binary (UTF-8 byte) order so that they come out alike on every machine and engine.
 //
 // The connection opens on the first statement and stays open until the object goes.
-// A file that does not exist is never created: every operation then fails.
+// A file that does not exist is never created: every operation then fails. A server
+// connection that was lost is opened again once by the next operation; when that
+// fails, the operation fails.
 // One object per thread; several objects may live side by side, each on its own
 // connection.
 class SqlCatalogue final : public Catalogue {
 public:
     explicit SqlCatalogue(QString file);
+    explicit SqlCatalogue(CatalogueSettings settings);
     ~SqlCatalogue() override;
     SqlCatalogue(const SqlCatalogue&) = delete;
     SqlCatalogue& operator=(const SqlCatalogue&) = delete;
 
-    const QString& file() const { return file_; }
+    const QString& file() const { return settings_.file; }
+    const CatalogueSettings& settings() const { return settings_; }
+    schema::Engine engine() const;
 
-    // A write transaction that takes the file's write lock at once. CatalogueReadOnly when
-    // the user may not write the file or its folder (an installed catalogue).
+    // A write transaction: on SQLite it takes the file's write lock at once. Writes do not
+    // nest; InsertInverter and InsertModule inside it join it. Inside it a lost server
+    // connection is not opened again: the transaction fails as a whole. CatalogueReadOnly
+    // when the user may not write the file or its folder (an installed catalogue).
     void BeginWrite() override;
     void CommitWrite() override;
     void RollbackWrite() noexcept override;
@@ -55,27 +69,60 @@ public:
                                           const std::string& type) override;
     std::optional<TInverterData> LoadInverter(const std::string& model) override;
     bool InverterExists(const std::string& model) override;
+    // The check for a row of the same name and the insert happen in one transaction (the
+    // caller's open write, or one of their own; on PostgreSQL with the unique key
+    // juv-catalogue creates): a row of that name, even one another process has just added,
+    // throws CatalogueDuplicate and adds nothing.
     void InsertInverter(const TInverterData& inverter) override;
     bool StoreInverterPicture(const std::string& model, const std::string& jpeg) override;
     bool ModuleExists(const std::string& maker, const std::string& type) override;
     void InsertModule(const TModuleData& module) override;
     std::vector<TModuleData> ListModules() override;
 
-    struct Statements;  // built from the table declarations when the file is first opened
+    // --- whole-table work of the catalogue tool ---------------------------------------
+
+    // Creates the three tables, empty, in one transaction (see schema::createStatements).
+    void createTables();
+    // Whether the table is there at all.
+    bool hasTable(const schema::Table& table);
+    std::int64_t rowCount(const schema::Table& table);
+    // Every row with every declared column in table order, in store order; a callback
+    // that returns false stops the walk.
+    void forEachRow(const schema::Table& table,
+                    const std::function<bool(const QVariantList& row)>& visit);
+    // Adds one row holding every declared column, values bound as given.
+    void insertRow(const schema::Table& table, const QVariantList& values);
+    // One transaction around `work`: committed when it returns, rolled back when it throws;
+    // inside an open write, `work` simply joins it.
+    void inTransaction(const std::function<void()>& work);
+
+    struct Statements;  // built from the table declarations when the store is first opened
 
 private:
     const Statements& statements();
     QSqlDatabase& connection();
-    // Prepares `statement`, binds `values` in order and runs it; throws on failure.
+    // Prepares `statement`, binds `values` in order and runs it; throws on failure. A
+    // lost server connection is opened again once, outside a transaction.
     QSqlQuery run(const std::string& statement, const QVariantList& values);
+    QSqlQuery runOnce(const std::string& statement, const QVariantList& values);
+    bool connectionLost();
     std::vector<std::string> textColumn(const std::string& statement, const QVariantList& values);
     bool exists(const std::string& statement, const QVariantList& values);
     void insert(const std::string& statement, const std::vector<ColumnValue>& row);
+    // The insert of an entry form: on a store with the unique key, check and insert in
+    // one transaction, a row of that name already there throwing CatalogueDuplicate.
+    void insertNew(const std::string& statement, const std::vector<ColumnValue>& row,
+                   const std::string& existsStatement, const QVariantList& key);
 
-    QString file_;
+    CatalogueSettings settings_;
     QString connectionName_;
     QSqlDatabase database_;
     std::unique_ptr<const Statements> statements_;
+    // insertRow's statement, prepared once for a run of rows into one table.
+    std::unique_ptr<QSqlQuery> rowInsert_;
+    const schema::Table* rowInsertTable_ = nullptr;
+    bool wasOpen_ = false;
+    bool inTransaction_ = false;
 };
 
 }  // namespace juv

@@ -32,6 +32,13 @@ private:
     std::string where_;
 };
 
+// An insert found a row of the same name, possibly one that another process added
+// between the caller's own duplicate check and the insert: nothing was added.
+class CatalogueDuplicate : public CatalogueError {
+public:
+    using CatalogueError::CatalogueError;
+};
+
 // The catalogue of sites, modules and inverter models. Every value reaches the
 // store as a bound parameter; "not found" is a result, not an error.
 class Catalogue {

@@ -6,10 +6,10 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-liberation fonts-wqy-zenhei
-  xvfb xauth poppler-utils sqlite3 locales
+  xvfb xauth poppler-utils sqlite3 locales postgresql
   clang libfuzzer-14-dev libclang-rt-14-dev
   lintian xdotool
   weasyprint fontconfig

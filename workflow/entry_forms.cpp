@@ -34,7 +34,9 @@ std::string catalogueGeneral(double value) {
 }
 
 // Runs the writes as one: when any of them fails, none stays. On failure the message is
-// shown and false returned.
+// shown and false returned. The insert checks for a row of the same name again inside the
+// transaction; one that another designer has stored since the form's own check undoes
+// everything and is passed on as CatalogueDuplicate.
 bool writeTogether(Catalogue& catalogue, const UserTexts& texts, Messages& messages,
                    const std::function<void()>& writes) {
     try {
@@ -53,6 +55,9 @@ bool writeTogether(Catalogue& catalogue, const UserTexts& texts, Messages& messa
         writes();
         catalogue.CommitWrite();
         return true;
+    } catch (const CatalogueDuplicate&) {
+        catalogue.RollbackWrite();
+        throw;
     } catch (const std::exception&) {
         catalogue.RollbackWrite();
         messages.show(texts.text(kWriteFailed));
@@ -165,14 +170,15 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
     }
     // One guarded unit: a failing check or conversion is dropped silently; the row and
     // its picture are written together or not at all, and a failed write is reported.
+    const auto alreadyStored = [&] {
+        view.clearForm();
+        view.focusEntry(0);
+        messages.show(texts.text(kInverterStored));
+        return EntryOutcome::AlreadyStored;
+    };
     try {
         const std::string& model = form.texts[0];
-        if (catalogue.InverterExists(model)) {
-            view.clearForm();
-            view.focusEntry(0);
-            messages.show(texts.text(kInverterStored));
-            return EntryOutcome::AlreadyStored;
-        }
+        if (catalogue.InverterExists(model)) return alreadyStored();
         // Every conversion before the insert: an entry that does not convert stores nothing.
         const std::optional<TInverterData> inverter = inverterFromEntries(form.texts);
         if (!inverter) return EntryOutcome::NotStored;
@@ -182,6 +188,9 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
             catalogue.StoreInverterPicture(model, form.picture);
         });
         return written ? EntryOutcome::Saved : EntryOutcome::WriteFailed;
+    } catch (const CatalogueDuplicate&) {
+        // Another designer stored the model between the check and the insert.
+        return alreadyStored();
     } catch (const std::exception&) {
         return EntryOutcome::NotStored;
     }
@@ -209,6 +218,10 @@ EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& c
         const bool written =
             writeTogether(catalogue, texts, messages, [&] { catalogue.InsertModule(*module); });
         return written ? EntryOutcome::Saved : EntryOutcome::WriteFailed;
+    } catch (const CatalogueDuplicate&) {
+        // Another designer stored the module between the check and the insert.
+        messages.show(texts.text(kModuleStored));
+        return EntryOutcome::AlreadyStored;
     } catch (const std::exception&) {
         return EntryOutcome::NotStored;
     }

@@ -23,6 +23,7 @@
 
 #include "catalogue/schema.h"
 #include "tests/catalogue/catalogue_file.h"
+#include "tests/catalogue/catalogue_store.h"
 
 namespace juv {
 namespace {
@@ -33,7 +34,8 @@ using Strings = std::vector<std::string>;
 // A JPEG-like byte string with a NUL inside: bytes must come back unchanged.
 const QByteArray kPicture = QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00pic\xFF\xD9", 16);
 
-void insertModule(CatalogueFile& file, const QVariant& maker, const QVariant& type,
+template <class Store>
+void insertModule(Store& file, const QVariant& maker, const QVariant& type,
                   QVariantMap overrides = {}) {
     QVariantMap row{{"product_name", maker}, {"strings_type", type}, {"power", "250"},
                     {"MPP_V", "30.00"},      {"mpp_i", "8.33"},      {"kailu_V", "37.5"},
@@ -74,11 +76,34 @@ QVariantMap inverterRow(const QString& model) {
             {"pic", kPicture}};
 }
 
-void insertInverter(CatalogueFile& file, const QVariantMap& row) {
+template <class Store>
+void insertInverter(Store& file, const QVariantMap& row) {
     file.insert(QStringLiteral("inverter_info"), row.keys(), row.values());
 }
 
-class SqlCatalogueTest : public ::testing::Test {
+// Behaviour every engine shares, run on each.
+class SqlCatalogueTest : public ::testing::TestWithParam<schema::Engine> {
+protected:
+    void SetUp() override {
+        store = fixtures::CatalogueStore::make(GetParam());
+        if (!store) GTEST_SKIP() << fixtures::noPostgresMessage();
+        catalogue = std::make_unique<SqlCatalogue>(store->settings());
+    }
+    void TearDown() override {
+        catalogue.reset();
+        store.reset();
+    }
+
+    std::unique_ptr<fixtures::CatalogueStore> store;
+    std::unique_ptr<SqlCatalogue> catalogue;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlCatalogueTest,
+                         ::testing::Values(schema::Engine::Sqlite, schema::Engine::Postgres),
+                         fixtures::engineName);
+
+// What only an SQLite file can hold: any value in any column.
+class SqlCatalogueFileTest : public ::testing::Test {
 protected:
     CatalogueFile file;
     SqlCatalogue catalogue{file.path()};
@@ -216,23 +241,23 @@ TEST(SqlCatalogueFile, AWriteWaitsWhileAnotherProgramHoldsTheFile) {
 
 // --- lists -----------------------------------------------------------------------------
 
-TEST_F(SqlCatalogueTest, CountriesComeInByteOrderWithRepeats) {
+TEST_P(SqlCatalogueTest, CountriesComeInByteOrderWithRepeats) {
     for (const char* country :
          {"Germany", "germany", "Côte d'Ivoire", "Germany", "Åland Islands", "Germany", "Chad"}) {
-        file.site(country, "x", 1, 1.0, fixtures::months(1.0));
+        store->site(country, "x", 1, 1.0, fixtures::months(1.0));
     }
-    EXPECT_EQ(catalogue.ListCountries(), (Strings{"Chad", "Côte d'Ivoire", "Germany", "Germany",
-                                                  "Germany", "germany", "Åland Islands"}));
+    EXPECT_EQ(catalogue->ListCountries(), (Strings{"Chad", "Côte d'Ivoire", "Germany", "Germany",
+                                                   "Germany", "germany", "Åland Islands"}));
 }
 
-TEST_F(SqlCatalogueTest, CitiesComeInStoreOrderWithRepeats) {
+TEST_P(SqlCatalogueTest, CitiesComeInStoreOrderWithRepeats) {
     // With this index a lookup by country alone would meet Berlin before Munich.
-    file.exec("CREATE INDEX site ON country_info (country, city)");
-    file.site("Germany", "Munich", 519, 48.1, fixtures::months(1.0));
-    file.site("germany", "Kiel", 5, 54.3, fixtures::months(1.0));
-    file.site("Germany", "Berlin", 34, 52.5, fixtures::months(1.0));
-    file.site("Côte d'Ivoire", "Abidjan", 20, 5.3, fixtures::months(1.0));
-    file.site("Germany", "Munich", 519, 48.1, fixtures::months(1.0));
+    store->exec("CREATE INDEX site ON country_info (country, city)");
+    store->site("Germany", "Munich", 519, 48.1, fixtures::months(1.0));
+    store->site("germany", "Kiel", 5, 54.3, fixtures::months(1.0));
+    store->site("Germany", "Berlin", 34, 52.5, fixtures::months(1.0));
+    store->site("Côte d'Ivoire", "Abidjan", 20, 5.3, fixtures::months(1.0));
+    store->site("Germany", "Munich", 519, 48.1, fixtures::months(1.0));
 
     const std::vector<std::pair<std::string, Strings>> cases = {
         {"Germany", {"Munich", "Berlin", "Munich"}},
@@ -242,64 +267,65 @@ TEST_F(SqlCatalogueTest, CitiesComeInStoreOrderWithRepeats) {
         {"x' OR '1'='1", {}},
     };
     for (const auto& [country, cities] : cases) {
-        EXPECT_EQ(catalogue.ListCities(country), cities) << country;
+        EXPECT_EQ(catalogue->ListCities(country), cities) << country;
     }
 }
 
-TEST_F(SqlCatalogueTest, MakersAscendingWithRepeatsAndTypesInStoreOrder) {
-    file.exec("CREATE INDEX module ON panel_info (product_name, strings_type)");
-    insertModule(file, "Trina", "TSM-300");
-    insertModule(file, "aleo", "S19");
-    insertModule(file, "Trina", "TSM-250");
-    insertModule(file, "Jinko", "JKM-400");
-    insertModule(file, "Trina", "TSM-300");
-    insertModule(file, "O'Neil Solar", "ON-1");
+TEST_P(SqlCatalogueTest, MakersAscendingWithRepeatsAndTypesInStoreOrder) {
+    store->allowRepeats();
+    store->exec("CREATE INDEX module ON panel_info (product_name, strings_type)");
+    insertModule(*store, "Trina", "TSM-300");
+    insertModule(*store, "aleo", "S19");
+    insertModule(*store, "Trina", "TSM-250");
+    insertModule(*store, "Jinko", "JKM-400");
+    insertModule(*store, "Trina", "TSM-300");
+    insertModule(*store, "O'Neil Solar", "ON-1");
 
-    EXPECT_EQ(catalogue.ListModuleMakers(),
+    EXPECT_EQ(catalogue->ListModuleMakers(),
               (Strings{"Jinko", "O'Neil Solar", "Trina", "Trina", "Trina", "aleo"}));
-    EXPECT_EQ(catalogue.ListModuleTypes("Trina"), (Strings{"TSM-300", "TSM-250", "TSM-300"}));
-    EXPECT_EQ(catalogue.ListModuleTypes("O'Neil Solar"), Strings{"ON-1"});
-    EXPECT_EQ(catalogue.ListModuleTypes("trina"), Strings{});
+    EXPECT_EQ(catalogue->ListModuleTypes("Trina"), (Strings{"TSM-300", "TSM-250", "TSM-300"}));
+    EXPECT_EQ(catalogue->ListModuleTypes("O'Neil Solar"), Strings{"ON-1"});
+    EXPECT_EQ(catalogue->ListModuleTypes("trina"), Strings{});
 }
 
 // --- sites -----------------------------------------------------------------------------
 
-TEST_F(SqlCatalogueTest, LoadSiteTakesTheFirstRowWhateverTheStoredForm) {
+TEST_P(SqlCatalogueTest, LoadSiteTakesTheFirstRowWhateverTheStoredForm) {
     std::array<QVariant, 12> berlin = fixtures::months(60.0);
     berlin[0] = "20.5";         // text
     berlin[1] = 35.0;           // real
     berlin[2] = qlonglong(70);  // integer
-    file.site("Germany", "Berlin", qlonglong(34), "52.52", berlin);
-    file.site("Germany", "Berlin", qlonglong(99), "0", fixtures::months(0.0));
-    file.site("Spain", "Madrid", 667.0, 40.4168, fixtures::months("150.00"));
-    file.site("Chad", "N'Djamena", "298", "12.1067", fixtures::months(180.5));
+    store->site("Germany", "Berlin", qlonglong(34), "52.52", berlin);
+    store->site("Germany", "Berlin", qlonglong(99), "0", fixtures::months(0.0));
+    store->site("Spain", "Madrid", 667.0, 40.4168, fixtures::months("150.00"));
+    store->site("Chad", "N'Djamena", "298", "12.1067", fixtures::months(180.5));
 
     TSiteClimate site;
-    ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", site));
+    ASSERT_TRUE(catalogue->LoadSite("Germany", "Berlin", site));
     EXPECT_EQ(site.height, 34);
     EXPECT_DOUBLE_EQ(site.latitude, 52.52);
     const std::array<double, 12> expected = {20.5, 35, 70, 60, 60, 60, 60, 60, 60, 60, 60, 60};
     EXPECT_EQ(site.monthly, expected);
 
-    ASSERT_TRUE(catalogue.LoadSite("Spain", "Madrid", site));
+    ASSERT_TRUE(catalogue->LoadSite("Spain", "Madrid", site));
     EXPECT_EQ(site.height, 667);  // a real 667.0 is the whole number 667
     EXPECT_DOUBLE_EQ(site.latitude, 40.4168);
     EXPECT_DOUBLE_EQ(site.monthly[11], 150);
 
-    ASSERT_TRUE(catalogue.LoadSite("Chad", "N'Djamena", site));
+    ASSERT_TRUE(catalogue->LoadSite("Chad", "N'Djamena", site));
     EXPECT_EQ(site.height, 298);
     EXPECT_DOUBLE_EQ(site.monthly[5], 180.5);
 }
 
-TEST_F(SqlCatalogueTest, LoadSiteWithoutRowLeavesTheRecordUntouched) {
-    file.site("Germany", "Berlin", 34, 52.52, fixtures::months(60.0));
+TEST_P(SqlCatalogueTest, LoadSiteWithoutRowLeavesTheRecordUntouched) {
+    store->site("Germany", "Berlin", 34, 52.52, fixtures::months(60.0));
     TSiteClimate site;
     site.height = -1;
     site.latitude = -99;
     site.monthly.fill(-99);
     for (const auto& [country, city] : std::vector<std::pair<std::string, std::string>>{
              {"Germany", "Munich"}, {"germany", "berlin"}, {"Germany' --", "Berlin"}}) {
-        EXPECT_FALSE(catalogue.LoadSite(country, city, site)) << country << "/" << city;
+        EXPECT_FALSE(catalogue->LoadSite(country, city, site)) << country << "/" << city;
     }
     EXPECT_EQ(site.height, -1);
     EXPECT_EQ(site.latitude, -99);
@@ -348,9 +374,10 @@ TEST(SqlCatalogueSite, ValueThatDoesNotConvertFailsAfterTheFieldsBeforeIt) {
 
 // --- modules ---------------------------------------------------------------------------
 
-TEST_F(SqlCatalogueTest, LoadModuleTakesTheLastOfRepeatedRowsAndOnlyTheTenFields) {
-    insertModule(file, "Acme", "X1");
-    insertModule(file, "Acme", "X1",
+TEST_P(SqlCatalogueTest, LoadModuleTakesTheLastOfRepeatedRowsAndOnlyTheTenFields) {
+    store->allowRepeats();
+    insertModule(*store, "Acme", "X1");
+    insertModule(*store, "Acme", "X1",
                  {{"power", 255.0},
                   {"MPP_V", "31.2"},
                   {"mpp_i", 8.17},
@@ -364,9 +391,9 @@ TEST_F(SqlCatalogueTest, LoadModuleTakesTheLastOfRepeatedRowsAndOnlyTheTenFields
                   {"duanlu_dx", "0.06"},
                   {"mpp_mx", -120.5},
                   {"i_mx", "2.45"}});
-    insertModule(file, "Acme", "X2", {{"power", "300"}});
+    insertModule(*store, "Acme", "X2", {{"power", "300"}});
 
-    const auto module = catalogue.LoadModule("Acme", "X1");
+    const auto module = catalogue->LoadModule("Acme", "X1");
     ASSERT_TRUE(module.has_value());
     EXPECT_EQ(module->product_name, "Acme");
     EXPECT_EQ(module->strings_type, "X1");
@@ -385,12 +412,12 @@ TEST_F(SqlCatalogueTest, LoadModuleTakesTheLastOfRepeatedRowsAndOnlyTheTenFields
     EXPECT_EQ(module->duanlu_dx, 0);
     EXPECT_EQ(module->i_mx, 0);
 
-    EXPECT_EQ(catalogue.LoadModule("Acme", "X2")->power, 300);
-    EXPECT_FALSE(catalogue.LoadModule("Acme", "x1").has_value());
-    EXPECT_FALSE(catalogue.LoadModule("Acme", "X3").has_value());
+    EXPECT_EQ(catalogue->LoadModule("Acme", "X2")->power, 300);
+    EXPECT_FALSE(catalogue->LoadModule("Acme", "x1").has_value());
+    EXPECT_FALSE(catalogue->LoadModule("Acme", "X3").has_value());
 }
 
-TEST_F(SqlCatalogueTest, LoadModuleFailsWhenAnyMatchingRowDoesNotConvert) {
+TEST_F(SqlCatalogueFileTest, LoadModuleFailsWhenAnyMatchingRowDoesNotConvert) {
     insertModule(file, "Acme", "Bad first", {{"mpp_mx", "n/a"}});
     insertModule(file, "Acme", "Bad first");
     insertModule(file, "Acme", "Bad last");
@@ -399,16 +426,17 @@ TEST_F(SqlCatalogueTest, LoadModuleFailsWhenAnyMatchingRowDoesNotConvert) {
     EXPECT_THROW(catalogue.LoadModule("Acme", "Bad last"), CatalogueError);
 }
 
-TEST_F(SqlCatalogueTest, ListModulesGivesEachTypeOnceAsLoadModuleReadsIt) {
-    insertModule(file, "Zeta", "Z1");
-    insertModule(file, "Acme", "X1");
-    insertModule(file, "Acme", "Bad first", {{"mpp_mx", "n/a"}});
-    insertModule(file, "Acme", "X2", {{"power", "300"}});
-    insertModule(file, "Acme", "X1", {{"power", 255.0}, {"kailu_kx", "-0.31"}});
-    insertModule(file, "Acme", "Bad first");
-    insertModule(file, "Acme", "X0");
+TEST_P(SqlCatalogueTest, ListModulesGivesEachTypeOnceAsLoadModuleReadsIt) {
+    store->allowRepeats();
+    insertModule(*store, "Zeta", "Z1");
+    insertModule(*store, "Acme", "X1");
+    insertModule(*store, "Acme", "Bad first", {{"mpp_mx", QVariant()}});
+    insertModule(*store, "Acme", "X2", {{"power", "300"}});
+    insertModule(*store, "Acme", "X1", {{"power", 255.0}, {"kailu_kx", "-0.31"}});
+    insertModule(*store, "Acme", "Bad first");
+    insertModule(*store, "Acme", "X0");
 
-    const std::vector<TModuleData> all = catalogue.ListModules();
+    const std::vector<TModuleData> all = catalogue->ListModules();
     std::vector<std::pair<std::string, std::string>> names;
     for (const TModuleData& m : all) names.emplace_back(m.product_name, m.strings_type);
     // Makers ascending, types in store order, each once; a type LoadModule fails on is left out.
@@ -416,10 +444,10 @@ TEST_F(SqlCatalogueTest, ListModulesGivesEachTypeOnceAsLoadModuleReadsIt) {
         {"Acme", "X1"}, {"Acme", "X2"}, {"Acme", "X0"}, {"Zeta", "Z1"}};
     EXPECT_EQ(names, expected);
     // The same data as LoadModule, and as the one-type-at-a-time reading of the interface.
-    const std::vector<TModuleData> slow = catalogue.Catalogue::ListModules();
+    const std::vector<TModuleData> slow = catalogue->Catalogue::ListModules();
     ASSERT_EQ(slow.size(), all.size());
     for (size_t i = 0; i < all.size(); ++i) {
-        const auto loaded = catalogue.LoadModule(all[i].product_name, all[i].strings_type);
+        const auto loaded = catalogue->LoadModule(all[i].product_name, all[i].strings_type);
         ASSERT_TRUE(loaded);
         for (const TModuleData* other : {&*loaded, &slow[i]}) {
             EXPECT_EQ(other->strings_type, all[i].strings_type);
@@ -433,7 +461,7 @@ TEST_F(SqlCatalogueTest, ListModulesGivesEachTypeOnceAsLoadModuleReadsIt) {
     EXPECT_EQ(all[0].power, 255);
 }
 
-TEST_F(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
+TEST_P(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
     TModuleData module;
     module.product_name = "O'Neil Solar";
     module.strings_type = "ON-450";
@@ -451,49 +479,53 @@ TEST_F(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
     module.mpp_mx = -118.8;
     module.i_mx = 2.45;
 
-    EXPECT_FALSE(catalogue.ModuleExists("O'Neil Solar", "ON-450"));
-    catalogue.InsertModule(module);
-    EXPECT_TRUE(catalogue.ModuleExists("O'Neil Solar", "ON-450"));
-    EXPECT_FALSE(catalogue.ModuleExists("o'neil solar", "ON-450"));
-    EXPECT_FALSE(catalogue.ModuleExists("O'Neil Solar", "ON-451"));
+    EXPECT_FALSE(catalogue->ModuleExists("O'Neil Solar", "ON-450"));
+    catalogue->InsertModule(module);
+    EXPECT_TRUE(catalogue->ModuleExists("O'Neil Solar", "ON-450"));
+    EXPECT_FALSE(catalogue->ModuleExists("o'neil solar", "ON-450"));
+    EXPECT_FALSE(catalogue->ModuleExists("O'Neil Solar", "ON-451"));
 
-    // The untyped columns keep what was written: plain text, "450" and not "450.0".
-    EXPECT_EQ(file.rows("SELECT typeof(power), product_name, strings_type, power, MPP_V, mpp_i, "
-                        "kailu_V, duanlu_i, panel_maxv, efficient, area, material, kailu_kx, "
-                        "duanlu_dx, mpp_mx, i_mx FROM panel_info"),
-              QStringList{"text|O'Neil Solar|ON-450|450|30|4.6|36|4.9|715|10.6|1.28|POLY|-0.33|"
+    // Plain form: "450" and not "450.0", in untyped SQLite columns as text.
+    EXPECT_EQ(store->rows("SELECT product_name, strings_type, power, MPP_V, mpp_i, "
+                          "kailu_V, duanlu_i, panel_maxv, efficient, area, material, kailu_kx, "
+                          "duanlu_dx, mpp_mx, i_mx FROM panel_info"),
+              QStringList{"O'Neil Solar|ON-450|450|30|4.6|36|4.9|715|10.6|1.28|POLY|-0.33|"
                           "0.05|-118.8|2.45"});
-    const auto back = catalogue.LoadModule("O'Neil Solar", "ON-450");
+    if (!store->isPostgres()) {
+        EXPECT_EQ(store->rows("SELECT typeof(power) FROM panel_info"), QStringList{"text"});
+    }
+    const auto back = catalogue->LoadModule("O'Neil Solar", "ON-450");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->power, 450);
     EXPECT_EQ(back->mpp_mx, -118.8);
 }
 
-TEST_F(SqlCatalogueTest, InsertModuleRefusesANumberThatIsNotFinite) {
+TEST_P(SqlCatalogueTest, InsertModuleRefusesANumberThatIsNotFinite) {
     for (const double bad :
          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         TModuleData module;
         module.product_name = "Acme";
         module.strings_type = "X1";
         module.kailu_kx = bad;
-        EXPECT_THROW(catalogue.InsertModule(module), CatalogueError);
+        EXPECT_THROW(catalogue->InsertModule(module), CatalogueError);
     }
-    EXPECT_EQ(file.rows("SELECT count(*) FROM panel_info"), QStringList{"0"});
+    EXPECT_EQ(store->rows("SELECT count(*) FROM panel_info"), QStringList{"0"});
 }
 
 // --- inverters -------------------------------------------------------------------------
 
-TEST_F(SqlCatalogueTest, LoadInverterReadsTheFirstRowAsStoredText) {
-    insertInverter(file, inverterRow("JUV-R3KTL"));
+TEST_P(SqlCatalogueTest, LoadInverterReadsTheFirstRowAsStoredText) {
+    store->allowRepeats();
+    insertInverter(*store, inverterRow("JUV-R3KTL"));
     QVariantMap second = inverterRow("JUV-R3KTL");
     second["max_v"] = "600";
     second["pic"] = QByteArray("other");
-    insertInverter(file, second);
+    insertInverter(*store, second);
     QVariantMap noPicture = inverterRow("JUV-R5K");
     noPicture["pic"] = QVariant(QMetaType::fromType<QByteArray>());
-    insertInverter(file, noPicture);
+    insertInverter(*store, noPicture);
 
-    const auto inverter = catalogue.LoadInverter("JUV-R3KTL");
+    const auto inverter = catalogue->LoadInverter("JUV-R3KTL");
     ASSERT_TRUE(inverter.has_value());
     EXPECT_EQ(inverter->inverter_type, "JUV-R3KTL");
     EXPECT_EQ(inverter->work_temp, "-25～+60℃");
@@ -531,35 +563,35 @@ TEST_F(SqlCatalogueTest, LoadInverterReadsTheFirstRowAsStoredText) {
     EXPECT_EQ(inverter->xiaolv_erding_value, 0.934);
     EXPECT_EQ(inverter->xiaolv_zuida_value, 0.947);
 
-    const auto withoutPicture = catalogue.LoadInverter("JUV-R5K");
+    const auto withoutPicture = catalogue->LoadInverter("JUV-R5K");
     ASSERT_TRUE(withoutPicture.has_value());
     EXPECT_EQ(withoutPicture->pic, "");
-    EXPECT_FALSE(catalogue.LoadInverter("juv-r3ktl").has_value());
-    EXPECT_FALSE(catalogue.LoadInverter("JUV-R9K").has_value());
+    EXPECT_FALSE(catalogue->LoadInverter("juv-r3ktl").has_value());
+    EXPECT_FALSE(catalogue->LoadInverter("JUV-R9K").has_value());
 }
 
-TEST_F(SqlCatalogueTest, LoadInverterFailsWhenAComputedColumnDoesNotConvert) {
+TEST_P(SqlCatalogueTest, LoadInverterFailsWhenAComputedColumnDoesNotConvert) {
     const QStringList computed = {"power_DC_MAX",   "max_v",         "MPP_min",     "input_maxI",
                                   "output_ACpower", "xiaolv_erding", "xiaolv_zuida"};
     for (const QString& column : computed) {
         QVariantMap row = inverterRow("M-" + column);
         row[column] = "2*12";
-        insertInverter(file, row);
+        insertInverter(*store, row);
     }
     // A shown-only column may hold anything.
     QVariantMap shownOnly = inverterRow("M-shown");
     shownOnly["power_erding"] = "n/a";
     shownOnly["output_ACpower_max"] = "n/a";
-    insertInverter(file, shownOnly);
+    insertInverter(*store, shownOnly);
 
     for (const QString& column : computed) {
-        EXPECT_THROW(catalogue.LoadInverter(("M-" + column).toStdString()), CatalogueError)
+        EXPECT_THROW(catalogue->LoadInverter(("M-" + column).toStdString()), CatalogueError)
             << column.toStdString();
     }
-    EXPECT_TRUE(catalogue.LoadInverter("M-shown").has_value());
+    EXPECT_TRUE(catalogue->LoadInverter("M-shown").has_value());
 }
 
-TEST_F(SqlCatalogueTest, InsertInverterAddsEveryColumnButThePicture) {
+TEST_P(SqlCatalogueTest, InsertInverterAddsEveryColumnButThePicture) {
     TInverterData inverter;
     inverter.inverter_type = "O'Brien 3K";
     inverter.work_temp = "-25～+60℃";
@@ -574,86 +606,94 @@ TEST_F(SqlCatalogueTest, InsertInverterAddsEveryColumnButThePicture) {
     inverter.xiaolv_zuida = "0.947";
     inverter.pic = "not written by an insert";
 
-    EXPECT_FALSE(catalogue.InverterExists("O'Brien 3K"));
-    catalogue.InsertInverter(inverter);
-    EXPECT_TRUE(catalogue.InverterExists("O'Brien 3K"));
-    EXPECT_FALSE(catalogue.InverterExists("o'brien 3k"));
+    EXPECT_FALSE(catalogue->InverterExists("O'Brien 3K"));
+    catalogue->InsertInverter(inverter);
+    EXPECT_TRUE(catalogue->InverterExists("O'Brien 3K"));
+    EXPECT_FALSE(catalogue->InverterExists("o'brien 3k"));
 
-    EXPECT_EQ(file.rows("SELECT work_temp, output_ACpower_max, xiaolv_max, typeof(pic) "
-                        "FROM inverter_info WHERE inverter_type = ?",
-                        {"O'Brien 3K"}),
+    EXPECT_EQ(store->rows("SELECT work_temp, output_ACpower_max, xiaolv_max, pic "
+                          "FROM inverter_info WHERE inverter_type = ?",
+                          {"O'Brien 3K"}),
               QStringList{"-25～+60℃|3.3|94.7%|null"});
-    const auto back = catalogue.LoadInverter("O'Brien 3K");
+    const auto back = catalogue->LoadInverter("O'Brien 3K");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->power_DC_MAX, "3.3");
     EXPECT_EQ(back->xiaolv_zuida_value, 0.947);
     EXPECT_EQ(back->pic, "");
 }
 
-TEST_F(SqlCatalogueTest, StoreInverterPictureReplacesOnlyThePictureOfTheFirstRow) {
+TEST_P(SqlCatalogueTest, StoreInverterPictureReplacesOnlyThePictureOfTheFirstRow) {
+    store->allowRepeats();
     QVariantMap first = inverterRow("JUV-R2KTL");
     first["pic"] = QVariant(QMetaType::fromType<QByteArray>());
-    insertInverter(file, first);
+    insertInverter(*store, first);
     QVariantMap second = inverterRow("JUV-R2KTL");
     second["pic"] = QByteArray("second");
     second["max_v"] = "500";
-    insertInverter(file, second);
-    insertInverter(file, inverterRow("JUV-R5K"));
+    insertInverter(*store, second);
+    insertInverter(*store, inverterRow("JUV-R5K"));
     const QString dump =
-        "SELECT inverter_type, max_v, work_temp, quote(pic) FROM inverter_info ORDER BY rowid";
-    const QStringList before = file.rows(dump);
+        "SELECT inverter_type, max_v, work_temp, pic FROM inverter_info ORDER BY " +
+        store->storeOrder();
+    const QStringList before = store->rows(dump);
 
     const std::string jpeg("\xFF\xD8new\0picture\xFF\xD9", 15);
-    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R2KTL", jpeg));
+    EXPECT_TRUE(catalogue->StoreInverterPicture("JUV-R2KTL", jpeg));
 
     QStringList expected = before;
-    expected[0] = "JUV-R2KTL|450|-25～+60℃|" +
-                  file.rows("SELECT quote(?)", {QByteArray::fromStdString(jpeg)})[0];
-    EXPECT_EQ(file.rows(dump), expected);
-    EXPECT_EQ(catalogue.LoadInverter("JUV-R2KTL")->pic, jpeg);
+    expected[0] = "JUV-R2KTL|450|-25～+60℃|x'" +
+                  QString::fromLatin1(QByteArray::fromStdString(jpeg).toHex()) + "'";
+    EXPECT_EQ(store->rows(dump), expected);
+    EXPECT_EQ(catalogue->LoadInverter("JUV-R2KTL")->pic, jpeg);
 
     // No bytes: the model has no picture again.
-    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R2KTL", ""));
-    EXPECT_EQ(file.rows(dump), before);
+    EXPECT_TRUE(catalogue->StoreInverterPicture("JUV-R2KTL", ""));
+    EXPECT_EQ(store->rows(dump), before);
 }
 
-TEST_F(SqlCatalogueTest, StoreInverterPictureOfAMissingModelWritesNothing) {
-    insertInverter(file, inverterRow("JUV-R2KTL"));
-    const QString dump = "SELECT inverter_type, quote(pic) FROM inverter_info";
-    const QStringList before = file.rows(dump);
-    EXPECT_FALSE(catalogue.StoreInverterPicture("JUV-R9K", "jpeg"));
-    EXPECT_FALSE(catalogue.StoreInverterPicture("juv-r2ktl", "jpeg"));
-    EXPECT_FALSE(catalogue.StoreInverterPicture("' OR 1=1 --", "jpeg"));
-    EXPECT_EQ(file.rows(dump), before);
+TEST_P(SqlCatalogueTest, StoreInverterPictureOfAMissingModelWritesNothing) {
+    insertInverter(*store, inverterRow("JUV-R2KTL"));
+    const QString dump = "SELECT inverter_type, pic FROM inverter_info";
+    const QStringList before = store->rows(dump);
+    EXPECT_FALSE(catalogue->StoreInverterPicture("JUV-R9K", "jpeg"));
+    EXPECT_FALSE(catalogue->StoreInverterPicture("juv-r2ktl", "jpeg"));
+    EXPECT_FALSE(catalogue->StoreInverterPicture("' OR 1=1 --", "jpeg"));
+    EXPECT_EQ(store->rows(dump), before);
 }
 
-TEST_F(SqlCatalogueTest, WritesBetweenBeginAndCommitLandTogetherOrNotAtAll) {
+TEST_P(SqlCatalogueTest, WritesBetweenBeginAndCommitLandTogetherOrNotAtAll) {
     TModuleData module;
     module.product_name = "Acme";
     module.strings_type = "X1";
     TInverterData inverter;
     inverter.inverter_type = "JUV-R3KTL";
+    // Numbers where a typed store wants them.
+    for (std::string* number : {&inverter.power_DC_MAX, &inverter.max_v, &inverter.MPP_min,
+                                &inverter.input_maxI, &inverter.output_ACpower,
+                                &inverter.xiaolv_erding, &inverter.xiaolv_zuida}) {
+        *number = "1";
+    }
 
-    catalogue.BeginWrite();
-    catalogue.InsertModule(module);
-    catalogue.InsertInverter(inverter);
-    EXPECT_TRUE(catalogue.StoreInverterPicture("JUV-R3KTL", "jpeg"));  // sees the new row
-    catalogue.RollbackWrite();
-    EXPECT_FALSE(catalogue.ModuleExists("Acme", "X1"));
-    EXPECT_FALSE(catalogue.InverterExists("JUV-R3KTL"));
+    catalogue->BeginWrite();
+    catalogue->InsertModule(module);
+    catalogue->InsertInverter(inverter);
+    EXPECT_TRUE(catalogue->StoreInverterPicture("JUV-R3KTL", "jpeg"));  // sees the new row
+    catalogue->RollbackWrite();
+    EXPECT_FALSE(catalogue->ModuleExists("Acme", "X1"));
+    EXPECT_FALSE(catalogue->InverterExists("JUV-R3KTL"));
 
-    catalogue.BeginWrite();
-    catalogue.InsertModule(module);
-    catalogue.CommitWrite();
-    catalogue.RollbackWrite();  // nothing left to undo
-    EXPECT_EQ(file.rows("SELECT product_name FROM panel_info"), QStringList{"Acme"});
+    catalogue->BeginWrite();
+    catalogue->InsertModule(module);
+    catalogue->CommitWrite();
+    catalogue->RollbackWrite();  // nothing left to undo
+    EXPECT_EQ(store->rows("SELECT product_name FROM panel_info"), QStringList{"Acme"});
 
     // An open write fails the next Begin; a rollback ends it.
-    catalogue.BeginWrite();
-    EXPECT_THROW(catalogue.BeginWrite(), CatalogueError);
-    catalogue.RollbackWrite();
-    EXPECT_NO_THROW(catalogue.BeginWrite());
-    catalogue.RollbackWrite();
+    catalogue->BeginWrite();
+    EXPECT_THROW(catalogue->BeginWrite(), CatalogueError);
+    catalogue->RollbackWrite();
+    EXPECT_NO_THROW(catalogue->BeginWrite());
+    catalogue->RollbackWrite();
 }
 
 // --- other shapes of the same tables ---------------------------------------------------

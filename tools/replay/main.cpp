@@ -1,7 +1,7 @@
 // juv-replay: runs the design workflow without a window, plays a JSON scenario
 // and prints the page model as JSON.
 //
-//   juv-replay [--catalogue FILE] [--language 1252|936] SCENARIO.json   ("-" reads stdin)
+//   juv-replay [--catalogue FILE_OR_URL] [--language 1252|936] SCENARIO.json   ("-" reads stdin)
 //
 // Exit status 0 with the page model on standard output; 2 when a step cannot
 // happen (one line on standard error naming it, nothing on standard output);
@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <iostream>
+#include <optional>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
@@ -24,7 +25,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: juv-replay [--catalogue FILE] [--language 1252|936] SCENARIO.json"
+    std::cerr << "usage: juv-replay [--catalogue FILE_OR_URL] [--language 1252|936] SCENARIO.json"
                  "   (\"-\" reads stdin)\n";
     return 1;
 }
@@ -52,8 +53,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    juv::SqlCatalogue catalogue(line->catalogue.isEmpty() ? juv::installedCatalogueSettings().file
-                                                          : line->catalogue);
+    // A file or a postgresql:// URL, as juv-catalogue takes it.
+    const auto settings = line->catalogue.isEmpty()
+                              ? std::optional(juv::installedCatalogueSettings())
+                              : juv::catalogueAt(line->catalogue);
+    if (!settings) return usage();
+    juv::SqlCatalogue catalogue(*settings);
     const juv::ToolTexts texts(line->codePage);
     juv::RecordedMessages messages;
     juv::ApplicationState app;

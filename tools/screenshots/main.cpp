@@ -5,7 +5,7 @@
 // assistant's dialogs: inverters.png, proposals-A.png (string A with a module type) and
 // modules.png.
 //
-//   juv-screenshots [--catalogue FILE] [--language 1252|936] SCENARIO.json OUTDIR
+//   juv-screenshots [--catalogue FILE_OR_URL] [--language 1252|936] SCENARIO.json OUTDIR
 //
 // Exit status 0 when the pictures are saved; 2 when a step cannot happen; 1 for a
 // usage error, a scenario that cannot be read or a picture that cannot be saved.
@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include <iostream>
+#include <optional>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
 
     const auto line = juv::parseToolCommandLine(QCoreApplication::arguments().mid(1));
     if (!line || line->operands.size() != 2) {
-        std::cerr << "usage: juv-screenshots [--catalogue FILE] [--language 1252|936] "
+        std::cerr << "usage: juv-screenshots [--catalogue FILE_OR_URL] [--language 1252|936] "
                      "SCENARIO.json OUTDIR\n";
         return 1;
     }
@@ -50,8 +51,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    juv::SqlCatalogue catalogue(line->catalogue.isEmpty() ? juv::installedCatalogueSettings().file
-                                                          : line->catalogue);
+    // A file or a postgresql:// URL, as juv-catalogue takes it.
+    const auto settings = line->catalogue.isEmpty()
+                              ? std::optional(juv::installedCatalogueSettings())
+                              : juv::catalogueAt(line->catalogue);
+    if (!settings) {
+        std::cerr << "juv-screenshots: not a catalogue: " << line->catalogue.toStdString() << "\n";
+        return 1;
+    }
+    juv::SqlCatalogue catalogue(*settings);
     const juv::ToolTexts texts(line->codePage);
     juv::RecordedMessages messages;
     juv::ApplicationState app;

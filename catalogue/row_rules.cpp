@@ -1,0 +1,181 @@
+#include "catalogue/row_rules.h"
+
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "engine/number_format.h"
+#include "engine/ports.h"
+
+namespace juv {
+
+namespace {
+
+using schema::Column;
+using schema::Table;
+
+std::string shown(double value) { return formatPlainDecimal(value); }
+
+// The numbers of a row that parse, by column name; a fault for each one that does not.
+class Numbers {
+public:
+    Numbers(const Table& table, const ColumnText& row, std::vector<std::string>& faults)
+        : faults_(faults) {
+        for (const Column& column : table.columns) {
+            if (!column.isNumber()) continue;
+            const std::string text = row(column);
+            try {
+                values_[column.name] = numberOf(column, text);
+            } catch (const CatalogueError&) {
+                faults_.push_back(std::string(column.name) + " \"" + text + "\" is not a" +
+                                  (column.kind == schema::Kind::Whole ? " whole" : "") + " number");
+            }
+        }
+    }
+
+    std::optional<double> operator[](std::string_view column) const {
+        const auto found = values_.find(column);
+        if (found == values_.end()) return std::nullopt;
+        return found->second;
+    }
+
+    void positive(std::string_view column, std::string_view what) {
+        if (const auto v = (*this)[column]; v && !(*v > 0)) {
+            fault(std::string(what) + " " + shown(*v) + " is not above 0");
+        }
+    }
+    void notPositive(std::string_view column, std::string_view what) {
+        if (const auto v = (*this)[column]; v && *v > 0) {
+            fault(std::string(what) + " " + shown(*v) + " should not be positive");
+        }
+    }
+    void notNegative(std::string_view column, std::string_view what) {
+        if (const auto v = (*this)[column]; v && *v < 0) {
+            fault(std::string(what) + " " + shown(*v) + " is negative");
+        }
+    }
+    // `high` above `low`, when both parse.
+    void above(std::string_view high, std::string_view highWhat, std::string_view low,
+               std::string_view lowWhat) {
+        const auto h = (*this)[high];
+        const auto l = (*this)[low];
+        if (h && l && !(*h > *l)) {
+            fault(std::string(highWhat) + " " + shown(*h) + " is not above " +
+                  std::string(lowWhat) + " " + shown(*l));
+        }
+    }
+    void within(std::string_view column, std::string_view what, double low, double high,
+                std::string_view range) {
+        if (const auto v = (*this)[column]; v && !(*v >= low && *v <= high)) {
+            fault(std::string(what) + " " + shown(*v) + " is beyond " + std::string(range));
+        }
+    }
+    void fault(std::string text) { faults_.push_back(std::move(text)); }
+
+private:
+    std::map<std::string_view, double, std::less<>> values_;
+    std::vector<std::string>& faults_;
+};
+
+void siteRules(Numbers& n) {
+    n.within("latitude", "latitude", -90, 90, "±90");
+    n.within("height", "height", kLowestSite, kHighestSite,
+             std::to_string(kLowestSite) + " .. " + std::to_string(kHighestSite) + " m");
+    for (std::size_t i = schema::kSites.index("jan"); i < schema::kSites.columns.size(); ++i) {
+        const std::string_view month = schema::kSites.columns[i].name;
+        n.notNegative(month, month);
+    }
+}
+
+void moduleRules(Numbers& n) {
+    n.positive("power", "power");
+    n.positive("MPP_V", "Vmpp");
+    n.positive("mpp_i", "Impp");
+    n.positive("kailu_V", "Voc");
+    n.positive("duanlu_i", "Isc");
+    n.positive("area", "area");
+    n.above("kailu_V", "Voc", "MPP_V", "Vmpp");
+    n.above("duanlu_i", "Isc", "mpp_i", "Impp");
+    // Crystalline and thin-film modules alike lose voltage and gain current as they warm.
+    n.notPositive("kailu_kx", "Voc coefficient");
+    n.notPositive("mpp_mx", "Vmpp coefficient");
+    n.notNegative("duanlu_dx", "Isc coefficient");
+}
+
+void inverterRules(Numbers& n) {
+    n.positive("power_DC_MAX", "DC power limit");
+    n.positive("max_v", "maximum DC voltage");
+    n.positive("MPP_min", "lowest MPP voltage");
+    n.positive("input_maxI", "maximum DC current");
+    n.positive("output_ACpower", "AC power");
+}
+
+}  // namespace
+
+std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
+    std::vector<std::string> faults;
+    // Only what the program converts must parse: the inverter columns it shows as text
+    // and never computes with (power_erding, output_ACpower_max) may hold anything.
+    static constexpr std::string_view kComputed[] = {
+        "power_DC_MAX",   "max_v",         "MPP_min",     "input_maxI",
+        "output_ACpower", "xiaolv_erding", "xiaolv_zuida"};
+    const auto read = [&](const Column& column) -> std::string {
+        if (&table == &schema::kInverters) {
+            bool computed = false;
+            for (const std::string_view name : kComputed)
+                computed = computed || name == column.name;
+            if (!computed) return "0";
+        }
+        return row(column);
+    };
+    Numbers numbers(table, read, faults);
+    if (&table == &schema::kSites) siteRules(numbers);
+    if (&table == &schema::kModules) moduleRules(numbers);
+    if (&table == &schema::kInverters) inverterRules(numbers);
+    return faults;
+}
+
+namespace {
+
+template <class Values>
+ColumnText textsOf(const Values& values) {
+    return [&values](const Column& column) {
+        for (const ColumnValue& value : values) {
+            if (value.column == &column) return value.text;
+        }
+        return std::string();
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> moduleFaults(const TModuleData& module) {
+    std::vector<ColumnValue> values;
+    try {
+        values = moduleRow(module);
+    } catch (const CatalogueError& e) {
+        return {e.what()};
+    }
+    return rowFaults(schema::kModules, textsOf(values));
+}
+
+std::vector<std::string> inverterFaults(const TInverterData& inverter) {
+    const std::vector<ColumnValue> values = inverterRow(inverter);
+    return rowFaults(schema::kInverters, textsOf(values));
+}
+
+std::vector<std::string> siteFaults(const TSiteClimate& site) {
+    std::vector<ColumnValue> values;
+    values.push_back({&schema::kSites.column("height"), std::to_string(site.height)});
+    for (std::size_t i = 0; i < 13; ++i) {
+        const double value = i == 0 ? site.latitude : site.monthly[i - 1];
+        if (!std::isfinite(value)) return {"a value is not a finite number"};
+        values.push_back({&schema::kSites.columns[schema::kSites.index("latitude") + i],
+                          formatPlainDecimal(value)});
+    }
+    return rowFaults(schema::kSites, textsOf(values));
+}
+
+}  // namespace juv

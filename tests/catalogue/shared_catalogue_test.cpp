@@ -1,0 +1,278 @@
+// The catalogue a design office shares: the PostgreSQL connection (settings, a server
+// that is not there, a connection lost mid-session) and two designers entering the same
+// model at once, on both engines.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/catalogue_settings.h"
+#include "catalogue/sql_catalogue.h"
+#include "tests/catalogue/catalogue_store.h"
+#include "tests/workflow/message_log.h"
+#include "workflow/entry_forms.h"
+
+namespace juv {
+namespace {
+
+using fixtures::CatalogueStore;
+using Strings = std::vector<std::string>;
+
+const std::vector<std::string> kModuleEntries = {"Acme", "X1",    "250",  "30.00",   "8.33",
+                                                 "37.5", "8.9",   "1000", "15.3",    "1.63",
+                                                 "Mono", "-0.33", "0.05", "-118.80", "0"};
+
+// --- settings ----------------------------------------------------------------------------
+
+TEST(SharedCatalogueSettings, PostgresKeysAndNoSecretByDefault) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("juv.ini"));
+    const auto read = [&](const QByteArray& content) {
+        QFile out(ini);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+        out.close();
+        return readCatalogueSettings(ini, dir.path());
+    };
+    const CatalogueSettings plain = read("[Catalogue]\nFile=shop.sqlite\n");
+    EXPECT_FALSE(plain.isPostgres());
+    EXPECT_EQ(plain.password, QString());  // no password unless one is written
+
+    const CatalogueSettings shared = read(
+        "[Catalogue]\nDriver=qpsql\nHost=db.office\nPort=5433\nDatabase=juv\nUser=anna\n"
+        "Service=juv-office\nPassFile=pg/pass\n");
+    EXPECT_TRUE(shared.isPostgres());
+    EXPECT_EQ(shared.host, "db.office");
+    EXPECT_EQ(shared.port, 5433);
+    EXPECT_EQ(shared.database, "juv");
+    EXPECT_EQ(shared.user, "anna");
+    EXPECT_EQ(shared.password, QString());
+    EXPECT_EQ(shared.service, "juv-office");
+    EXPECT_EQ(shared.passFile, QDir(dir.path()).filePath("pg/pass"));
+    // What messages show never holds the password.
+    const CatalogueSettings withPassword =
+        read("[Catalogue]\nDriver=QPSQL\nHost=h\nUser=anna\nPassword=s3cret\nPort=99999\n");
+    EXPECT_EQ(withPassword.password, "s3cret");
+    EXPECT_EQ(withPassword.port, 0);  // out of range: libpq's default
+    EXPECT_FALSE(withPassword.describe().contains("s3cret"));
+}
+
+TEST(SharedCatalogueSettings, CommandLineNamesAFileOrAServer) {
+    const auto file = catalogueAt(QStringLiteral("cat.sqlite"));
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->isPostgres());
+    EXPECT_EQ(file->file, QDir::current().absoluteFilePath("cat.sqlite"));
+
+    const auto server = catalogueAt(
+        QStringLiteral("postgresql://anna:pw@db.office:5433/juv?service=s&sslmode=require"));
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(server->isPostgres());
+    EXPECT_EQ(server->host, "db.office");
+    EXPECT_EQ(server->port, 5433);
+    EXPECT_EQ(server->user, "anna");
+    EXPECT_EQ(server->password, "pw");
+    EXPECT_EQ(server->database, "juv");
+    EXPECT_EQ(server->service, "s");
+    EXPECT_EQ(server->options, "sslmode=require");
+    EXPECT_FALSE(catalogueAt(QStringLiteral("postgresql://a b@%zz/x")).has_value());
+}
+
+// --- the connection ----------------------------------------------------------------------
+
+TEST(SharedCatalogueConnection, ServerThatIsNotThereFailsEveryOperation) {
+    CatalogueSettings settings;
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = 1;  // nothing listens there
+    settings.database = QStringLiteral("juv");
+    SqlCatalogue catalogue(settings);
+    TSiteClimate site;
+    const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+        {"ListCountries", [&] { catalogue.ListCountries(); }},
+        {"LoadSite", [&] { catalogue.LoadSite("Germany", "Berlin", site); }},
+        {"LoadModule", [&] { catalogue.LoadModule("Acme", "X1"); }},
+        {"LoadInverter", [&] { catalogue.LoadInverter("JUV-R1K5"); }},
+        {"InsertModule", [&] { catalogue.InsertModule(TModuleData{}); }},
+        {"StoreInverterPicture", [&] { catalogue.StoreInverterPicture("JUV-R1K5", "jpeg"); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        EXPECT_THROW(operation(), CatalogueError) << name;
+    }
+}
+
+class SharedCatalogueServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = CatalogueStore::make(schema::Engine::Postgres);
+        if (!store) GTEST_SKIP() << fixtures::noPostgresMessage();
+        store->site("Austria", "Vienna", 151, 48.2, fixtures::months(30.0));
+    }
+    // Ends every server session of `user` but the store's own.
+    void terminate(const QString& user) {
+        store->exec(
+            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = ? "
+            "AND pid <> pg_backend_pid()",
+            {user});
+    }
+    std::unique_ptr<CatalogueStore> store;
+};
+
+TEST_F(SharedCatalogueServer, LostConnectionIsOpenedAgainOnceByTheNextOperation) {
+    // A role of its own, so that only this test's sessions end and its logins can be barred.
+    const QString role = QStringLiteral("juv_reconnect_%1").arg(QCoreApplication::applicationPid());
+    store->exec("DROP ROLE IF EXISTS " + role);
+    store->exec("CREATE ROLE " + role + " LOGIN");
+    store->exec("GRANT USAGE ON SCHEMA " + store->schemaName() + " TO " + role);
+    store->exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + store->schemaName() + " TO " + role);
+    CatalogueSettings settings = store->settings();
+    settings.user = role;
+    {
+        SqlCatalogue catalogue(settings);
+        EXPECT_EQ(catalogue.ListCountries(), Strings{"Austria"});
+
+        terminate(role);
+        EXPECT_EQ(catalogue.ListCities("Austria"), Strings{"Vienna"});  // reconnected
+
+        // The server takes no new session: the one retry fails, the operation fails.
+        store->exec("ALTER ROLE " + role + " NOLOGIN");
+        terminate(role);
+        EXPECT_THROW(catalogue.ListCities("Austria"), CatalogueError);
+        // The next operation tries again.
+        store->exec("ALTER ROLE " + role + " LOGIN");
+        EXPECT_EQ(catalogue.ListCities("Austria"), Strings{"Vienna"});
+    }
+    terminate(role);
+    store->exec("DROP OWNED BY " + role);
+    store->exec("DROP ROLE " + role);
+}
+
+TEST_F(SharedCatalogueServer, StoreWithoutTheTablesFails) {
+    store->exec("DROP TABLE country_info");
+    SqlCatalogue catalogue(store->settings());
+    EXPECT_THROW(catalogue.ListCountries(), CatalogueError);
+    EXPECT_EQ(catalogue.ListModuleMakers(), Strings{});  // the other tables still work
+}
+
+// --- entries of the same model -----------------------------------------------------------
+
+// The form's own duplicate check misses the row (another designer's insert came after
+// it): the insert finds it, and the form says so.
+class CheckMissesTheRow : public Catalogue {
+public:
+    explicit CheckMissesTheRow(SqlCatalogue& inner) : inner_(inner) {}
+    void BeginWrite() override { inner_.BeginWrite(); }
+    void CommitWrite() override { inner_.CommitWrite(); }
+    void RollbackWrite() noexcept override { inner_.RollbackWrite(); }
+    std::vector<std::string> ListCountries() override { return inner_.ListCountries(); }
+    std::vector<std::string> ListCities(const std::string& c) override {
+        return inner_.ListCities(c);
+    }
+    bool LoadSite(const std::string& c, const std::string& city, TSiteClimate& s) override {
+        return inner_.LoadSite(c, city, s);
+    }
+    std::vector<std::string> ListModuleMakers() override { return inner_.ListModuleMakers(); }
+    std::vector<std::string> ListModuleTypes(const std::string& m) override {
+        return inner_.ListModuleTypes(m);
+    }
+    std::optional<TModuleData> LoadModule(const std::string& m, const std::string& t) override {
+        return inner_.LoadModule(m, t);
+    }
+    std::optional<TInverterData> LoadInverter(const std::string& m) override {
+        return inner_.LoadInverter(m);
+    }
+    bool InverterExists(const std::string&) override { return false; }
+    void InsertInverter(const TInverterData& i) override { inner_.InsertInverter(i); }
+    bool StoreInverterPicture(const std::string& m, const std::string& j) override {
+        return inner_.StoreInverterPicture(m, j);
+    }
+    bool ModuleExists(const std::string&, const std::string&) override { return false; }
+    void InsertModule(const TModuleData& m) override { inner_.InsertModule(m); }
+
+private:
+    SqlCatalogue& inner_;
+};
+
+class SameModelTwice : public ::testing::TestWithParam<schema::Engine> {
+protected:
+    void SetUp() override {
+        store = CatalogueStore::make(GetParam());
+        if (!store) GTEST_SKIP() << fixtures::noPostgresMessage();
+    }
+    std::unique_ptr<CatalogueStore> store;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, SameModelTwice,
+                         ::testing::Values(schema::Engine::Sqlite, schema::Engine::Postgres),
+                         fixtures::engineName);
+
+TEST_P(SameModelTwice, InsertAfterAMissedCheckAddsNothingAndSaysSo) {
+    SqlCatalogue catalogue(store->settings());
+    CheckMissesTheRow late(catalogue);
+    DesignedTexts texts;
+    testing::MessageLog form;
+    EXPECT_EQ(moduleEntryOk(kModuleEntries, late, texts, form, form), EntryOutcome::Saved);
+    EXPECT_EQ(moduleEntryOk(kModuleEntries, late, texts, form, form), EntryOutcome::AlreadyStored);
+    EXPECT_EQ(form.shown, Strings{"Database has added this Solar panels!"});
+    EXPECT_EQ(store->rows("SELECT count(*) FROM panel_info"), QStringList{"1"});
+
+    const InverterEntries inverter{
+        {"JUV-T1", "-25～＋60℃",  "IP65", "<45", "RS485",   "none",  "1*2*3",  "30Kg",
+         "3",      "3.30",        "450",  "200", "200-400", "15",    "blocks", "3",
+         "3.3",    "180～260VAC", "50Hz", "≤3%", ">0.99",   "0.947", "0.934"},
+        true,
+        "jpeg"};
+    form.clear();
+    EXPECT_EQ(inverterEntryOk(inverter, late, texts, form, form), EntryOutcome::Saved);
+    EXPECT_EQ(inverterEntryOk(inverter, late, texts, form, form), EntryOutcome::AlreadyStored);
+    EXPECT_EQ(form.events, (Strings{"clear", "focus Edit1",
+                                    "message Database has added this inverter information!"}));
+    EXPECT_EQ(store->rows("SELECT count(*) FROM inverter_info"), QStringList{"1"});
+}
+
+TEST_P(SameModelTwice, TwoDesignersAtOnceGetOneRowAndOneMessageEach) {
+    const QString helper = QStringLiteral(JUV_BIN_DIR "/juv-entry-race");
+    const QString where = store->location();
+    constexpr int kModels = 30;
+    std::vector<std::unique_ptr<QProcess>> designers;
+    for (int i = 0; i < 2; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->start(helper, {where, QString::number(kModels)});
+        ASSERT_TRUE(process->waitForStarted()) << helper.toStdString();
+        designers.push_back(std::move(process));
+    }
+    // Both connected; then both start at the same moment.
+    QThread::msleep(300);
+    for (auto& designer : designers) {
+        designer->write("go\n");
+        designer->closeWriteChannel();
+    }
+    std::vector<QStringList> outputs;
+    for (auto& designer : designers) {
+        ASSERT_TRUE(designer->waitForFinished(60000));
+        EXPECT_EQ(designer->exitCode(), 0) << designer->readAllStandardError().toStdString();
+        outputs.push_back(
+            QString::fromUtf8(designer->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts));
+    }
+    for (int model = 0; model < kModels; ++model) {
+        SCOPED_TRACE(model + 1);
+        ASSERT_EQ(outputs[0].size(), kModels);
+        ASSERT_EQ(outputs[1].size(), kModels);
+        QStringList both{outputs[0][model], outputs[1][model]};
+        both.sort();
+        EXPECT_EQ(both, (QStringList{"Database has added this Solar panels!", "saved"}));
+    }
+    EXPECT_EQ(store->rows("SELECT count(*), count(DISTINCT strings_type) FROM panel_info"),
+              QStringList{QStringLiteral("%1|%1").arg(kModels)});
+}
+
+}  // namespace
+}  // namespace juv
