@@ -25,10 +25,8 @@ struct ColumnValue;
 // inverter_info with their column names; it needs no other table, column, index or
 // constraint, and takes numbers stored as text or as numbers alike. Rows come in the
 // order they were added (by rowid), or, in a table declared WITHOUT ROWID, in the order
-// SQLite returns them.
-// On PostgreSQL the
-// tables also need the identity column row_id that gives the store order (juv-catalogue
-// creates them so).
+// SQLite returns them. On PostgreSQL the tables also need the identity column row_id
+// that gives the store order (juv-catalogue creates them so).
 //
 // Names are compared exactly (case-sensitive equality): the catalogue is ours and its
 // names are picked from lists, so there is no typing to forgive. Ascending lists use
