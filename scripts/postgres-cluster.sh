@@ -49,7 +49,9 @@ postgres_cluster_start() {
     start >/dev/null || { cat "$PG_TEST_DIR/server.log" >&2; return 1; }
   PG_TEST_BIN=$bin
   "$bin/createdb" -h 127.0.0.1 -p "$port" -U juv juv_test
-  export JUV_TEST_POSTGRES_URL="postgresql://juv@127.0.0.1:$port/juv_test"
+  # Neither TLS nor Kerberos on a local scratch server: nothing to set up, nothing for the
+  # leak checker to find in those libraries.
+  export JUV_TEST_POSTGRES_URL="postgresql://juv@127.0.0.1:$port/juv_test?sslmode=disable&gssencmode=disable"
 }
 
 postgres_cluster_stop() {

@@ -127,7 +127,8 @@ public:
     // The store as juv-catalogue and juv-replay take it on their command line.
     QString location() const {
         if (!isPostgres()) return settings_.file;
-        return postgresUrl() + (postgresUrl().contains(u'?') ? u'&' : u'?') + settings_.options;
+        return postgresUrl() + (postgresUrl().contains(u'?') ? u'&' : u'?') +
+               "options=-csearch_path=" + schema_;
     }
 
 private:
@@ -154,11 +155,13 @@ private:
             db.setDatabaseName(settings_.database);
             db.setUserName(settings_.user);
             db.setPassword(settings_.password);
+            db.setConnectOptions(settings_.options);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         }
         exec("CREATE SCHEMA " + schema_);
         exec("SET search_path TO " + schema_);
-        settings_.options = "options=-csearch_path=" + schema_;
+        settings_.options += (settings_.options.isEmpty() ? "" : ";") +
+                             QStringLiteral("options=-csearch_path=") + schema_;
         for (const schema::Table* table : schema::kTables) {
             for (const std::string& statement :
                  schema::createStatements(*table, schema::Engine::Postgres)) {

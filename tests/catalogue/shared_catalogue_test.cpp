@@ -19,6 +19,8 @@
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_store.h"
 #include "tests/workflow/message_log.h"
+#include "tools/scenario/scenario.h"
+#include "workflow/design_workflow.h"
 #include "workflow/entry_forms.h"
 
 namespace juv {
@@ -149,6 +151,55 @@ TEST_F(SharedCatalogueServer, LostConnectionIsOpenedAgainOnceByTheNextOperation)
         // The next operation tries again.
         store->exec("ALTER ROLE " + role + " LOGIN");
         EXPECT_EQ(catalogue.ListCities("Austria"), Strings{"Vienna"});
+    }
+    terminate(role);
+    store->exec("DROP OWNED BY " + role);
+    store->exec("DROP ROLE " + role);
+}
+
+TEST_F(SharedCatalogueServer, DesignStaysWhenTheConnectionCannotBeOpenedAgain) {
+    std::array<QVariant, 12> graz = fixtures::months(90.0);
+    store->site("Austria", "Graz", 353, 47.1, graz);
+    const QString role = QStringLiteral("juv_design_%1").arg(QCoreApplication::applicationPid());
+    store->exec("DROP ROLE IF EXISTS " + role);
+    store->exec("CREATE ROLE " + role + " LOGIN");
+    store->exec("GRANT USAGE ON SCHEMA " + store->schemaName() + " TO " + role);
+    store->exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + store->schemaName() + " TO " + role);
+    CatalogueSettings settings = store->settings();
+    settings.user = role;
+    {
+        SqlCatalogue catalogue(settings);
+        DesignedTexts texts;
+        RecordedMessages messages;
+        ApplicationState app;
+        DesignWorkflow workflow(catalogue, texts, messages, app);
+        workflow.createMainWindow();
+        workflow.showMainWindow();
+        ScenarioPlayer player(workflow, messages);
+        int step = 0;
+        const auto choose = [&](const std::string& list, const std::string& item) {
+            player.playStep(Json{{"choose", list}, {"text", item}}, step++);
+        };
+        choose("ComboBox1", "Austria");
+        choose("ComboBox2", "Vienna");
+        const std::string energy = workflow.page().text("Energy");
+        const std::string tilt = workflow.page().text("qing_jiao");
+        ASSERT_FALSE(energy.empty());
+        messages.entries.clear();
+
+        store->exec("ALTER ROLE " + role + " NOLOGIN");
+        terminate(role);
+        choose("ComboBox2", "Graz");
+        ASSERT_EQ(messages.entries.size(), 1u);
+        EXPECT_EQ(messages.entries[0].text, "Database review error");
+        EXPECT_EQ(workflow.page().text("Energy"), energy);
+        EXPECT_EQ(workflow.page().text("qing_jiao"), tilt);
+
+        // The server takes sessions again: the next choice reads Graz.
+        store->exec("ALTER ROLE " + role + " LOGIN");
+        choose("ComboBox2", "Graz");
+        EXPECT_EQ(messages.entries.size(), 1u);
+        EXPECT_NE(workflow.page().text("Energy"), energy);
     }
     terminate(role);
     store->exec("DROP OWNED BY " + role);
