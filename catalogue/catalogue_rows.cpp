@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "catalogue/row_rules.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "engine/ports.h"
@@ -144,6 +145,8 @@ std::span<const Column* const> inverterReadColumns() {
 }
 
 void readSite(const ColumnText& row, TSiteClimate& site) {
+    // A site that cannot exist is refused before anything is assigned: the site in use stays.
+    refuseImpossible(schema::kSites, row);
     const std::span<const Column* const> columns = siteReadColumns();
     const auto value = [&](std::size_t i) { return numberOf(*columns[i], row(*columns[i])); };
     site.height = static_cast<int>(value(0));
@@ -156,12 +159,14 @@ void readSite(const ColumnText& row, TSiteClimate& site) {
 TModuleData readModule(const ColumnText& row) {
     TModuleData module;
     readFields(schema::kModules, kModuleFields, row, module);
+    refuseImpossible(schema::kModules, row);
     return module;
 }
 
 TInverterData readInverter(const ColumnText& row) {
     TInverterData inverter;
     readFields(schema::kInverters, kInverterFields, row, inverter);
+    refuseImpossible(schema::kInverters, row);
     return inverter;
 }
 

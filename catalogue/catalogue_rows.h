@@ -24,14 +24,15 @@ std::span<const schema::Column* const> inverterReadColumns();  // all but output
 
 // A site's height, latitude and jan..dec converted in that order straight into `site`:
 // a value that does not convert throws CatalogueError and leaves the fields before it
-// assigned.
+// assigned. A row with a value that cannot exist (catalogue/row_rules.h) throws
+// CatalogueError before any field is assigned.
 void readSite(const ColumnText& row, TSiteClimate& site);
 // The ten fields of a module that the checks read; throws CatalogueError when one of
-// its numbers does not convert.
+// its numbers does not convert or cannot exist.
 TModuleData readModule(const ColumnText& row);
 // Every column but output_ACpower_max as stored text, the picture as bytes, and the seven
 // columns the design computes with also as numbers; throws CatalogueError when one of
-// those does not convert.
+// those does not convert, or a limit cannot exist.
 TInverterData readInverter(const ColumnText& row);
 
 // A stored text as the number of a column's kind; throws CatalogueError naming the

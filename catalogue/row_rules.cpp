@@ -1,8 +1,9 @@
 #include "catalogue/row_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -18,27 +19,20 @@ using schema::Table;
 
 std::string shown(double value) { return formatPlainDecimal(value); }
 
-// The numbers of a row that parse, by column name; a fault for each one that does not.
+// The rules over the numbers of one row. A number that does not parse counts as absent:
+// a rule that needs it says nothing (the conversion, or rowFaults, reports it).
 class Numbers {
 public:
     Numbers(const Table& table, const ColumnText& row, std::vector<std::string>& faults)
-        : faults_(faults) {
-        for (const Column& column : table.columns) {
-            if (!column.isNumber()) continue;
-            const std::string text = row(column);
-            try {
-                values_[column.name] = numberOf(column, text);
-            } catch (const CatalogueError&) {
-                faults_.push_back(std::string(column.name) + " \"" + text + "\" is not a" +
-                                  (column.kind == schema::Kind::Whole ? " whole" : "") + " number");
-            }
-        }
-    }
+        : table_(table), row_(row), faults_(faults) {}
 
-    std::optional<double> operator[](std::string_view column) const {
-        const auto found = values_.find(column);
-        if (found == values_.end()) return std::nullopt;
-        return found->second;
+    std::optional<double> operator[](std::string_view name) const {
+        const Column& column = table_.column(name);
+        try {
+            return numberOf(column, row_(column));
+        } catch (const CatalogueError&) {
+            return std::nullopt;
+        }
     }
 
     void positive(std::string_view column, std::string_view what) {
@@ -75,7 +69,8 @@ public:
     void fault(std::string text) { faults_.push_back(std::move(text)); }
 
 private:
-    std::map<std::string_view, double, std::less<>> values_;
+    const Table& table_;
+    const ColumnText& row_;
     std::vector<std::string>& faults_;
 };
 
@@ -98,7 +93,12 @@ void moduleRules(Numbers& n) {
     n.positive("area", "area");
     n.above("kailu_V", "Voc", "MPP_V", "Vmpp");
     n.above("duanlu_i", "Isc", "mpp_i", "Impp");
-    // Crystalline and thin-film modules alike lose voltage and gain current as they warm.
+}
+
+// Crystalline and thin-film modules alike lose voltage and gain current as they warm. A
+// coefficient of the other sign is most likely a typing slip, but the seed holds such rows
+// and the checks compute with them, so only the check of the tool names them.
+void moduleCoefficientRules(Numbers& n) {
     n.notPositive("kailu_kx", "Voc coefficient");
     n.notPositive("mpp_mx", "Vmpp coefficient");
     n.notNegative("duanlu_dx", "Isc coefficient");
@@ -112,28 +112,54 @@ void inverterRules(Numbers& n) {
     n.positive("output_ACpower", "AC power");
 }
 
-}  // namespace
-
-std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
-    std::vector<std::string> faults;
-    // Only what the program converts must parse: the inverter columns it shows as text
-    // and never computes with (power_erding, output_ACpower_max) may hold anything.
+// Only what the program converts must parse: the inverter columns it shows as text and
+// never computes with (power_erding, output_ACpower_max) may hold anything.
+bool converted(const Table& table, const Column& column) {
+    if (!column.isNumber()) return false;
+    if (&table != &schema::kInverters) return true;
     static constexpr std::string_view kComputed[] = {
         "power_DC_MAX",   "max_v",         "MPP_min",     "input_maxI",
         "output_ACpower", "xiaolv_erding", "xiaolv_zuida"};
-    const auto read = [&](const Column& column) -> std::string {
-        if (&table == &schema::kInverters) {
-            bool computed = false;
-            for (const std::string_view name : kComputed)
-                computed = computed || name == column.name;
-            if (!computed) return "0";
-        }
-        return row(column);
-    };
-    Numbers numbers(table, read, faults);
+    return std::find(std::begin(kComputed), std::end(kComputed), column.name) !=
+           std::end(kComputed);
+}
+
+}  // namespace
+
+std::vector<std::string> impossibleValues(const Table& table, const ColumnText& row) {
+    std::vector<std::string> faults;
+    Numbers numbers(table, row, faults);
     if (&table == &schema::kSites) siteRules(numbers);
     if (&table == &schema::kModules) moduleRules(numbers);
     if (&table == &schema::kInverters) inverterRules(numbers);
+    return faults;
+}
+
+void refuseImpossible(const Table& table, const ColumnText& row) {
+    const std::vector<std::string> faults = impossibleValues(table, row);
+    if (faults.empty()) return;
+    std::string text = "catalogue: " + std::string(table.name) + ": ";
+    for (std::size_t i = 0; i < faults.size(); ++i) text += (i == 0 ? "" : "; ") + faults[i];
+    throw CatalogueError(text);
+}
+
+std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
+    std::vector<std::string> faults;
+    for (const Column& column : table.columns) {
+        if (!converted(table, column)) continue;
+        const std::string text = row(column);
+        try {
+            numberOf(column, text);
+        } catch (const CatalogueError&) {
+            faults.push_back(std::string(column.name) + " \"" + text + "\" is not a" +
+                             (column.kind == schema::Kind::Whole ? " whole" : "") + " number");
+        }
+    }
+    for (std::string& fault : impossibleValues(table, row)) faults.push_back(std::move(fault));
+    if (&table == &schema::kModules) {
+        Numbers numbers(table, row, faults);
+        moduleCoefficientRules(numbers);
+    }
     return faults;
 }
 

@@ -1,6 +1,5 @@
-// What makes a catalogue row impossible. The one rule for every row that is checked:
-// by juv-catalogue check over a whole catalogue, and by whatever refuses a row before
-// it is stored or used.
+// What makes a catalogue row impossible. The one rule for every row that is checked: by
+// every read of a row the program uses, and by juv-catalogue check over a whole catalogue.
 #pragma once
 
 #include <string>
@@ -16,17 +15,27 @@ namespace juv {
 inline constexpr int kLowestSite = -500;
 inline constexpr int kHighestSite = 9000;
 
-// The faults of one row of `table`, one short English text each ("latitude 95 is beyond
-// ±90"); empty for a sound row. Numbers must parse as the program reads them; then:
+// The values of one row of `table` that cannot exist, one short English text each
+// ("latitude 95 is beyond ±90"); empty for a possible row. A number that does not parse
+// is not named here (reading the row refuses it anyway).
 // - country_info: latitude within ±90, height from -500 to 9000 m, twelve monthly
 //   values not negative;
 // - panel_info: power, voltages, currents and area above 0, Voc above Vmpp, Isc above
-//   Impp, the coefficients of Voc and Vmpp not positive, that of Isc not negative;
+//   Impp;
 // - inverter_info: the five limits (DC power, maximum voltage, lowest MPP voltage,
-//   maximum current, AC power) above 0, the two efficiencies numbers.
+//   maximum current, AC power) above 0.
+// Every read of a catalogue row refuses a row with any of these as it refuses one whose
+// numbers do not convert.
+std::vector<std::string> impossibleValues(const schema::Table& table, const ColumnText& row);
+// Throws CatalogueError naming the impossible values of the row, if it has any.
+void refuseImpossible(const schema::Table& table, const ColumnText& row);
+
+// Everything juv-catalogue check names in one row: each number the program converts that
+// does not parse, the impossible values above, and on panel_info the temperature
+// coefficients of an unexpected sign (of Voc and Vmpp positive, of Isc negative).
 std::vector<std::string> rowFaults(const schema::Table& table, const ColumnText& row);
 
-// The same rule for the records the program holds.
+// rowFaults for the records the program holds (juv-catalogue import-modules).
 std::vector<std::string> moduleFaults(const TModuleData& module);
 std::vector<std::string> inverterFaults(const TInverterData& inverter);
 std::vector<std::string> siteFaults(const TSiteClimate& site);

@@ -461,6 +461,84 @@ TEST_P(SqlCatalogueTest, ListModulesGivesEachTypeOnceAsLoadModuleReadsIt) {
     EXPECT_EQ(all[0].power, 255);
 }
 
+// A row with a value that cannot exist fails every read of it, as a value that does not
+// convert does; values at the edge of what exists read as they stand.
+TEST_P(SqlCatalogueTest, ReadsRefuseRowsWithValuesThatCannotExist) {
+    struct Case {
+        const char* table;
+        const char* column;
+        QVariant value;
+        bool possible;
+    };
+    const std::vector<Case> cases = {
+        {"country_info", "latitude", "90.5", false},
+        {"country_info", "latitude", -95.0, false},
+        {"country_info", "latitude", "-90", true},
+        {"country_info", "height", "-501", false},
+        {"country_info", "height", "9001", false},
+        {"country_info", "height", "9000", true},
+        {"country_info", "may", "-0.1", false},
+        {"country_info", "may", "0", true},
+        {"panel_info", "power", "-250", false},
+        {"panel_info", "MPP_V", "0", false},
+        {"panel_info", "mpp_i", "0", false},
+        {"panel_info", "kailu_V", "29.9", false},
+        {"panel_info", "duanlu_i", "8.3", false},
+        {"panel_info", "area", "0", false},
+        {"panel_info", "kailu_kx", "0.2", true},
+        {"inverter_info", "power_DC_MAX", "0", false},
+        {"inverter_info", "max_v", "-450", false},
+        {"inverter_info", "MPP_min", "0", false},
+        {"inverter_info", "input_maxI", "0", false},
+        {"inverter_info", "output_ACpower", "-3", false},
+    };
+    std::vector<std::string> possibleTypes;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string name = std::string(c.column) + " " + std::to_string(i);
+        SCOPED_TRACE(name);
+        const QString row = QString::fromStdString(name);
+        const QString table = QString::fromLatin1(c.table);
+        if (table == "country_info") {
+            store->site("Nowhere", row, "34", "52.5", fixtures::months("55"));
+            store->exec(
+                "UPDATE country_info SET " + QString::fromLatin1(c.column) + " = ? WHERE city = ?",
+                {c.value, row});
+            TSiteClimate site;
+            site.height = -1;
+            site.latitude = -99;
+            site.monthly.fill(-99);
+            if (c.possible) {
+                EXPECT_TRUE(catalogue->LoadSite("Nowhere", name, site));
+                continue;
+            }
+            EXPECT_THROW(catalogue->LoadSite("Nowhere", name, site), CatalogueError);
+            // Refused before any field is taken.
+            EXPECT_EQ(site.height, -1);
+            EXPECT_EQ(site.latitude, -99);
+            EXPECT_EQ(site.monthly[0], -99);
+        } else if (table == "panel_info") {
+            insertModule(*store, "Acme", row, {{c.column, c.value}});
+            if (c.possible) possibleTypes.push_back(name);
+            if (c.possible) {
+                EXPECT_TRUE(catalogue->LoadModule("Acme", name).has_value());
+            } else {
+                EXPECT_THROW(catalogue->LoadModule("Acme", name), CatalogueError);
+            }
+        } else {
+            QVariantMap inverter = inverterRow(row);
+            inverter[c.column] = c.value;
+            insertInverter(*store, inverter);
+            EXPECT_THROW(catalogue->LoadInverter(name), CatalogueError);
+        }
+    }
+    // The module search offers only the modules that read.
+    Strings listed;
+    for (const TModuleData& module : catalogue->ListModules())
+        listed.push_back(module.strings_type);
+    EXPECT_EQ(listed, possibleTypes);
+}
+
 TEST_P(SqlCatalogueTest, InsertModuleWritesAllFifteenColumnsInPlainForm) {
     TModuleData module;
     module.product_name = "O'Neil Solar";
@@ -668,9 +746,9 @@ TEST_P(SqlCatalogueTest, WritesBetweenBeginAndCommitLandTogetherOrNotAtAll) {
     TInverterData inverter;
     inverter.inverter_type = "JUV-R3KTL";
     // Numbers where a typed store wants them.
-    for (std::string* number : {&inverter.power_DC_MAX, &inverter.max_v, &inverter.MPP_min,
-                                &inverter.input_maxI, &inverter.output_ACpower,
-                                &inverter.xiaolv_erding, &inverter.xiaolv_zuida}) {
+    for (std::string* number :
+         {&inverter.power_DC_MAX, &inverter.max_v, &inverter.MPP_min, &inverter.input_maxI,
+          &inverter.output_ACpower, &inverter.xiaolv_erding, &inverter.xiaolv_zuida}) {
         *number = "1";
     }
 
