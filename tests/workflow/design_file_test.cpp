@@ -110,6 +110,11 @@ const std::map<std::string, std::set<std::string>> kHistory{
     // A's wiring texts keep its old counts, and its count inputs stay read-only,
     // from the string it was before the maker change.
     {"maker_change_on_string_in_use.json", {"readOnly", "texts.StringA_Num", "texts.StringsA_Num"}},
+    // The check of string A stopped at its refused module row, before the help text and
+    // the other strings' wiring texts were written; opening the file writes them.
+    {"modules_of_power_zero.json",
+     {"texts.Memo1", "texts.StringB_Num", "texts.StringC_Num", "texts.StringsB_Num",
+      "texts.StringsC_Num"}},
 };
 
 std::vector<std::string> withoutHistory(std::vector<std::string> lines,

@@ -44,72 +44,91 @@ const std::vector<Impossible> kImpossible = {
 
 // The standard catalogue's row of the first matching entry, renamed and with one value changed.
 Json changedCopy(const Json& rows, const char* key, const char* from, const char* to,
-                 const Impossible& c) {
+                 const char* column, const char* value) {
     for (const Json& row : rows) {
         if (row.at(key) != from) continue;
         Json copy = row;
         copy[key] = to;
-        copy[c.column] = c.value;
+        copy[column] = value;
         return copy;
     }
     throw std::logic_error(std::string("no row ") + from);
 }
 
+struct Outcome {
+    TDesignProject before, after;
+    Json model;  // the page model and the messages after the step
+};
+
+// A design on Testland/Alpha, module M250 and JUV-R3KTL; then the step that reads the
+// catalogue's copy of a row with `value` in `column`.
+Outcome chooseChangedRow(Kind kind, const char* column, const char* value) {
+    Json catalogue = standardCatalogue();
+    if (kind == Kind::Site) {
+        Json row = changedCopy(catalogue["sites"], "city", "Beta", "Gamma", column, value);
+        row["country"] = "Nowhere";
+        catalogue["sites"].push_back(row);
+    } else if (kind == Kind::Module) {
+        catalogue["modules"].push_back(
+            changedCopy(catalogue["modules"], "strings_type", "M250", "M251", column, value));
+    } else {
+        catalogue["inverters"].push_back(changedCopy(catalogue["inverters"], "inverter_type",
+                                                     "JUV-R4KTL", "JUV-R10K", column, value));
+    }
+    Harness h(catalogue);
+    h.choose("ComboBox1", "Testland");
+    h.choose("ComboBox2", "Alpha");
+    h.choose("ComboBox3", "Acme");
+    h.choose("ComboBox4", "M250");
+    h.type("SpinEdit6", "1");
+    h.type("SpinEdit7", "10");
+    h.choose("ComboBox17", "JUV-R3KTL");
+    EXPECT_TRUE(h.messages.entries.empty());
+    Outcome out;
+    out.before = h.workflow.design();
+    if (kind == Kind::Site) {
+        h.choose("ComboBox1", "Nowhere");
+        h.choose("ComboBox2", "Gamma");
+    } else if (kind == Kind::Module) {
+        h.choose("ComboBox4", "M251");
+    } else {
+        h.choose("ComboBox17", "JUV-R10K");
+    }
+    out.after = h.workflow.design();
+    out.model = pageModelJson(h.workflow, h.messages);
+    return out;
+}
+
 TEST(ImpossibleRows, AreADatabaseErrorAtTheirStepAndTheDataInUseStay) {
     for (const Impossible& c : kImpossible) {
         SCOPED_TRACE(c.what);
-        Json catalogue = standardCatalogue();
-        if (c.kind == Kind::Site) {
-            Json row = changedCopy(catalogue["sites"], "city", "Beta", "Gamma", c);
-            row["country"] = "Nowhere";
-            catalogue["sites"].push_back(row);
-        } else if (c.kind == Kind::Module) {
-            Json row = changedCopy(catalogue["modules"], "strings_type", "M250", "M251", c);
-            catalogue["modules"].push_back(row);
-        } else {
-            catalogue["inverters"].push_back(
-                changedCopy(catalogue["inverters"], "inverter_type", "JUV-R4KTL", "JUV-R4KX", c));
-        }
-        Harness h(catalogue);
-        h.choose("ComboBox1", "Testland");
-        h.choose("ComboBox2", "Alpha");
-        h.choose("ComboBox3", "Acme");
-        h.choose("ComboBox4", "M250");
-        h.type("SpinEdit6", "1");
-        h.type("SpinEdit7", "10");
-        h.choose("ComboBox17", "JUV-R3KTL");
-        ASSERT_TRUE(h.messages.entries.empty());
-        const TDesignProject before = h.workflow.design();
-        const std::string energy = h.text("Energy");
-        const std::string yield = h.text("Power_Year");
+        const Outcome impossible = chooseChangedRow(c.kind, c.column, c.value);
+        // The window shows what a value that does not convert gives at the same step.
+        const Outcome unconverted = chooseChangedRow(c.kind, c.column, "n/a");
+        // The one message, at the step that reads the row (the city's for a site).
+        const Json message{{"step", c.kind == Kind::Site ? 8 : 7},
+                           {"text", "Database review error"}};
+        EXPECT_EQ(impossible.model["messages"].dump(), Json::array({message}).dump());
+        EXPECT_EQ(impossible.model.dump(), unconverted.model.dump());
 
-        if (c.kind == Kind::Site) {
-            h.choose("ComboBox1", "Nowhere");
-            h.choose("ComboBox2", "Gamma");
-        } else if (c.kind == Kind::Module) {
-            h.choose("ComboBox4", "M251");
-        } else {
-            h.choose("ComboBox17", "JUV-R4KX");
-        }
-        EXPECT_EQ(h.messageTexts(), std::vector<std::string>{"Database review error"});
-        const TDesignProject& now = h.workflow.design();
-        EXPECT_EQ(now.Site.latitude, before.Site.latitude);
-        EXPECT_EQ(now.Site.height, before.Site.height);
-        EXPECT_EQ(now.Site.monthly, before.Site.monthly);
+        // None of the row's values is taken, not even those before the impossible one.
+        const TDesignProject& was = impossible.before;
+        const TDesignProject& now = impossible.after;
+        EXPECT_EQ(now.Site.height, was.Site.height);
+        EXPECT_EQ(now.Site.latitude, was.Site.latitude);
+        EXPECT_EQ(now.Site.monthly, was.Site.monthly);
         EXPECT_EQ(now.Site.city, "Alpha");
-        EXPECT_EQ(h.text("Energy"), energy);
         EXPECT_EQ(now.StringA.Module.power, 250);
+        EXPECT_EQ(now.StringA.Module.MPP_V, 30);
         EXPECT_EQ(now.StringA.Module.kailu_V, 36);
         EXPECT_EQ(now.StringA.Module.duanlu_i, 7);
         EXPECT_EQ(now.StringA.Module.area, 1.6);
         EXPECT_EQ(now.Inverter.inverter_type, "JUV-R3KTL");
-        EXPECT_EQ(now.Limits.MaxPVPower, before.Limits.MaxPVPower);
-        EXPECT_EQ(now.Limits.MaxDCVoltage, before.Limits.MaxDCVoltage);
-        EXPECT_EQ(now.Limits.MinMPPVoltage, before.Limits.MinMPPVoltage);
-        EXPECT_EQ(now.Limits.MaxDCCurrent, before.Limits.MaxDCCurrent);
-        EXPECT_EQ(now.Limits.MaxACPower, before.Limits.MaxACPower);
-        EXPECT_EQ(h.text("Label113"), "3.3");
-        EXPECT_EQ(h.text("Power_Year"), yield);
+        EXPECT_EQ(now.Limits.MaxPVPower, was.Limits.MaxPVPower);
+        EXPECT_EQ(now.Limits.MaxDCVoltage, was.Limits.MaxDCVoltage);
+        EXPECT_EQ(now.Limits.MinMPPVoltage, was.Limits.MinMPPVoltage);
+        EXPECT_EQ(now.Limits.MaxDCCurrent, was.Limits.MaxDCCurrent);
+        EXPECT_EQ(now.Limits.MaxACPower, was.Limits.MaxACPower);
     }
 }
 
@@ -134,6 +153,8 @@ TEST(ImpossibleRows, EdgesAndUnusualCoefficientsAreUsed) {
     h.choose("ComboBox2", "Pole");
     h.choose("ComboBox3", "Acme");
     h.choose("ComboBox4", "Warm");
+    h.type("SpinEdit6", "1");
+    h.type("SpinEdit7", "10");
     EXPECT_TRUE(h.messages.entries.empty());
     EXPECT_EQ(h.workflow.design().Site.latitude, -90);
     EXPECT_EQ(h.workflow.design().Site.height, 9000);

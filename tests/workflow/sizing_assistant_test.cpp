@@ -79,7 +79,9 @@ TEST(RangeDisplay, SaysSoWhenNoCountFits) {
                                         {"MPP_V", "400"},
                                         {"mpp_i", "1"},
                                         {"kailu_V", "460"},
-                                        {"duanlu_i", "1"},
+                                        // above the MPP current: a module whose two are equal
+                                        // cannot exist, and the catalogue refuses it
+                                        {"duanlu_i", "1.1"},
                                         {"area", "2"},
                                         {"kailu_kx", "-0.3"},
                                         {"mpp_mx", "-100"}});
@@ -277,13 +279,17 @@ Json randomModules(std::mt19937& random, int count) {
     for (int i = 0; i < count; ++i) {
         const double kailu = 20 + 80 * u(random);
         const double mpp = kailu * (0.7 + 0.2 * u(random));
+        const double power = 50 + 450 * u(random);
+        const double isc = 2 + 13 * u(random);
+        // The MPP current below the short-circuit current, as in every module that exists
+        // (the catalogue refuses others); no check reads it, so it draws no number of its own.
         rows.push_back(Json{{"product_name", "Random"},
                             {"strings_type", "R" + std::to_string(i)},
-                            {"power", text(50 + 450 * u(random))},
+                            {"power", text(power)},
                             {"MPP_V", text(mpp)},
-                            {"mpp_i", "8"},
+                            {"mpp_i", text(isc * 0.9)},
                             {"kailu_V", text(kailu)},
-                            {"duanlu_i", text(2 + 13 * u(random))},
+                            {"duanlu_i", text(isc)},
                             {"area", text(1 + u(random))},
                             {"kailu_kx", text(-0.2 - 0.3 * u(random))},
                             {"mpp_mx", text(-mpp * (3 + 2 * u(random)))}});
