@@ -810,6 +810,12 @@ TEST(SqlCatalogueSchema, TablesWithMoreColumnsInAnotherOrderWork) {
     module.product_name = "Acme";
     module.strings_type = "X1";
     module.power = 250;
+    // A module that can exist: a read refuses one with zero voltages, currents or area.
+    module.MPP_V = 30;
+    module.mpp_i = 8.3;
+    module.kailu_V = 37.5;
+    module.duanlu_i = 8.9;
+    module.area = 1.6;
     module.mpp_mx = -118.8;
     catalogue.InsertModule(module);
     EXPECT_EQ(catalogue.ListModuleTypes("Acme"), Strings{"X1"});
