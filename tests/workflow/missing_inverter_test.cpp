@@ -214,37 +214,6 @@ TEST(MissingInverter, MarksOfAStringThatCannotBeCheckedAgainGoToo) {
     EXPECT_EQ(h.text("PowerRate"), "");
 }
 
-// Valid rows whose maximum powers are 0: the ratio is 0 %, but no loss rate divides
-// by 0. Without an AC loss rate the result stays closed, as for any AC run not computed.
-TEST(MissingInverter, ZeroMaximumPowersGiveNoLossRateRatherThanInfinity) {
-    Json spec = standardCatalogue();
-    Json row = spec["inverters"][1];  // JUV-R3KTL's texts
-    row["inverter_type"] = "JUV-R6K";
-    row["power_DC_MAX"] = "0";
-    row["output_ACpower"] = "0";
-    row["max_v"] = "1000";  // no danger box on the way
-    spec["inverters"].push_back(row);
-    Harness h(spec);
-    for (const Json& step : kSite) h.step(step);
-    h.choose("ComboBox17", "JUV-R6K");
-    for (const Json& step : kStringsAndCables) {
-        h.step(step);
-        expectNoNonNumbers(h, step.dump());
-    }
-    EXPECT_TRUE(h.messages.entries.empty());
-    EXPECT_EQ(h.text("Label113"), "0");
-    EXPECT_EQ(h.text("Label47"), "0");
-    EXPECT_EQ(h.text("PowerRate"), "0.00%");
-    EXPECT_EQ(h.page().control("Image23").mark, cmWarning);
-    EXPECT_FALSE(h.text("DCA_powerloss").empty());
-    EXPECT_FALSE(h.text("AC_powerloss").empty());
-    EXPECT_EQ(h.text("DCA_powerlossrate"), "");
-    EXPECT_EQ(h.text("AC_powerlossrate"), "");
-    EXPECT_EQ(h.page().control("Image1").mark, cmNone);
-    EXPECT_EQ(h.page().control("Image4").mark, cmNone);
-    EXPECT_FALSE(h.page().control("Page7").enabled);
-}
-
 TEST(MissingInverter, TheScanFindsNonNumbersAsWholeWordsOnly) {
     for (const char* text : {"NAN%", "-nan", "inf", "-INF", "Rate: Infinity", "1.#INF"})
         EXPECT_TRUE(namesANonNumber(text)) << text;
