@@ -9,6 +9,12 @@
 
 namespace juv {
 
+QString tooltipText(const QString& text) {
+    // A tooltip shows what a screen can hold; a longer text would only stall the window.
+    constexpr qsizetype kMost = 20000;
+    return text.size() <= kMost ? text : text.left(kMost) + QStringLiteral("…");
+}
+
 FittedLabel::FittedLabel(int linesPerParagraph, QWidget* parent)
     : QLabel(parent), linesPerParagraph_(std::max(1, linesPerParagraph)) {
     setTextFormat(Qt::PlainText);
@@ -27,7 +33,14 @@ FittedLabel::Lines FittedLabel::layOut(int width) const {
     const int room = textWidth(width);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+    // What the shown lines can hold, at a pixel or more a character: a name of a megabyte
+    // is laid out no further than that (laying out all of it takes minutes).
+    const qsizetype reach = qsizetype(linesPerParagraph_) * (room + 1) + 1;
+    for (QString paragraph : text().split(QLatin1Char('\n'))) {
+        if (paragraph.size() > reach) {
+            paragraph.truncate(reach);
+            out.whole = false;
+        }
         QTextLayout layout(paragraph, font());
         layout.setTextOption(option);
         layout.beginLayout();
@@ -42,7 +55,8 @@ FittedLabel::Lines FittedLabel::layOut(int width) const {
             out.whole = false;
             // The last shown line runs on to the paragraph's end, elided.
             QString rest;
-            for (int i = linesPerParagraph_ - 1; i < lines.size(); ++i) rest += lines[i];
+            for (int i = linesPerParagraph_ - 1; i < lines.size() && rest.size() <= room; ++i)
+                rest += lines[i];
             lines = lines.mid(0, linesPerParagraph_ - 1);
             lines << metrics.elidedText(rest, Qt::ElideRight, room);
         }
@@ -60,7 +74,11 @@ int FittedLabel::heightForWidth(int width) const {
 }
 
 QSize FittedLabel::sizeHint() const {
-    const int width = std::min(QLabel::sizeHint().width(), 200);
+    // Measured on the text's start only: no more than 200 pixels of it count.
+    const QMargins m = contentsMargins();
+    const int width = std::min(
+        fontMetrics().horizontalAdvance(text().left(200)) + m.left() + m.right() + 2 * margin(),
+        200);
     return {width, heightForWidth(this->width() > 0 ? this->width() : width)};
 }
 
@@ -73,7 +91,7 @@ bool FittedLabel::event(QEvent* event) {
         // The whole text when the label cuts it; its own tooltip otherwise.
         auto* help = static_cast<QHelpEvent*>(event);
         if (!showsWholeText()) {
-            QToolTip::showText(help->globalPos(), text(), this);
+            QToolTip::showText(help->globalPos(), tooltipText(text()), this);
             return true;
         }
     }

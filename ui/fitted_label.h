@@ -8,6 +8,9 @@
 
 namespace juv {
 
+// A text for a tooltip: the text, or its first 20,000 characters and "…".
+QString tooltipText(const QString& text);
+
 class FittedLabel : public QLabel {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "ui/widget_binder.h"
 
+#include "ui/fitted_label.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDebug>
@@ -187,7 +189,7 @@ void WidgetBinder::apply(const std::string& name) {
                 // The beginning shows while the user is elsewhere; the whole text is
                 // in the tooltip when it is longer than the field.
                 if (!edit->hasFocus()) edit->setCursorPosition(0);
-                edit->setToolTip(text);
+                edit->setToolTip(tooltipText(text));
             }
             edit->setReadOnly(c.readOnly);
             break;
