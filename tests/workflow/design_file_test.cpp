@@ -88,8 +88,8 @@ Json fixtureCatalogue(const Json& fixture) {
 
 // A run of the program over a catalogue.
 struct Session {
-    explicit Session(const Json& catalogueSpec = standardCatalogue())
-        : h(catalogueSpec), document(h.document) {}
+    explicit Session(const Json& catalogueRows = standardCatalogue())
+        : h(catalogueRows), document(h.document) {}
     Harness h;
     DesignDocument& document;
 };

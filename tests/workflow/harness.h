@@ -26,8 +26,8 @@ inline std::string fixturePath(const std::string& name) {
 inline Json standardCatalogue() { return parseJson(readFile(fixturePath("catalogue.json"))); }
 
 struct Harness {
-    explicit Harness(const Json& catalogueSpec = standardCatalogue())
-        : catalogue(catalogueSpec),
+    explicit Harness(const Json& catalogueRows = standardCatalogue())
+        : catalogue(catalogueRows),
           workflow(catalogue, texts, messages, app),
           player(workflow, messages),
           document(workflow, catalogue, messages) {

@@ -25,11 +25,11 @@ public:
     MemoryCatalogue() = default;
     // {"unreachable": true} makes every operation fail; "sites", "modules" and
     // "inverters" are arrays of objects of column texts.
-    explicit MemoryCatalogue(const Json& spec) {
-        unreachable = spec.value("unreachable", false);
-        load(spec, "sites", sites);
-        load(spec, "modules", modules);
-        load(spec, "inverters", inverters);
+    explicit MemoryCatalogue(const Json& tables) {
+        unreachable = tables.value("unreachable", false);
+        load(tables, "sites", sites);
+        load(tables, "modules", modules);
+        load(tables, "inverters", inverters);
     }
 
     bool unreachable = false;        // every operation fails
@@ -136,9 +136,9 @@ private:
     // The rows when the open write began.
     std::optional<std::tuple<std::vector<Row>, std::vector<Row>, std::vector<Row>>> before_;
 
-    static void load(const Json& spec, const char* table, std::vector<Row>& into) {
-        const auto rows = spec.find(table);
-        if (rows == spec.end() || !rows->is_array()) return;
+    static void load(const Json& tables, const char* table, std::vector<Row>& into) {
+        const auto rows = tables.find(table);
+        if (rows == tables.end() || !rows->is_array()) return;
         for (const Json& row : *rows) into.push_back(row.get<Row>());
     }
     void call(const std::string& operation) {
