@@ -111,7 +111,7 @@ std::size_t Table::index(std::string_view column) const {
                             std::string(column));
 }
 
-const Column& Table::column(std::string_view name) const { return columns[index(name)]; }
+const Column& Table::column(std::string_view wanted) const { return columns[index(wanted)]; }
 
 std::string columnList(std::span<const Column> columns) {
     std::string list;

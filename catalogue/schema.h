@@ -34,8 +34,8 @@ struct Table {
     std::span<const std::string_view> key;  // the columns that name a row
 
     // The column of that name; throws std::out_of_range for a name the table lacks.
-    const Column& column(std::string_view name) const;
-    std::size_t index(std::string_view name) const;
+    const Column& column(std::string_view wanted) const;
+    std::size_t index(std::string_view wanted) const;
 };
 
 extern const Table kSites;      // country_info: one row per site

@@ -83,11 +83,11 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         inputs->setSpacing(4);
         ChoiceBox* maker = b.list(c.makerList);
         ChoiceBox* type = b.list(c.typeList);
-        NumberField* strings = b.number(c.stringsInput);
+        NumberField* parallel = b.number(c.stringsInput);
         NumberField* perString = b.number(c.perStringInput);
         for (QWidget* w : {static_cast<QWidget*>(maker), static_cast<QWidget*>(type)})
             inputs->addWidget(w);
-        inputs->addWidget(strings, 0, Qt::AlignLeft);
+        inputs->addWidget(parallel, 0, Qt::AlignLeft);
         // "Propose" on the row of the counts it fills in.
         auto* counts = new QHBoxLayout;
         counts->addWidget(perString);
@@ -103,7 +103,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         if (s == 0) {
             captions->addCaption(b.tr("Manufacturer of solar module"), maker);
             captions->addCaption(b.tr("Moudle-type"), type);
-            captions->addCaption(b.tr("Number of strings"), strings);
+            captions->addCaption(b.tr("Number of strings"), parallel);
             captions->addCaption(b.tr("Mudules per string"), perString);
         }
     }

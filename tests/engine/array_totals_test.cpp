@@ -70,7 +70,7 @@ TEST_P(ArrayTotalsTest, TotalsRatioAndMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArrayTotalsTest, ::testing::ValuesIn(kTotalsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ArrayTotals, RatioAtTheBandEndsIsExact) {
     TInverterLimits limits;
@@ -171,7 +171,7 @@ TEST_P(StringEnergyTest, MonthlyAndSpecificEnergy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StringEnergyTest, ::testing::ValuesIn(kEnergyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StringEnergy, TwentyDegreesWithMinus033) {
     TStringDesign s;

@@ -221,7 +221,7 @@ TEST_P(DcCableTest, ResistanceDropLossAndRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DcCableTest, ::testing::ValuesIn(kDcCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DcCable, LengthScalesAndCrossSectionDividesTheLoss) {
     const TStringDesign s = dcString(3000, 300);
@@ -306,7 +306,7 @@ TEST_P(AcCableTest, ResistanceDropLossAndRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AcCableTest, ::testing::ValuesIn(kAcCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Runs without power, and bad inputs

@@ -125,7 +125,7 @@ TEST_P(FittingRange, MatchesTheChecksAtTheEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, FittingRange, ::testing::ValuesIn(kRangeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The range runs from the smallest to the largest n whose string, checked as the page
 // checks it, has five green voltage marks.

@@ -82,7 +82,7 @@ TEST_P(StringValuesTest, FiguresOfTheString) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StringValuesTest, ::testing::ValuesIn(kValuesCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The shown texts are rounded to 15 significant digits first; the figures must not drift
 // from the decimal values there.
@@ -295,7 +295,7 @@ TEST_P(StringMarksTest, MarginIsNegativeExactlyWhereTheCheckFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StringMarksTest, ::testing::ValuesIn(kMarksCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StringMarks, MarkOfSetsTheMatchingField) {
     TStringDesign s = figures(25.5, 601, 670.42, 520, 270.30, 190);

@@ -75,8 +75,8 @@ TEST_P(Scenario, EndsInTheExpectedPageModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Scenario, ::testing::ValuesIn(scenarioFiles()),
-                         [](const auto& info) {
-                             std::string name = info.param.substr(0, info.param.size() - 5);
+                         [](const auto& test) {
+                             std::string name = test.param.substr(0, test.param.size() - 5);
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
