@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "engine/array_totals.h"
+#include "module_record.h"
 
 namespace juv {
 namespace {
 
-TModuleData module(double power, double duanluI, double kailuV, double kailuKx, double mppV,
-                   double mppMx) {
-    TModuleData m;
-    m.power = power;
-    m.duanlu_i = duanluI;
-    m.kailu_V = kailuV;
-    m.kailu_kx = kailuKx;
-    m.MPP_V = mppV;
-    m.mpp_mx = mppMx;
-    return m;
-}
+using test::module;
 
 TInverterLimits limits(double maxCurrent, double maxVoltage, double minMpp, double maxPower = 0) {
     TInverterLimits l;

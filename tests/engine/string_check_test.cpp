@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "module_record.h"
+
 namespace juv {
 namespace {
 
@@ -17,17 +19,7 @@ std::string general(double value) {
     return text;
 }
 
-TModuleData module(double power, double duanluI, double kailuV, double kailuKx, double mppV,
-                   double mppMx) {
-    TModuleData m;
-    m.power = power;
-    m.duanlu_i = duanluI;
-    m.kailu_V = kailuV;
-    m.kailu_kx = kailuKx;
-    m.MPP_V = mppV;
-    m.mpp_mx = mppMx;
-    return m;
-}
+using test::module;
 
 // ---------------------------------------------------------------------------------------
 // String figures
