@@ -19,12 +19,12 @@ const char* const kDataSheet[] = {"Label93",  "Label94",  "Label95",  "Label96",
                                   "Label137", "Label138", "Label139", "Label150", "Label151"};
 
 Json catalogueWithout(const std::string& model) {
-    Json spec = standardCatalogue();
+    Json rows = standardCatalogue();
     Json kept = Json::array();
-    for (const Json& row : spec["inverters"])
+    for (const Json& row : rows["inverters"])
         if (row.value("inverter_type", "") != model) kept.push_back(row);
-    spec["inverters"] = kept;
-    return spec;
+    rows["inverters"] = kept;
+    return rows;
 }
 
 // "nan", "inf" or "infinity" as a whole word in any case ("-nan", "INF%"), which
