@@ -32,7 +32,7 @@ fi
 dpkg-query -W -f='${Status} ${Version}\n' juv-design | grep -q "install ok installed" ||
   fail "the package did not install"
 dpkg-query -W -f='Depends: ${Depends}\n' juv-design
-for f in /usr/bin/juv-design $PROGRAM_DIR/juv $PROGRAM_DIR/juv-replay \
+for f in /usr/bin/juv-design $PROGRAM_DIR/juv $PROGRAM_DIR/juv-replay $PROGRAM_DIR/juv-catalogue \
   $PROGRAM_DIR/catalogue.sqlite $PROGRAM_DIR/chinatoEN.lng $PROGRAM_DIR/en.pdf $PROGRAM_DIR/cn.pdf \
   /usr/share/applications/juv-design.desktop /usr/share/metainfo/juv-design.metainfo.xml \
   /usr/share/icons/hicolor/scalable/apps/juv-design.svg \
@@ -71,6 +71,11 @@ as_user env QT_QPA_PLATFORM=offscreen $PROGRAM_DIR/juv-replay "$work/berlin.json
   fail "the replay tool failed"
 pdftotext "$work/berlin.pdf" - | grep -q "Berlin;Germany" || fail "the report names no Berlin"
 [ -s "$work/berlin.juvd" ] || fail "no design file"
+
+# The catalogue tool copies the installed catalogue into one the user may write.
+as_user $PROGRAM_DIR/juv-catalogue copy $PROGRAM_DIR/catalogue.sqlite "$work/own.sqlite" >"$work/copy.out" ||
+  fail "the catalogue tool could not copy the installed catalogue"
+grep -q "^inverter_info: 27 rows" "$work/copy.out" || fail "the copy has not every inverter"
 
 # The window, driven from outside through the X server. The menu bar is reached by a click
 # on its first menu ("File") and the keyboard from there, whatever the texts' widths.
