@@ -577,7 +577,7 @@ TEST_P(BrokenCatalogue, DesignRunsAsFarAsTheCatalogueAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BrokenCatalogue, ::testing::ValuesIn(catalogueRows()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // The sound catalogue gives the figures of the scenario's own expectation: the matrix
 // measures its rows against a design that is right.
@@ -645,7 +645,7 @@ TEST_P(ReplayStep, FollowsTheWindowsRulesAndReportsInOneShortLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, ReplayStep, ::testing::ValuesIn(stepRows()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // --- setting and dictionary files -------------------------------------------------------
 
@@ -798,7 +798,7 @@ TEST_P(BrokenSettings, StartUpFallsBackAndTheDesignRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BrokenSettings, ::testing::ValuesIn(settingsRows()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace juv::testing
