@@ -1,6 +1,13 @@
 // The replay tool as a program: its command line, exit status and output.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -9,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -147,6 +155,49 @@ TEST(ReplayTool, AMissingCatalogueStartsWithThreeMessages) {
     for (const auto& m : model["messages"]) {
         EXPECT_EQ(m["step"].get<int>(), -1);
         EXPECT_EQ(m["text"].get<std::string>(), "Database review error");
+    }
+}
+
+// A photograph larger than Qt decodes whole by default (6000 x 6000 needs 144 MB) is a
+// picture like any other, as in the window: only bytes that do not decode are reported.
+TEST(ReplayTool, ALargeInverterPictureIsNoBrokenPicture) {
+    const std::string broken = "The picture in database is error,please check!";
+    QImage photo(6000, 6000, QImage::Format_RGB32);
+    photo.fill(QColor(200, 40, 40));
+    QByteArray large;
+    QBuffer buffer(&large);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(photo.save(&buffer, "JPG", 30));
+    photo = QImage();
+
+    for (const auto& [label, picture, reported] :
+         {std::tuple{"6000 x 6000 JPEG", large, false},
+          std::tuple{"cut-off JPEG", large.left(200), true}}) {
+        SCOPED_TRACE(label);
+        const std::string copy = ::testing::TempDir() + "replay_large_picture.sqlite";
+        std::filesystem::copy_file(seedCatalogue(), copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "large-picture");
+            db.setDatabaseName(QString::fromStdString(copy));
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.prepare("UPDATE inverter_info SET pic = ? WHERE inverter_type = ?"));
+            query.addBindValue(picture);
+            query.addBindValue(QStringLiteral("JUV-R1K5"));
+            ASSERT_TRUE(query.exec());
+            ASSERT_GT(query.numRowsAffected(), 0);
+        }
+        QSqlDatabase::removeDatabase("large-picture");
+
+        const ReplayRun run = replay("--catalogue " + copy + " -", R"({"steps": []})");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const juv::Json model = juv::parseJson(run.out);
+        const auto count = std::count_if(
+            model["messages"].begin(), model["messages"].end(),
+            [&](const juv::Json& m) { return m["text"].get<std::string>() == broken; });
+        EXPECT_EQ(count, reported ? 1 : 0) << run.out.substr(0, 400);
+        std::filesystem::remove(copy);
     }
 }
 

@@ -8,13 +8,13 @@
 // 1 for a usage error or a scenario that cannot be read (one line).
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
 
 #include <iostream>
 #include <optional>
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
+#include "report/picture_decode.h"
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
 #include "tools/scenario/sizing_json.h"
@@ -65,11 +65,9 @@ int main(int argc, char** argv) {
     app.VersionText = JUV_VERSION_TEXT;
     if (line->codePage) app.UiCodePage = *line->codePage;
     juv::DesignWorkflow workflow(catalogue, texts.texts(), messages, app);
-    workflow.pictureDecodes = [](const std::string& bytes) {
-        QImage image;
-        return image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                  static_cast<int>(bytes.size()), "JPG");
-    };
+    // The same test of a stored picture as the window's, so that a photograph too large to
+    // decode whole is not called broken here while the window shows it.
+    workflow.pictureDecodes = [](const std::string& bytes) { return juv::pictureDecodes(bytes); };
     workflow.createMainWindow();
     workflow.showMainWindow();
 
