@@ -42,7 +42,28 @@ inline const QStringList kUntypedSchema = [] {
 
 inline const QStringList kSiteColumns = columnNames(schema::kSites);
 
-class CatalogueFile {
+// Rows written into a test catalogue through the store's own `exec`.
+template <class Store>
+class RowWriter {
+public:
+    void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+        ASSERT_EQ(columns.size(), values.size());
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+        static_cast<Store*>(this)->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(table, columns.join(u','), marks.join(u',')),
+                                        values);
+    }
+
+    void site(const QVariant& country, const QVariant& city, const QVariant& height,
+              const QVariant& latitude, const std::array<QVariant, 12>& months) {
+        QVariantList values{country, city, height, latitude};
+        for (const QVariant& month : months) values << month;
+        insert(QStringLiteral("country_info"), kSiteColumns, values);
+    }
+};
+
+class CatalogueFile : public RowWriter<CatalogueFile> {
 public:
     // In a temporary folder of its own, or at `path` when one is given.
     explicit CatalogueFile(const QStringList& schema = kUntypedSchema, const QString& path = {})
@@ -72,22 +93,6 @@ public:
         QSqlQuery query = prepared(statement, values);
         ASSERT_TRUE(query.exec()) << statement.toStdString() << ": "
                                   << query.lastError().text().toStdString();
-    }
-
-    void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
-        ASSERT_EQ(columns.size(), values.size());
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, columns.join(u','), marks.join(u',')),
-             values);
-    }
-
-    void site(const QVariant& country, const QVariant& city, const QVariant& height,
-              const QVariant& latitude, const std::array<QVariant, 12>& months) {
-        QVariantList values{country, city, height, latitude};
-        for (const QVariant& month : months) values << month;
-        insert(QStringLiteral("country_info"), kSiteColumns, values);
     }
 
     // Every row of a query as "value|value|...", null as "null".

@@ -40,7 +40,7 @@ inline std::string engineName(const ::testing::TestParamInfo<schema::Engine>& in
     return info.param == schema::Engine::Sqlite ? "SQLite" : "PostgreSQL";
 }
 
-class CatalogueStore {
+class CatalogueStore : public RowWriter<CatalogueStore> {
 public:
     // Nothing for PostgreSQL when no server is given.
     static std::unique_ptr<CatalogueStore> make(schema::Engine engine) {
@@ -81,22 +81,6 @@ public:
         QSqlQuery query = prepared(statement, values);
         ASSERT_TRUE(values.isEmpty() ? query.exec(statement) : query.exec())
             << statement.toStdString() << ": " << query.lastError().text().toStdString();
-    }
-
-    void insert(const QString& table, const QStringList& columns, const QVariantList& values) {
-        ASSERT_EQ(columns.size(), values.size());
-        QStringList marks;
-        for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(table, columns.join(u','), marks.join(u',')),
-             values);
-    }
-
-    void site(const QVariant& country, const QVariant& city, const QVariant& height,
-              const QVariant& latitude, const std::array<QVariant, 12>& months) {
-        QVariantList values{country, city, height, latitude};
-        for (const QVariant& month : months) values << month;
-        insert(QStringLiteral("country_info"), kSiteColumns, values);
     }
 
     // Every row of a query as "value|value|...", null as "null", bytes as x'hex'.
