@@ -1,10 +1,7 @@
 // The replay tool as a program: its command line, exit status and output.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QColor>
-#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "i18n/dictionary.h"
+#include "tests/large_photo.h"
 #include "tools/scenario/json.h"
 
 namespace {
@@ -162,13 +160,8 @@ TEST(ReplayTool, AMissingCatalogueStartsWithThreeMessages) {
 // picture like any other, as in the window: only bytes that do not decode are reported.
 TEST(ReplayTool, ALargeInverterPictureIsNoBrokenPicture) {
     const std::string broken = "The picture in database is error,please check!";
-    QImage photo(6000, 6000, QImage::Format_RGB32);
-    photo.fill(QColor(200, 40, 40));
-    QByteArray large;
-    QBuffer buffer(&large);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "JPG", 30));
-    photo = QImage();
+    const QByteArray large = juv::test::largePhotoJpeg();
+    ASSERT_FALSE(large.isEmpty());
 
     for (const auto& [label, picture, reported] :
          {std::tuple{"6000 x 6000 JPEG", large, false},

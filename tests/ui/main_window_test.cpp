@@ -30,6 +30,7 @@
 #include <tuple>
 
 #include "i18n/dictionary.h"
+#include "tests/large_photo.h"
 #include "tests/workflow/memory_catalogue.h"
 #include "tests/workflow/message_log.h"
 #include "ui/artwork.h"
@@ -550,13 +551,8 @@ TEST(EnglishInterface, ShowsCorrectEnglishWhereTheDesignedTextsHaveTypos) {
 // 144 MB) shows in its box, and only bytes that are no JPEG are called broken.
 TEST(InverterPicture, ALargeValidJpegShowsAndOnlyABrokenOneIsReported) {
     application();
-    QImage photo(6000, 6000, QImage::Format_RGB32);
-    photo.fill(QColor(200, 40, 40));
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(photo.save(&buffer, "JPG", 30));
-    photo = QImage();
+    const QByteArray jpeg = test::largePhotoJpeg();
+    ASSERT_FALSE(jpeg.isEmpty());
     const std::string error = "The picture in database is error,please check!";
 
     struct Case {
