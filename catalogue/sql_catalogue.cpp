@@ -141,6 +141,12 @@ QString nextConnectionName() {
 
 QVariant bound(const std::string& text) { return QString::fromStdString(text); }
 
+// How long a statement waits for a file that another program holds, and how long after
+// one found it held reads fail at once: a start-up over a held catalogue waits once, about
+// three seconds, and then shows its window with the messages.
+constexpr std::chrono::milliseconds kPatience{3000};
+constexpr std::chrono::seconds kNoWaitAfterHeld{10};
+
 [[noreturn]] void fail(const std::string& what, const QSqlError& error) {
     throw CatalogueError("catalogue: " + what + ": " + error.text().toStdString());
 }
@@ -246,22 +252,45 @@ QSqlDatabase& SqlCatalogue::connection() {
     database_.setDatabaseName(
         QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
         QStringLiteral("?mode=rw"));
-    // While another program writes to the file, a statement waits for it up to five
-    // seconds instead of failing at once with "database is locked".
-    database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    // While another program writes to the file, a statement waits for it a few seconds
+    // instead of failing at once with "database is locked".
+    database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=") +
+                                QString::number(kPatience.count()));
     if (!database_.open())
         fail("cannot open " + settings_.file.toStdString(), database_.lastError());
     wasOpen_ = true;
     return database_;
 }
 
+bool SqlCatalogue::noteBusy(const QSqlError& error) {
+    if (settings_.isPostgres() || !database_.isOpen()) return false;
+    // SQLITE_BUSY: the file is held by another program's lock.
+    if (error.nativeErrorCode() != QStringLiteral("5") &&
+        !error.databaseText().contains(QStringLiteral("database is locked")))
+        return false;
+    foundHeld_ = std::chrono::steady_clock::now();
+    QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    return true;
+}
+
+void SqlCatalogue::waitForTheFile(bool write) {
+    if (!foundHeld_ || !database_.isOpen()) return;
+    if (!write && std::chrono::steady_clock::now() - *foundHeld_ < kNoWaitAfterHeld) return;
+    foundHeld_.reset();
+    QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = ") +
+                              QString::number(kPatience.count()));
+}
+
 QSqlQuery SqlCatalogue::runOnce(const std::string& statement, const QVariantList& values) {
-    QSqlQuery query(connection());
+    QSqlDatabase& db = connection();
+    waitForTheFile(false);
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     // Without values nothing is bound: the statement runs as it is, since PostgreSQL
     // prepares no transaction or table statements.
     const bool done = values.isEmpty() ? query.exec(QString::fromStdString(statement)) : [&] {
         if (!query.prepare(QString::fromStdString(statement))) {
+            noteBusy(query.lastError());
             fail("statement refused", query.lastError());
         }
         for (const QVariant& value : values) query.addBindValue(value);
@@ -272,6 +301,7 @@ QSqlQuery SqlCatalogue::runOnce(const std::string& statement, const QVariantList
             throw CatalogueDuplicate("catalogue: a row of that name exists: " +
                                      query.lastError().text().toStdString());
         }
+        noteBusy(query.lastError());
         fail("statement failed", query.lastError());
     }
     return query;
@@ -343,6 +373,7 @@ std::vector<std::string> SqlCatalogue::textColumn(const std::string& statement,
 const SqlCatalogue::Statements& SqlCatalogue::statements() {
     QSqlDatabase& db = connection();
     if (statements_) return *statements_;
+    waitForTheFile(false);
     const auto rowIdentity = [&db, this](const Table& table) {
         if (settings_.isPostgres()) return std::string(schema::kRowIdColumn);
         QSqlQuery probe(db);
@@ -350,6 +381,9 @@ const SqlCatalogue::Statements& SqlCatalogue::statements() {
                 QString::fromStdString("SELECT rowid FROM " + name(table) + " LIMIT 0"))) {
             return std::string("rowid");
         }
+        // A file that another program holds tells nothing of its tables: the statement
+        // fails as a read would, and the next one asks again.
+        if (noteBusy(probe.lastError())) fail("statement refused", probe.lastError());
         // Declared WITHOUT ROWID: its primary key tells the rows apart.
         std::string key;
         QSqlQuery columns(db);
@@ -376,6 +410,11 @@ void SqlCatalogue::BeginWrite() {
     // change; it also needs the folder, for its journal. Tell the user before anything.
     if (!settings_.isPostgres() && QFileInfo(file()).isFile() && !canReplaceFile(file())) {
         throw CatalogueReadOnly(QDir::toNativeSeparators(file()).toStdString());
+    }
+    // An entry form's write waits for a held file even just after a read found it held.
+    if (!settings_.isPostgres()) {
+        connection();
+        waitForTheFile(true);
     }
     // SQLite: the file's write lock at once, so that a second writer waits (busy timeout)
     // before its own reads instead of failing at its first write.

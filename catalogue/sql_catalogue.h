@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,12 @@ private:
     QSqlQuery run(const std::string& statement, const QVariantList& values);
     QSqlQuery runOnce(const std::string& statement, const QVariantList& values);
     bool connectionLost();
+    // SQLite: how long a statement waits for a file that another program holds. After a
+    // statement has found the file held, reads do not wait again for a while, so that a
+    // run of reads (start-up) waits once; a write always waits. `noteBusy` says whether
+    // `error` was such a held file.
+    bool noteBusy(const QSqlError& error);
+    void waitForTheFile(bool write);
     std::vector<std::string> textColumn(const std::string& statement, const QVariantList& values);
     bool exists(const std::string& statement, const QVariantList& values);
     void insert(const std::string& statement, const std::vector<ColumnValue>& row);
@@ -121,6 +129,7 @@ private:
     const schema::Table* rowInsertTable_ = nullptr;
     bool wasOpen_ = false;
     bool inTransaction_ = false;
+    std::optional<std::chrono::steady_clock::time_point> foundHeld_;
 };
 
 }  // namespace juv

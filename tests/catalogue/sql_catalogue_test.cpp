@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -237,6 +239,60 @@ TEST(SqlCatalogueFile, AWriteWaitsWhileAnotherProgramHoldsTheFile) {
         EXPECT_EQ(file.rows("SELECT product_name FROM panel_info ORDER BY rowid"),
                   (QStringList{"B", "Acme"}));
     }
+}
+
+// Another program holds the file so that nobody may read it (its commit in progress) before
+// the program has read anything, as at a start-up. The first read waits a few seconds and
+// fails; the reads right after fail without waiting, so that a start-up waits once. An entry form's
+// write still waits for the file and lands.
+TEST(SqlCatalogueFile, ReadsOfAHeldFileWaitOnceAndAWriteStillWaits) {
+    using Clock = std::chrono::steady_clock;
+    CatalogueFile file;
+    file.site("Austria", "Vienna", 151, 48.2, fixtures::months(30.0));
+    SqlCatalogue catalogue(file.path());
+
+    // The other program, on its own thread as a connection must be.
+    std::promise<void> held, release;
+    std::thread other([&held, &release, path = file.path()] {
+        const QString name = QStringLiteral("holding-program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            held.set_value();
+            release.get_future().wait();
+            // It ends its write a moment after the form has begun to wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    held.get_future().wait();
+
+    const auto start = Clock::now();
+    EXPECT_THROW(catalogue.ListCountries(), CatalogueError);
+    const auto firstRead = Clock::now();
+    EXPECT_THROW(catalogue.ListCities("Austria"), CatalogueError);
+    TSiteClimate site;
+    EXPECT_THROW(catalogue.LoadSite("Austria", "Vienna", site), CatalogueError);
+    const auto laterReads = Clock::now();
+    EXPECT_GE(firstRead - start, std::chrono::seconds(2)) << "the first read waits";
+    EXPECT_LT(laterReads - firstRead, std::chrono::seconds(1)) << "the next reads do not";
+
+    release.set_value();
+    TModuleData module;
+    module.product_name = "Acme";
+    module.strings_type = "X1";
+    EXPECT_NO_THROW({
+        catalogue.BeginWrite();
+        catalogue.InsertModule(module);
+        catalogue.CommitWrite();
+    });
+    other.join();
+    EXPECT_TRUE(catalogue.ModuleExists("Acme", "X1"));
+    EXPECT_EQ(catalogue.ListCountries(), Strings{"Austria"});
 }
 
 // --- lists -----------------------------------------------------------------------------

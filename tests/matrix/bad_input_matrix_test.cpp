@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -156,6 +157,7 @@ struct DesignRun {
     Json model;        // the whole page model
     int sideWidth = 0;
     int pagesWidth = 0;
+    std::chrono::steady_clock::duration startUp{};  // until the window shows
 };
 
 Json siteToResultSteps() {
@@ -168,6 +170,7 @@ Json siteToResultSteps() {
 DesignRun runDesign(const QString& catalogueFile, const Json& steps = siteToResultSteps(),
                     const UserTexts& texts = DesignedTexts()) {
     ensureApplication();
+    const auto start = std::chrono::steady_clock::now();
     SqlCatalogue catalogue(catalogueFile);
     RecordedMessages messages;
     ApplicationState app;
@@ -175,6 +178,7 @@ DesignRun runDesign(const QString& catalogueFile, const Json& steps = siteToResu
     DesignWorkflow workflow(catalogue, texts, messages, app);
     MainWindow window(workflow);
     window.show();
+    const auto shown = std::chrono::steady_clock::now();
     ScenarioPlayer player(workflow, messages);
     // A list or input the window does not let the designer reach (its page's tab is
     // disabled) is not used, whatever the player would allow.
@@ -201,6 +205,7 @@ DesignRun runDesign(const QString& catalogueFile, const Json& steps = siteToResu
     run.texts = run.model.at("texts");
     run.sideWidth = window.findChild<QTabWidget*>("RzPageControl2")->width();
     run.pagesWidth = window.designPages()->width();
+    run.startUp = shown - start;
     return run;
 }
 
@@ -296,7 +301,13 @@ struct CatalogueRow {
     // Names the row gives the sound catalogue's names (the steps choose them instead): then
     // every display equals the sound run's with the names replaced.
     std::vector<std::pair<std::string, std::string>> renamed = {};
+    // When set, the window shows within this time (a catalogue that another program holds
+    // is waited for once, not at every read).
+    std::chrono::seconds startsWithin{0};
 };
+
+// A failing row is named by its name, not by its bytes.
+void PrintTo(const CatalogueRow& row, std::ostream* out) { *out << row.name; }
 
 std::string tableName(const schema::Table& table) { return std::string(table.name); }
 
@@ -384,6 +395,31 @@ std::vector<CatalogueRow> catalogueRows() {
          },
          {},
          kAll},
+        {"held_for_reading_by_a_writer",
+         [](Broken& b) {
+             // Another program holds the file so that nobody may read it (a commit in
+             // progress) for the whole design: start-up waits for it once, and every part
+             // fails as without a catalogue.
+             const QString name = QStringLiteral("matrix-holder");
+             {
+                 QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", name);
+                 holder.setDatabaseName(b.path);
+                 ASSERT_TRUE(holder.open());
+                 ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+             }
+             b.release = [name] {
+                 {
+                     QSqlDatabase holder = QSqlDatabase::database(name);
+                     EXPECT_TRUE(QSqlQuery(holder).exec("ROLLBACK"));
+                     holder.close();
+                 }
+                 QSqlDatabase::removeDatabase(name);
+             };
+         },
+         startUpFails,
+         kNone,
+         {},
+         std::chrono::seconds(8)},
     };
     // Each table missing: its part fails, the others work.
     rows.push_back({"no_country_info",
@@ -546,6 +582,10 @@ TEST_P(BrokenCatalogue, DesignRunsAsFarAsTheCatalogueAllows) {
     const Json sound = replacedInTexts(soundRun().texts, row.renamed);
     EXPECT_EQ(run.messages, row.messages);
     expectSoundWindow(run);
+    if (row.startsWithin.count() > 0) {
+        EXPECT_LT(run.startUp, row.startsWithin)
+            << std::chrono::duration_cast<std::chrono::milliseconds>(run.startUp).count() << " ms";
+    }
     if (row.working == kAll) {
         EXPECT_EQ(run.texts, sound);
     }
@@ -599,6 +639,8 @@ struct StepRow {
     Json step;
     bool refused;
 };
+
+void PrintTo(const StepRow& row, std::ostream* out) { *out << row.name; }
 
 std::vector<StepRow> stepRows() {
     const auto type = [](const std::string& input, const std::string& text) {
@@ -697,6 +739,8 @@ struct SettingsRow {
     std::optional<QByteArray> languageIniAfter = std::nullopt;
     bool unableToWrite = false;  // start-up says it cannot write Language.ini
 };
+
+void PrintTo(const SettingsRow& row, std::ostream* out) { *out << row.name; }
 
 std::function<void(const QString&)> content(const QByteArray& bytes) {
     return [bytes](const QString& path) { writeBytes(path, bytes); };
