@@ -2,11 +2,19 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImageReader>
 
 namespace juv {
 
 QImage decodePicture(std::string_view bytes, QSize fit, QString* error) {
+    // No picture at all (a row without one, a cleared box): the JPEG decoder would complain
+    // on the terminal about the empty stream.
+    if (bytes.empty()) {
+        if (error != nullptr)
+            *error = QCoreApplication::translate("QImageReader", "Unable to read image data");
+        return {};
+    }
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
