@@ -174,4 +174,15 @@ private:
     CatalogueSettings settings_;
 };
 
+// A test run on each engine: the store of the engine it runs on, or skipped when no
+// PostgreSQL server is given.
+class EachEngine : public ::testing::TestWithParam<schema::Engine> {
+protected:
+    void SetUp() override {
+        store = CatalogueStore::make(GetParam());
+        if (!store) GTEST_SKIP() << noPostgresMessage();
+    }
+    std::unique_ptr<CatalogueStore> store;
+};
+
 }  // namespace juv::fixtures

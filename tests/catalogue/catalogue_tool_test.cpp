@@ -83,13 +83,8 @@ QStringList dump(Store& store, const QString& storeOrder) {
     return all;
 }
 
-class CatalogueTool : public ::testing::TestWithParam<schema::Engine> {
+class CatalogueTool : public fixtures::EachEngine {
 protected:
-    void SetUp() override {
-        store = CatalogueStore::make(GetParam());
-        if (!store) GTEST_SKIP() << fixtures::noPostgresMessage();
-    }
-    std::unique_ptr<CatalogueStore> store;
     QTemporaryDir dir;
 };
 

@@ -125,18 +125,28 @@ protected:
             "AND pid <> pg_backend_pid()",
             {user});
     }
+    // A login role of its own that may read the catalogue, so that only the test's sessions
+    // end and its logins can be barred; the settings that sign in as it.
+    CatalogueSettings readingRole(const QString& role) {
+        store->exec("DROP ROLE IF EXISTS " + role);
+        store->exec("CREATE ROLE " + role + " LOGIN");
+        store->exec("GRANT USAGE ON SCHEMA " + store->schemaName() + " TO " + role);
+        store->exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + store->schemaName() + " TO " + role);
+        CatalogueSettings settings = store->settings();
+        settings.user = role;
+        return settings;
+    }
+    void dropRole(const QString& role) {
+        terminate(role);
+        store->exec("DROP OWNED BY " + role);
+        store->exec("DROP ROLE " + role);
+    }
     std::unique_ptr<CatalogueStore> store;
 };
 
 TEST_F(SharedCatalogueServer, LostConnectionIsOpenedAgainOnceByTheNextOperation) {
-    // A role of its own, so that only this test's sessions end and its logins can be barred.
     const QString role = QStringLiteral("juv_reconnect_%1").arg(QCoreApplication::applicationPid());
-    store->exec("DROP ROLE IF EXISTS " + role);
-    store->exec("CREATE ROLE " + role + " LOGIN");
-    store->exec("GRANT USAGE ON SCHEMA " + store->schemaName() + " TO " + role);
-    store->exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + store->schemaName() + " TO " + role);
-    CatalogueSettings settings = store->settings();
-    settings.user = role;
+    const CatalogueSettings settings = readingRole(role);
     {
         SqlCatalogue catalogue(settings);
         EXPECT_EQ(catalogue.ListCountries(), Strings{"Austria"});
@@ -152,21 +162,14 @@ TEST_F(SharedCatalogueServer, LostConnectionIsOpenedAgainOnceByTheNextOperation)
         store->exec("ALTER ROLE " + role + " LOGIN");
         EXPECT_EQ(catalogue.ListCities("Austria"), Strings{"Vienna"});
     }
-    terminate(role);
-    store->exec("DROP OWNED BY " + role);
-    store->exec("DROP ROLE " + role);
+    dropRole(role);
 }
 
 TEST_F(SharedCatalogueServer, DesignStaysWhenTheConnectionCannotBeOpenedAgain) {
     std::array<QVariant, 12> graz = fixtures::months(90.0);
     store->site("Austria", "Graz", 353, 47.1, graz);
     const QString role = QStringLiteral("juv_design_%1").arg(QCoreApplication::applicationPid());
-    store->exec("DROP ROLE IF EXISTS " + role);
-    store->exec("CREATE ROLE " + role + " LOGIN");
-    store->exec("GRANT USAGE ON SCHEMA " + store->schemaName() + " TO " + role);
-    store->exec("GRANT SELECT ON ALL TABLES IN SCHEMA " + store->schemaName() + " TO " + role);
-    CatalogueSettings settings = store->settings();
-    settings.user = role;
+    const CatalogueSettings settings = readingRole(role);
     {
         SqlCatalogue catalogue(settings);
         DesignedTexts texts;
@@ -201,9 +204,7 @@ TEST_F(SharedCatalogueServer, DesignStaysWhenTheConnectionCannotBeOpenedAgain) {
         EXPECT_EQ(messages.entries.size(), 1u);
         EXPECT_NE(workflow.page().text("Energy"), energy);
     }
-    terminate(role);
-    store->exec("DROP OWNED BY " + role);
-    store->exec("DROP ROLE " + role);
+    dropRole(role);
 }
 
 TEST_F(SharedCatalogueServer, StoreWithoutTheTablesFails) {
@@ -252,14 +253,7 @@ private:
     SqlCatalogue& inner_;
 };
 
-class SameModelTwice : public ::testing::TestWithParam<schema::Engine> {
-protected:
-    void SetUp() override {
-        store = CatalogueStore::make(GetParam());
-        if (!store) GTEST_SKIP() << fixtures::noPostgresMessage();
-    }
-    std::unique_ptr<CatalogueStore> store;
-};
+using SameModelTwice = fixtures::EachEngine;
 
 INSTANTIATE_TEST_SUITE_P(Engines, SameModelTwice,
                          ::testing::Values(schema::Engine::Sqlite, schema::Engine::Postgres),

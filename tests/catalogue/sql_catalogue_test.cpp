@@ -84,11 +84,11 @@ void insertInverter(Store& file, const QVariantMap& row) {
 }
 
 // Behaviour every engine shares, run on each.
-class SqlCatalogueTest : public ::testing::TestWithParam<schema::Engine> {
+class SqlCatalogueTest : public fixtures::EachEngine {
 protected:
     void SetUp() override {
-        store = fixtures::CatalogueStore::make(GetParam());
-        if (!store) GTEST_SKIP() << fixtures::noPostgresMessage();
+        EachEngine::SetUp();
+        if (IsSkipped()) return;
         catalogue = std::make_unique<SqlCatalogue>(store->settings());
     }
     void TearDown() override {
@@ -96,7 +96,6 @@ protected:
         store.reset();
     }
 
-    std::unique_ptr<fixtures::CatalogueStore> store;
     std::unique_ptr<SqlCatalogue> catalogue;
 };
 
