@@ -3,7 +3,6 @@
 // makes a row impossible.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,27 +14,15 @@
 #include "catalogue/row_rules.h"
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_store.h"
+#include "tests/catalogue/tool_run.h"
 
 namespace juv {
 namespace {
 
 using fixtures::CatalogueStore;
+using fixtures::tool;
+using fixtures::ToolRun;
 using Strings = std::vector<std::string>;
-
-struct ToolRun {
-    int status;
-    QStringList lines;  // standard output
-    QString errors;
-};
-
-ToolRun tool(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(JUV_BIN_DIR "/juv-catalogue"), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(),
-            QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 void module(CatalogueStore& store, const QVariant& type, const QVariant& voc, const QVariant& kx) {
     store.insert(

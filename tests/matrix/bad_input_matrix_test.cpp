@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -34,12 +35,15 @@
 #include "i18n/dictionary.h"
 #include "i18n/language_setting.h"
 #include "tests/catalogue/catalogue_file.h"
+#include "tests/catalogue/tool_run.h"
 #include "tests/file_rights.h"
 #include "tests/ui/qt_application.h"
 #include "tests/workflow/harness.h"
 #include "tests/workflow/message_log.h"
 #include "tools/scenario/scenario.h"
+#include "ui/design_file_commands.h"
 #include "ui/main_window.h"
+#include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 #include "workflow/entry_forms.h"
 
@@ -687,6 +691,257 @@ TEST_P(ReplayStep, FollowsTheWindowsRulesAndReportsInOneShortLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, ReplayStep, ::testing::ValuesIn(stepRows()),
+                         [](const auto& test) { return test.param.name; });
+
+// --- design files -----------------------------------------------------------------------
+
+// A design file as a designer may be handed one, opened from the window's File menu over a
+// design with an unsaved change: refused in exactly one message with the design, its file
+// and its mark as they were, or opened with exactly the messages its entries bring.
+struct DesignFileRow {
+    std::string name;
+    std::function<QByteArray(const Json& saved)> content;  // made from the sound design's file
+    std::string problem;                                   // why it is refused; empty: it opens
+    Strings messages = {};                                 // when it opens
+};
+
+void PrintTo(const DesignFileRow& row, std::ostream* out) { *out << row.name; }
+
+QByteArray jsonBytes(const Json& json) { return QByteArray::fromStdString(json.dump(1)); }
+
+std::vector<DesignFileRow> designFileRows() {
+    const auto edited = [](std::function<void(Json&)> edit) {
+        return [edit](const Json& saved) {
+            Json json = saved;
+            edit(json);
+            return jsonBytes(json);
+        };
+    };
+    return {
+        {"binary_garbage",
+         [](const Json&) {
+             QByteArray bytes(64 * 1024, '\0');
+             for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
+             return bytes;
+         },
+         "it is not a design file."},
+        {"utf16_with_byte_order_mark",
+         [](const Json& saved) {
+             const QString text = QString::fromUtf8(jsonBytes(saved));
+             QByteArray bytes("\xFF\xFE", 2);
+             bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+             return bytes;
+         },
+         "it is not a design file."},
+        {"cut_off_halfway",
+         [](const Json& saved) {
+             const QByteArray bytes = jsonBytes(saved);
+             return bytes.left(bytes.size() / 2);
+         },
+         "the file is incomplete."},
+        {"count_of_20_digits",
+         edited([](Json& j) { j["strings"][0]["perString"] = 99999999999999999999.0; }),
+         "the entry strings[0].perString holds a value no design can have."},
+        {"design_unit_of_1MB",
+         edited([](Json& j) { j["project"]["designUnit"] = std::string(1024 * 1024, 'W'); }),
+         "the file is far too large for a design."},
+        {"design_unit_of_500KB",
+         edited([](Json& j) { j["project"]["designUnit"] = std::string(500 * 1024, 'W'); }), ""},
+        {"names_with_line_breaks",
+         edited([](Json& j) { j["project"]["designUnit"] = "Solar\nPlanung\r\nGmbH"; }), ""},
+        {"maker_no_longer_in_the_catalogue",
+         edited([](Json& j) { j["strings"][0]["maker"] = "Gone Solar"; }),
+         "",
+         {"The catalogue no longer holds Gone Solar; the design was opened without it."}},
+    };
+}
+
+class BrokenDesignFile : public ::testing::TestWithParam<DesignFileRow> {};
+
+TEST_P(BrokenDesignFile, IsRefusedInOneMessageOrOpensInTheWindow) {
+    const DesignFileRow& row = GetParam();
+    ensureApplication();
+    QStandardPaths::setTestModeEnabled(true);  // the list of last designs
+    CatalogueFile file(typedSchema());
+    fillWithTestCatalogue(file);
+    const QByteArray catalogueBefore = bytesOf(file.path());
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("roof.juvd"));
+    const QString given = folder.filePath(QStringLiteral("given.juvd"));
+
+    SqlCatalogue catalogue(file.path());
+    DesignedTexts texts;
+    RecordedMessages messages;
+    ApplicationState app;
+    app.VersionText = "1.2.0";
+    DesignWorkflow workflow(catalogue, texts, messages, app);
+    DesignDocument document(workflow, catalogue, messages);
+    MainWindow window(workflow);
+    window.attachDocument(document);
+    window.show();
+    ScenarioPlayer player(workflow, messages);
+    int index = 0;
+    for (const Json& step : siteToResultSteps()) player.playStep(step, index++);
+    DesignFileCommands& files = *window.designFiles();
+    files.chooseFile = [&saved](bool) { return saved; };
+    ASSERT_TRUE(files.saveAs());
+    player.playStep(Json{{"type", "Edit3"}, {"text", "A. Designer"}}, index++);  // not saved
+    QApplication::processEvents();
+    const std::string before = dumpJson(pageModelJson(workflow, messages));
+    const QString caption = window.windowTitle();
+    ASSERT_TRUE(caption.endsWith(QStringLiteral("roof.juvd *"))) << caption.toStdString();
+
+    writeBytes(given, row.content(parseJson(readFile(saved.toStdString()))));
+    messages.entries.clear();
+    const bool opened = files.openDesign(given);
+    QApplication::processEvents();
+
+    Strings shown;
+    for (const auto& m : messages.entries) shown.push_back(m.text);
+    if (!row.problem.empty()) {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(shown,
+                  Strings{"The design file " + QDir::toNativeSeparators(given).toStdString() +
+                          " cannot be opened: " + row.problem});
+        messages.entries.clear();
+        EXPECT_EQ(dumpJson(pageModelJson(workflow, messages)), before);
+        EXPECT_EQ(window.windowTitle().toStdString(), caption.toStdString());
+        EXPECT_EQ(document.path(), QDir::toNativeSeparators(saved).toStdString());
+        EXPECT_TRUE(document.modified());
+    } else {
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(shown, row.messages);
+        EXPECT_EQ(document.path(), QDir::toNativeSeparators(given).toStdString());
+        EXPECT_FALSE(document.modified());
+    }
+    DesignRun run;
+    run.model = pageModelJson(workflow, messages);
+    run.sideWidth = window.findChild<QTabWidget*>("RzPageControl2")->width();
+    run.pagesWidth = window.designPages()->width();
+    expectSoundWindow(run);
+    // Opening never writes the catalogue.
+    EXPECT_EQ(bytesOf(file.path()), catalogueBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, BrokenDesignFile, ::testing::ValuesIn(designFileRows()),
+                         [](const auto& test) { return test.param.name; });
+
+// --- module lists for the catalogue tool -------------------------------------------------
+
+// A module list handed to `juv-catalogue import-modules`: it ends with a status and one
+// summary line, or one error line; the catalogue gains exactly the modules that can exist.
+struct ModuleListRow {
+    std::string name;
+    std::function<QByteArray()> content;  // the list; null: a folder in its place
+    int status;
+    std::string last;      // the last line of standard output (status 0), or standard error
+    QStringList newTypes;  // the module types the catalogue gains
+};
+
+void PrintTo(const ModuleListRow& row, std::ostream* out) { *out << row.name; }
+
+std::vector<ModuleListRow> moduleListRows() {
+    const QByteArray header =
+        "maker,module_type,peak_power_W,vmpp_V,impp_A,voc_V,isc_A,efficiency_pct,area_m2,"
+        "cell_material,tc_voc_pct_per_K,tc_isc_pct_per_K,tc_vmpp_mV_per_K\n";
+    const auto list = [header](const QByteArray& rows) {
+        return [header, rows] { return header + rows; };
+    };
+    const QByteArray good = "Acme,N1,250,30,8.3,37.5,8.9,15,1.6,Mono,-0.33,0.05,-118.8\n";
+    return {
+        {"sound_list",
+         list(good),
+         0,
+         "1 modules added, 0 already present, 0 refused, 0 rows unreadable",
+         {"N1"}},
+        {"empty_file", [] { return QByteArray(); }, 2, "no column maker", {}},
+        {"header_only",
+         list({}),
+         0,
+         "0 modules added, 0 already present, 0 refused, 0 rows unreadable",
+         {}},
+        {"binary_garbage",
+         [] {
+             QByteArray bytes(64 * 1024, '\0');
+             for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
+             return bytes;
+         },
+         2,
+         "no column maker",
+         {}},
+        {"utf16_with_byte_order_mark",
+         [list, good] {
+             const QString text = QString::fromUtf8(list(good)());
+             QByteArray bytes("\xFF\xFE", 2);
+             bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+             return bytes;
+         },
+         2,
+         "no column maker",
+         {}},
+        {"a_folder", nullptr, 2, "cannot read", {}},
+        {"only_rows_that_do_not_parse",
+         list("Acme,N2,abc,30,8.3,37.5,8.9,15,1.6,Mono,0,0,0\n"),
+         2,
+         "row 2: catalogue: power \"abc\" is not a number",
+         {}},
+        {"ragged_rows_beside_a_good_one",
+         list("Acme,Short,300\n" + good + "Acme,Long,1,2,3,4,5,6,7,8,9,10,11,12,13\n"),
+         0,
+         "1 modules added, 0 already present, 0 refused, 2 rows unreadable",
+         {"N1"}},
+        {"impossible_power",
+         list("Acme,N3,-250,30,8.3,37.5,8.9,15,1.6,Mono,-0.33,0.05,-118.8\n"),
+         0,
+         "0 modules added, 0 already present, 1 refused, 0 rows unreadable",
+         {}},
+        {"numbers_nan_and_inf",
+         list("Acme,N4,nan,30,8.3,37.5,8.9,15,1.6,Mono,-0.33,0.05,-118.8\n"
+              "Acme,N5,250,inf,8.3,37.5,8.9,15,1.6,Mono,-0.33,0.05,-118.8\n" +
+              good),
+         0,
+         "1 modules added, 0 already present, 0 refused, 2 rows unreadable",
+         {"N1"}},
+        {"line_of_10MB",
+         list(QByteArray(10 * 1024 * 1024, 'x') + "\n" + good),
+         0,
+         "1 modules added, 0 already present, 0 refused, 1 rows unreadable",
+         {"N1"}},
+    };
+}
+
+class BrokenModuleList : public ::testing::TestWithParam<ModuleListRow> {};
+
+TEST_P(BrokenModuleList, ImportsWhatCanExistAndSaysWhatItLeftOut) {
+    const ModuleListRow& row = GetParam();
+    CatalogueFile file(typedSchema());
+    fillWithTestCatalogue(file);
+    const QStringList typesBefore = file.rows("SELECT strings_type FROM panel_info");
+    QTemporaryDir folder;
+    const QString listFile = folder.filePath(QStringLiteral("modules.csv"));
+    if (row.content)
+        writeBytes(listFile, row.content());
+    else
+        ASSERT_TRUE(QDir().mkpath(listFile));
+
+    const fixtures::ToolRun run = fixtures::tool({"import-modules", listFile, file.path()});
+    EXPECT_EQ(run.status, row.status) << run.errors.toStdString();
+    if (row.status == 0) {
+        ASSERT_FALSE(run.lines.isEmpty());
+        EXPECT_EQ(run.lines.last().toStdString(), row.last);
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    } else {
+        // One line, naming what is wrong.
+        EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromStdString(row.last)))
+            << run.errors.toStdString();
+    }
+    QStringList gained = file.rows("SELECT strings_type FROM panel_info");
+    for (const QString& type : typesBefore) gained.removeOne(type);
+    EXPECT_EQ(gained, row.newTypes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, BrokenModuleList, ::testing::ValuesIn(moduleListRows()),
                          [](const auto& test) { return test.param.name; });
 
 // --- setting and dictionary files -------------------------------------------------------
