@@ -14,7 +14,7 @@
 #include "report/design_details.h"
 #include "report/init_report.h"
 #include "report/report_data.h"
-#include "report/report_preview.h"
+#include "ui/report_preview.h"
 #include "ui/design_file_commands.h"
 #include "ui/inverter_entry_dialog.h"
 #include "ui/main_window.h"
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
         juv::ReportData report;
         juv::UserDetailsPrintSetting printDetails;
         workflow.onPrint = [&] {
-            juv::InitReport(report, workflow);
-            report.setDetails(juv::fillDesignDetails(workflow, juv::todayIso()));
+            juv::InitReport(report, workflow.reportSource());
+            report.setDetails(juv::fillDesignDetails(workflow.reportSource(), juv::todayIso()));
             juv::showReportPreview(report, texts, &window, &printDetails);
         };
         // Catalogue maintenance: built in, but the window keeps its menu hidden.

@@ -8,10 +8,6 @@
 
 namespace juv {
 
-// The nominal power ratio is judged good inside this band, both ends included [%].
-inline constexpr double kRatioBandLow = 80;
-inline constexpr double kRatioBandHigh = 110;
-
 struct TArrayTotals {
     int TotalModuleCount = 0;
     double TotalPower = 0;  // [W]

@@ -3,14 +3,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "engine/design_table.h"
 
 namespace juv {
-
-// Grade of one check, drawn as a mark picture beside the checked value.
-enum TCheckMark { cmNone, cmOk, cmWarning, cmDanger };
-
-// Guidance the string checks write into the help memo.
-enum TStringAdvice { saDefault, saOverVoltage, saOverCurrent, saLowMPP };
 
 // One PV module of the catalogue (table panel_info); names follow the columns.
 struct TModuleData {
@@ -89,8 +86,7 @@ struct TStringDesign {
     double Kailu10 = 0;                      // open-circuit voltage at -10 degC [V]
     double MPP15 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
     double Power70 = 0;                      // [W]
-    TCheckMark CurrentMark = cmNone, Kailu25Mark = cmNone, Kailu10Mark = cmNone, MPP15Mark = cmNone,
-               MPP50Mark = cmNone, MPP70Mark = cmNone;
+    std::vector<TCheckMark> Marks;  // by TStringCheck; a check not yet judged has cmNone
     double EnergyCoefficient = 0;            // [% per degC]
     std::array<double, 12> MonthlyEnergy{};  // [kWh/kWp]
     double SpecificEnergy = 0;               // [kWh/kWp]
@@ -120,9 +116,9 @@ struct TCableDesign {
 struct TDesignProject {
     TSiteClimate Site;
     // The three design temperatures follow their inputs SpinEdit1..3.
-    int MaxPvTemp = 70;    // [degC]
-    int MinPvTemp = -10;   // [degC]
-    int ProjectTemp = 50;  // [degC]
+    int MaxPvTemp = inputs::MaxPvTemp.start;      // [degC]
+    int MinPvTemp = inputs::MinPvTemp.start;      // [degC]
+    int ProjectTemp = inputs::ProjectTemp.start;  // [degC]
     // The data sheet of the inverter in use. An empty inverter_type means the model in
     // use has no catalogue row: Limits then hold nothing to check against.
     TInverterData Inverter;

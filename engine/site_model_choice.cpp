@@ -1,5 +1,6 @@
 #include "engine/site_model_choice.h"
 
+#include "engine/design_table.h"
 #include "engine/sky_model.h"
 
 namespace juv {
@@ -43,7 +44,11 @@ void recomputeEnergy(TSiteClimate& site, SiteModelKind kind) {
 }
 
 // The classic range is the one the azimuth input always had.
-int azimuthMinimum(SiteModelKind kind) { return kind == SiteModelKind::Sky ? -180 : -91; }
-int azimuthMaximum(SiteModelKind kind) { return kind == SiteModelKind::Sky ? 180 : 89; }
+int azimuthMinimum(SiteModelKind kind) {
+    return kind == SiteModelKind::Sky ? inputs::kSkyAzimuthMinimum : inputs::Azimuth.minimum;
+}
+int azimuthMaximum(SiteModelKind kind) {
+    return kind == SiteModelKind::Sky ? inputs::kSkyAzimuthMaximum : inputs::Azimuth.maximum;
+}
 
 }  // namespace juv

@@ -17,7 +17,7 @@ namespace juv {
 // Counts tried for the fitting range: modules per string and parallel strings 1 ... 200.
 inline constexpr int kLongestFitSearch = 200;
 // Proposals stay inside the count fields, 1 ... 100.
-inline constexpr int kLargestProposedCount = 100;
+inline constexpr int kLargestProposedCount = inputs::Count.maximum;
 inline constexpr std::size_t kMostProposals = 10;
 
 struct TCountRange {

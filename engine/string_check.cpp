@@ -58,95 +58,62 @@ void computeString(TStringDesign& string) {
 }
 
 namespace {
-
-TComparison overCurrent(TStringCheck which, double value, double limit) {
-    if (value > limit) return {which, cmWarning, false, saOverCurrent};
-    return {which, cmOk, false, saDefault};
-}
-
-TComparison overVoltage(TStringCheck which, double value, double limit) {
-    if (value > limit) return {which, cmDanger, true, saOverVoltage};
-    return {which, cmOk, false, saDefault};
-}
-
-TComparison lowMPP(TStringCheck which, double value, double limit) {
-    if (value >= limit) return {which, cmOk, false, saDefault};
-    return {which, cmWarning, false, saLowMPP};
-}
-
-}  // namespace
-
-namespace {
-// One body for stored and unstored figures: the field names are the same.
 template <typename Figures>
-std::array<TComparison, 6> compareFigures(const Figures& f, const TInverterLimits& limits) {
-    return {
-        overCurrent(scCurrent, f.Current, limits.MaxDCCurrent),
-        overVoltage(scKailu25, f.Kailu25, limits.MaxDCVoltage),
-        overVoltage(scKailu10, f.Kailu10, limits.MaxDCVoltage),
-        lowMPP(scMPP15, f.MPP15, limits.MinMPPVoltage),
-        lowMPP(scMPP50, f.MPP50, limits.MinMPPVoltage),
-        lowMPP(scMPP70, f.MPP70, limits.MinMPPVoltage),
-    };
+TCheckInput inputOf(const Figures& f) {
+    TCheckInput in;
+    in.StringPower = f.StringPower;
+    in.Current = f.Current;
+    in.Kailu25 = f.Kailu25;
+    in.Kailu10 = f.Kailu10;
+    in.MPP15 = f.MPP15;
+    in.MPP50 = f.MPP50;
+    in.MPP70 = f.MPP70;
+    return in;
+}
+
+TComparisons compareInput(const TCheckInput& in, const TInverterLimits& limits) {
+    TComparisons all(static_cast<std::size_t>(stringCheckCount()));
+    for (const StringRow& row : stringRows()) {
+        if (!row.checked()) continue;
+        const TCheckMark mark = markBy(row.rule, row.value(in), row.limit(limits));
+        const bool fails = mark == cmWarning || mark == cmDanger;
+        all[static_cast<std::size_t>(row.check)] = {row.check, mark, mark == cmDanger,
+                                                    fails ? row.advice : saDefault};
+    }
+    return all;
 }
 }  // namespace
 
-std::array<TComparison, 6> compareString(const TStringDesign& string,
-                                         const TInverterLimits& limits) {
-    return compareFigures(string, limits);
+TCheckInput checkInput(const TStringDesign& string) { return inputOf(string); }
+TCheckInput checkInput(const TStringValues& values) { return inputOf(values); }
+
+TComparisons compareString(const TStringDesign& string, const TInverterLimits& limits) {
+    return compareInput(checkInput(string), limits);
 }
 
-std::array<TComparison, 6> compareValues(const TStringValues& values,
-                                         const TInverterLimits& limits) {
-    return compareFigures(values, limits);
+TComparisons compareValues(const TStringValues& values, const TInverterLimits& limits) {
+    return compareInput(checkInput(values), limits);
 }
 
 TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& limits,
                            TStringCheck which) {
-    switch (which) {
-        case scCurrent:
-            return {string.Current, limits.MaxDCCurrent, false};
-        case scKailu25:
-            return {string.Kailu25, limits.MaxDCVoltage, false};
-        case scKailu10:
-            return {string.Kailu10, limits.MaxDCVoltage, false};
-        case scMPP15:
-            return {string.MPP15, limits.MinMPPVoltage, true};
-        case scMPP50:
-            return {string.MPP50, limits.MinMPPVoltage, true};
-        case scMPP70:
-            break;
-    }
-    return {string.MPP70, limits.MinMPPVoltage, true};
+    const StringRow& row = checkRow(which);
+    const std::optional<double> limit = row.limit(limits);
+    return {row.value(checkInput(string)), limit.value_or(0), row.lowerLimit(),
+            limit.has_value()};
 }
 
 TCheckMark& markOf(TStringDesign& string, TStringCheck which) {
-    switch (which) {
-        case scCurrent:
-            return string.CurrentMark;
-        case scKailu25:
-            return string.Kailu25Mark;
-        case scKailu10:
-            return string.Kailu10Mark;
-        case scMPP15:
-            return string.MPP15Mark;
-        case scMPP50:
-            return string.MPP50Mark;
-        case scMPP70:
-            break;
-    }
-    return string.MPP70Mark;
+    const auto index = static_cast<std::size_t>(which);
+    if (string.Marks.size() <= index) string.Marks.resize(index + 1, cmNone);
+    return string.Marks[index];
 }
 
 TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits) {
-    // Note the order differs from the comparisons: a voltage danger outranks the current.
-    if (string.Kailu25 > limits.MaxDCVoltage) return saOverVoltage;
-    if (string.Kailu10 > limits.MaxDCVoltage) return saOverVoltage;
-    if (string.Current > limits.MaxDCCurrent) return saOverCurrent;
-    if (string.MPP15 < limits.MinMPPVoltage) return saLowMPP;
-    if (string.MPP50 < limits.MinMPPVoltage) return saLowMPP;
-    if (string.MPP70 < limits.MinMPPVoltage) return saLowMPP;
-    return saDefault;
+    TStringAdvice first = saDefault;
+    for (const TComparison& c : compareString(string, limits))
+        if (c.alone != saDefault && (first == saDefault || c.alone < first)) first = c.alone;
+    return first;
 }
 
 }  // namespace juv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/design_state.h"
 
@@ -45,24 +46,20 @@ TStringValues stringValuesAt(const TModuleData& module, int strings, int perStri
 // ModuleCount; the marks stay as they are.
 void computeString(TStringDesign& string);
 
-// The six comparisons of a string, in the order they are made.
-enum TStringCheck { scCurrent, scKailu25, scKailu10, scMPP15, scMPP50, scMPP70 };
-
 struct TComparison {
     TStringCheck which;
     TCheckMark mark;
-    bool danger;          // open-circuit voltage above the inverter's maximum
+    bool danger;          // a danger mark: the caller warns at once
     TStringAdvice alone;  // the advice this comparison would give on its own
 };
+using TComparisons = std::vector<TComparison>;
 
-// Judges the string's stored figures. The caller acts after each entry in turn (mark,
-// guidance, danger message), so they come as an ordered list rather than all at once.
-// A value equal to its limit passes every check.
-std::array<TComparison, 6> compareString(const TStringDesign& string,
-                                         const TInverterLimits& limits);
+// Judges the string's stored figures by the checked rows of the design table, in their
+// judging order. The caller acts after each entry in turn (mark, guidance, danger message),
+// so they come as an ordered list rather than all at once.
+TComparisons compareString(const TStringDesign& string, const TInverterLimits& limits);
 // The same comparisons of figures not stored in a string.
-std::array<TComparison, 6> compareValues(const TStringValues& values,
-                                         const TInverterLimits& limits);
+TComparisons compareValues(const TStringValues& values, const TInverterLimits& limits);
 
 // What one comparison compares: the string's figure and the inverter's limit it must keep,
 // a lower limit for the MPP voltages, an upper one for the others.
@@ -70,6 +67,7 @@ struct TCheckFigures {
     double value = 0;
     double limit = 0;
     bool lowerLimit = false;
+    bool limitKnown = true;  // false: the data sheet gives no number to hold the value against
     // How far the value keeps inside its limit; negative when it passes it. Zero passes,
     // as in the comparison.
     double margin() const { return lowerLimit ? value - limit : limit - value; }
@@ -77,10 +75,15 @@ struct TCheckFigures {
 TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& limits,
                            TStringCheck which);
 
-// The mark field of the string that a comparison sets.
+// The check input of stored or unstored figures.
+TCheckInput checkInput(const TStringDesign& string);
+TCheckInput checkInput(const TStringValues& values);
+
+// The mark of the string that a comparison sets.
 TCheckMark& markOf(TStringDesign& string, TStringCheck which);
 
-// The guidance for the whole string: over-voltage before over-current before low MPP voltage.
+// The guidance for the whole string: the failing check whose advice comes first in
+// TStringAdvice (over-voltage before over-current before low MPP voltage).
 TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits);
 
 }  // namespace juv

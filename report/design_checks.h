@@ -1,5 +1,5 @@
-// The checks of a design that carry a mark, each with the caption the user reads
-// beside it, and the verdict the report prints from the marks the pages show.
+// The verdict the report prints from the marks the pages show, over the marked checks
+// of the design table.
 #pragma once
 
 #include <array>
@@ -8,54 +8,10 @@
 #include <vector>
 
 #include "engine/design_state.h"
+#include "engine/design_table.h"
 #include "engine/page_model.h"
-#include "engine/string_check.h"
-#include "workflow/design_workflow.h"
 
 namespace juv {
-
-// One row of the string checks on "Multi-String": its designed caption, the value
-// shown in each string's column and, for a checked value, its mark, the row that shows
-// the limit it is compared with, and the comparison it is.
-struct StringCheckRow {
-    const char* caption;
-    std::string StringControls::*value;
-    std::string StringControls::*mark;   // nullptr: a limit, not checked
-    std::string StringControls::*limit;  // nullptr for a limit
-    TStringCheck check;                  // of a checked value
-};
-
-// The rows in the order of the page.
-const std::vector<StringCheckRow>& stringCheckRows();
-
-inline constexpr const char* kPowerRatioCaption = "Nominal power ratio";
-inline constexpr const char* kPowerRatioMark = "Image23";
-inline constexpr const char* kLossRateCaption = "Rate of power loss in terms of max DC power";
-
-// The rows of a cable run on "Cabling", in the order of the page and of CableControls:
-// material, length, cross-section, resistance, voltage drop, power loss, loss rate.
-inline constexpr std::array<const char*, 7> kCableRowCaptions{"Materials",
-                                                              "Single cable lenth[m]",
-                                                              "Cable cross-section[mm2]",
-                                                              "Cable resistance[ohm]",
-                                                              "Voltage drop[V]",
-                                                              "Total power loss[W]",
-                                                              kLossRateCaption};
-
-// A check with a mark: the mark display, the designed caption of its row and the
-// designed name of the side ("DC-Side", "AC-Side") or the string letter it belongs to.
-struct MarkedCheck {
-    enum Kind { StringCheck, PowerRatio, CableLoss };
-    Kind kind;
-    std::string mark;
-    std::string caption;
-    std::string side;  // designed; empty for the power ratio
-    char letter = 0;   // the string's letter; 0 for the power ratio and the AC run
-};
-
-// Every marked check of the design: the string checks of A, B and C row by row, the
-// power ratio, then the loss rates of the three DC runs and the AC run.
-const std::vector<MarkedCheck>& markedChecks();
 
 // What the report says about the checks, as the marks stand.
 struct CheckVerdict {

@@ -13,8 +13,6 @@
 #include "report/design_checks.h"
 #include "report/init_report.h"
 #include "report/inverter_sheet.h"
-#include "workflow/design_workflow.h"
-#include "workflow/sizing_assistant.h"
 
 namespace juv {
 
@@ -97,32 +95,40 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
     d.valueColumn = tr("Value");
     d.limitColumn = tr("Limit");
     d.marginColumn = tr("Margin");
-    std::vector<const StringCheckRow*> checked;
-    for (const StringCheckRow& row : stringCheckRows())
-        if (row.mark != nullptr) {
+    std::vector<const StringRow*> checked;
+    for (const StringRow& row : stringRows())
+        if (row.checked()) {
             checked.push_back(&row);
             d.captions.push_back(tr(row.caption));
         }
     for (int s = 0; s < 3; ++s) {
-        const StringControls& c = DesignWorkflow::stringControls()[static_cast<std::size_t>(s)];
+        const StringControls& c = stringControls()[static_cast<std::size_t>(s)];
         if (!reportedString(page, static_cast<StringId>(s))) continue;
         DetailsString out;
         out.name = tr(kStringNames[s]);
         out.module = page.text(c.makerList) + "  " + page.text(c.typeList);
-        for (const StringCheckRow* row : checked) {
+        for (const StringRow* row : checked) {
             const TCheckFigures f = checkFigures(stringOf(design, s), design.Limits, row->check);
-            out.checks.push_back({page.text(c.*row->value),
-                                  (f.lowerLimit ? "≥ " : "≤ ") + page.text(c.*row->limit),
-                                  formatSigned(f.margin(), 2), page.control(c.*row->mark).mark});
+            // The limit as the page shows it beside the value, or as its row would show it.
+            const std::string sign = f.lowerLimit ? "≥ " : "≤ ";
+            std::string limit;
+            if (row->limitRow >= 0)
+                limit = sign + page.text(stringRows()[static_cast<std::size_t>(row->limitRow)]
+                                             .display[s]);
+            else if (f.limitKnown)
+                limit = sign + formatGeneral(f.limit);
+            out.checks.push_back({page.text(row->display[s]), limit,
+                                  f.limitKnown ? formatSigned(f.margin(), 2) : "",
+                                  page.control(row->mark[s]).mark});
         }
-        const std::string& range = SizingAssistant::rangeDisplay(static_cast<StringId>(s));
+        const std::string& range = stringControls()[static_cast<std::size_t>(s)].rangeDisplay;
         if (page.has(range)) out.ranges = linesOf(page.text(range));
         d.strings.push_back(std::move(out));
     }
 
     // The ratio's margin is its distance from the nearer end of the band.
     d.ratioCaption = tr(kPowerRatioCaption);
-    d.ratio.value = page.text("PowerRate");
+    d.ratio.value = page.text(kPowerRatioDisplay);
     d.ratio.limit = formatGeneral(kRatioBandLow) + "~" + formatGeneral(kRatioBandHigh) + "%";
     const TArrayTotals totals =
         arrayTotals(design.StringA, design.StringB, design.StringC, design.Limits);
@@ -140,7 +146,7 @@ DetailsCables cables(const PageModel& page, const DetailsLookup& tr) {
     d.heading = tr("Cabling");
     for (std::size_t r = 0; r < kCableRowCaptions.size(); ++r)
         d.captions[r] = tr(kCableRowCaptions[r]);
-    const auto& runs = DesignWorkflow::cableControls();
+    const auto& runs = cableControls();
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const bool ac = i == CabAC;
         if (!ac && !reportedString(page, static_cast<StringId>(i))) continue;
@@ -201,10 +207,9 @@ DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& des
             warnings(page, tr)};
 }
 
-DesignDetails fillDesignDetails(const DesignWorkflow& workflow, const std::string& printDate) {
-    return fillDesignDetails(
-        workflow.page(), workflow.design(), workflow.siteModel(), workflow.app().VersionText,
-        printDate, [&workflow](const std::string& designed) { return workflow.tr(designed); });
+DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate) {
+    return fillDesignDetails(source.page, source.design, source.siteModel, source.version,
+                             printDate, source.tr);
 }
 
 }  // namespace juv

@@ -11,11 +11,11 @@
 
 #include "engine/design_state.h"
 #include "engine/page_model.h"
+#include "engine/report_source.h"
 #include "engine/site_model_choice.h"
 
 namespace juv {
 
-class DesignWorkflow;
 
 // A captioned figure: "Latitude [Degree]", "52.5".
 struct DetailsItem {
@@ -123,6 +123,6 @@ using DetailsLookup = std::function<std::string(const std::string& designed)>;
 DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& design,
                                 SiteModelKind siteModel, const std::string& version,
                                 const std::string& printDate, const DetailsLookup& tr);
-DesignDetails fillDesignDetails(const DesignWorkflow& workflow, const std::string& printDate);
+DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate);
 
 }  // namespace juv

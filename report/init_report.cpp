@@ -7,7 +7,6 @@
 
 #include "engine/number_format.h"
 #include "report/design_checks.h"
-#include "workflow/design_workflow.h"
 
 namespace juv {
 
@@ -36,7 +35,7 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 bool reportedString(const PageModel& page, StringId s) {
-    const StringControls& inputs = DesignWorkflow::stringControls()[s];
+    const StringControls& inputs = stringControls()[s];
     return page.text(inputs.stringsInput) != "0" && page.text(inputs.perStringInput) != "0";
 }
 
@@ -81,7 +80,7 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
                                                       &design.StringC};
     for (size_t i = 0; i < kColumns.size(); ++i) {
         const ReportColumn& col = kColumns[i];
-        const StringControls& inputs = DesignWorkflow::stringControls()[i];
+        const StringControls& inputs = stringControls()[i];
         const bool used = reportedString(page, static_cast<StringId>(i));
         for (const char* field :
              {col.line, col.name, col.info, col.voltageCaption, col.voltage, col.currentCaption,
@@ -153,9 +152,8 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
     report.setVisible("Site_Model", sky);
 }
 
-void InitReport(ReportData& report, const DesignWorkflow& workflow) {
-    InitReport(report, workflow.page(), workflow.design(),
-               [&workflow](const std::string& designed) { return workflow.tr(designed); });
+void InitReport(ReportData& report, const ReportSource& source) {
+    InitReport(report, source.page, source.design, source.tr);
 }
 
 }  // namespace juv

@@ -7,7 +7,8 @@
 #include "engine/design_state.h"
 #include "engine/page_model.h"
 #include "report/report_data.h"
-#include "workflow/design_workflow.h"
+#include "engine/design_table.h"
+#include "engine/report_source.h"
 
 namespace juv {
 
@@ -29,6 +30,6 @@ bool reportedString(const PageModel& page, StringId s);
 // visibility again.
 void InitReport(ReportData& report, const PageModel& page, const TDesignProject& design,
                 const CaptionLookup& tr);
-void InitReport(ReportData& report, const DesignWorkflow& workflow);
+void InitReport(ReportData& report, const ReportSource& source);
 
 }  // namespace juv

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "report/report_preview.h"
+#include "ui/report_preview.h"
 
 namespace juv {
 

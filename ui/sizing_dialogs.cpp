@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/design_table.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "ui/artwork.h"
@@ -29,7 +30,7 @@ QString userText(const DesignWorkflow& w, const std::string& designed) {
 }
 
 QString ratioText(const std::optional<double>& ratio) {
-    return ratio ? QString::fromStdString(formatFixed(*ratio, 2) + "%") : QString();
+    return ratio ? QString::fromStdString(ratioText(*ratio)) : QString();
 }
 
 void setUpTable(QTableView* table) {

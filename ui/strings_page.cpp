@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "report/design_checks.h"
+#include "engine/design_table.h"
 #include "ui/caption_column.h"
 #include "ui/pages.h"
 #include "workflow/design_workflow.h"
@@ -36,12 +36,13 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     }
 
     int r = 1;
-    for (const StringCheckRow& row : stringCheckRows()) {
+    for (const StringRow& row : stringRows()) {
         grid->addWidget(b.caption(row.caption), r, 0);
-        for (int s = 0; s < 3; ++s) {
-            grid->addWidget(b.value(strings[s].*row.value, Qt::AlignRight), r, 1 + 2 * s);
-            if (row.mark != nullptr)
-                grid->addWidget(b.mark(strings[s].*row.mark), r, 2 + 2 * s, Qt::AlignCenter);
+        for (std::size_t s = 0; s < 3; ++s) {
+            const int column = 1 + 2 * static_cast<int>(s);
+            grid->addWidget(b.value(row.display[s], Qt::AlignRight), r, column);
+            if (row.checked())
+                grid->addWidget(b.mark(row.mark[s]), r, column + 1, Qt::AlignCenter);
         }
         ++r;
     }
@@ -63,7 +64,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     total(r, 1, "Total number of modules", "SumNum");
     total(r++, 5, "Area of PV-generator[m2]", "Area");
     total(r, 1, "Total nominal power[W]", "Power");
-    total(r, 5, kPowerRatioCaption, "PowerRate");
+    total(r, 5, kPowerRatioCaption, kPowerRatioDisplay);
     grid->addWidget(b.mark(kPowerRatioMark), r++, 6, Qt::AlignCenter);
     grid->setRowMinimumHeight(r++, 6);
 

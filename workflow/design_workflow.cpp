@@ -124,8 +124,7 @@ void DesignWorkflow::RzPageControl1Change() {
          "3.Energy:per year and per kilowatt can produce a kilowatt-hour electricity in local "
          "light conditions."},
         {"Choose the inverter model you need."},
-        {"1.Module data select;", "2.PV/Inverter compatible design;",
-         "Best range of Nominal power ratio is between 80% and 110%;",
+        {"1.Module data select;", "2.PV/Inverter compatible design;", kRatioBandLine,
          "3.According to this software design the most optimal matching software ."},
         {"Cabling:", "Power loss rate can not over1.0%,If it is over,please re-wiring.", "",
          "Solution options:",
@@ -215,17 +214,15 @@ void DesignWorkflow::xiangmu_init() {
         page_.setItems(s.typeList, {});
     }
     for (const auto& s : stringControls()) {
-        page_.setText(s.stringsInput, "0");
-        page_.setText(s.perStringInput, "0");
+        page_.setText(s.stringsInput, startText(inputs::Count));
+        page_.setText(s.perStringInput, startText(inputs::Count));
     }
     page_.setText("ComboBox2", "");
     page_.setText("qing_jiao", "0");
     page_.setText("pian_jiao", "0");
-    page_.setText("SpinEdit1", "70");
-    page_.setText("SpinEdit2", "-10");
-    page_.setText("SpinEdit3", "50");
-    page_.setText("SpinEdit4", "0");
-    page_.setText("SpinEdit5", "0");
+    for (const InputRow& row :
+         {inputs::MaxPvTemp, inputs::MinPvTemp, inputs::ProjectTemp, inputs::Tilt, inputs::Azimuth})
+        page_.setText(row.name, startText(row));
     page_.setText("Energy", "");
     page_.setBars("Chart1", {}, {});
     page_.setItems("ComboBox2", {});
@@ -249,22 +246,19 @@ void DesignWorkflow::showYieldFigure() {
 }
 
 void DesignWorkflow::SUM_CLEAR() {
-    for (const char* name : {"SumNum", "Area", "Power", "PowerRate"}) page_.setText(name, "");
+    for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay}) page_.setText(name, "");
     A_CLEAR();
     B_CLEAR();
     C_CLEAR();
     result_clear();
-    page_.setMark("Image23", cmNone);
+    page_.setMark(kPowerRatioMark, cmNone);
 }
 
 void DesignWorkflow::clearString(StringId s) {
-    const StringControls& c = stringControls()[s];
-    for (const std::string* name : {&c.power, &c.currentMax, &c.current, &c.kailuMax, &c.kailu10,
-                                    &c.kailu25, &c.mppMin, &c.mpp15, &c.mpp50, &c.mpp70})
-        page_.setText(*name, "");
-    for (const std::string* name :
-         {&c.markMPP15, &c.markMPP50, &c.markMPP70, &c.markKailu10, &c.markKailu25, &c.markCurrent})
-        page_.setMark(*name, cmNone);
+    for (const StringRow& row : stringRows()) {
+        page_.setText(row.display[s], "");
+        if (row.checked()) page_.setMark(row.mark[s], cmNone);
+    }
 }
 
 void DesignWorkflow::DC_AC_CLEAR() {

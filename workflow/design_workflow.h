@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/design_state.h"
+#include "engine/design_table.h"
 #include "engine/page_model.h"
+#include "engine/report_source.h"
 #include "engine/ports.h"
 #include "engine/site_model_choice.h"
 #include "engine/string_check.h"
@@ -24,32 +26,7 @@ struct ApplicationState {
     std::string VersionText;     // "major.minor.release" of the program
 };
 
-// The names of one string's controls and routines, so that the string check is
-// written once for A, B and C.
-struct StringControls {
-    char letter;
-    std::string makerList, typeList, stringsInput, perStringInput;
-    std::string power, currentMax, current, kailuMax, kailu10, kailu25, mppMin, mpp15, mpp50, mpp70;
-    std::string markMPP15, markMPP50, markMPP70, markKailu10, markKailu25, markCurrent;
-    std::string systemList;    // its "System List" line
-    std::string cableGroup;    // its DC group box on the cabling page
-    std::string parallelText;  // "Parallel n Group" on the result diagram
-    std::string seriesText;    // "Series n Block" on the result diagram
-
-    // The mark picture of one comparison.
-    const std::string& markOf(TStringCheck which) const;
-};
-
-// The names of one cable run's controls.
-struct CableControls {
-    std::string group, material, length, crossSection, resistance, voltageDrop, powerLoss, lossRate,
-        mark;
-};
-
-enum StringId { StrA = 0, StrB = 1, StrC = 2 };
-
 class SizingAssistant;
-enum CableId { CabA = 0, CabB = 1, CabC = 2, CabAC = 3 };
 
 // The marks' pictures carry an alpha channel, so the view draws them without their
 // background and the transparency preparation before and after each check needs no code.
@@ -71,6 +48,12 @@ public:
     Messages& messages() { return messages_; }
     // What fits: ranges, inverter table, proposals, module search.
     SizingAssistant& sizing() { return *sizing_; }
+
+    // What the report is filled from.
+    ReportSource reportSource() const {
+        return {page_, design_, siteModel_, app_.VersionText,
+                [this](const std::string& designed) { return tr(designed); }};
+    }
 
     // The user text for a designed English text.
     std::string tr(const std::string& designed) const { return texts_.text(designed); }
@@ -150,8 +133,8 @@ public:
     void typeChanged(StringId s);
     void countChanged(StringId s, bool parallel);
 
-    static const std::array<StringControls, 3>& stringControls();
-    static const std::array<CableControls, 4>& cableControls();
+    static const std::array<StringControls, 3>& stringControls() { return juv::stringControls(); }
+    static const std::array<CableControls, 4>& cableControls() { return juv::cableControls(); }
     static const std::vector<std::string>& inverterModels();
 
     // --- "System List" formats ------------------------------------------------------

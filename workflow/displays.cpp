@@ -4,56 +4,6 @@
 
 namespace juv {
 
-const std::array<StringControls, 3>& DesignWorkflow::stringControls() {
-    static const std::array<StringControls, 3> controls{{
-        {'A',       "ComboBox3",   "ComboBox4",    "SpinEdit6",  "SpinEdit7", "PowerA",  "IAmax",
-         "IA",      "KailuAMax",   "KailuA10",     "KailuA25",   "MPPAmin",   "MPPA15",  "MPPA50",
-         "MPPA70",  "Image5",      "Image6",       "Image7",     "Image8",    "Image22", "Image9",
-         "Label60", "RzGroupBox5", "StringsA_Num", "StringA_Num"},
-        {'B',       "ComboBox5",   "ComboBox6",    "SpinEdit8",  "SpinEdit9", "PowerB",  "IBmax",
-         "IB",      "KailuBMax",   "KailuB10",     "KailuB25",   "MPPBmin",   "MPPB15",  "MPPB50",
-         "MPPB70",  "Image10",     "Image11",      "Image12",    "Image13",   "Image14", "Image15",
-         "Label61", "RzGroupBox6", "StringsB_Num", "StringB_Num"},
-        {'C',       "ComboBox7",   "ComboBox8",    "SpinEdit10", "SpinEdit11", "PowerC",  "ICmax",
-         "IC",      "KailuCMax",   "KailuC10",     "KailuC25",   "MPPCmin",    "MPPC15",  "MPPC50",
-         "MPPC70",  "Image16",     "Image17",      "Image18",    "Image19",    "Image20", "Image21",
-         "Label62", "RzGroupBox7", "StringsC_Num", "StringC_Num"},
-    }};
-    return controls;
-}
-
-const std::string& StringControls::markOf(TStringCheck which) const {
-    switch (which) {
-        case scCurrent:
-            return markCurrent;
-        case scKailu25:
-            return markKailu25;
-        case scKailu10:
-            return markKailu10;
-        case scMPP15:
-            return markMPP15;
-        case scMPP50:
-            return markMPP50;
-        case scMPP70:
-            break;
-    }
-    return markMPP70;
-}
-
-const std::array<CableControls, 4>& DesignWorkflow::cableControls() {
-    static const std::array<CableControls, 4> controls{{
-        {"RzGroupBox5", "ComboBox9", "SpinEdit12", "ComboBox10", "DCA_zukang", "DCA_lineV",
-         "DCA_powerloss", "DCA_powerlossrate", "Image1"},
-        {"RzGroupBox6", "ComboBox11", "SpinEdit14", "ComboBox14", "DCB_zukang", "DCB_lineV",
-         "DCB_powerloss", "DCB_powerlossrate", "Image2"},
-        {"RzGroupBox7", "combobox15", "SPINEDIT15", "COMBOBOX16", "DCC_zukang", "DCC_lineV",
-         "DCC_powerloss", "DCC_powerlossrate", "Image3"},
-        {"RzGroupBox8", "ComboBox12", "SpinEdit13", "ComboBox13", "AC_zukang", "AC_linev",
-         "AC_powerloss", "AC_powerlossrate", "Image4"},
-    }};
-    return controls;
-}
-
 const std::vector<std::string>& DesignWorkflow::inverterModels() {
     static const std::vector<std::string> models{
         "JUV-R1K5",     "JUV-R1K5-UK", "JUV-R1K5LV",   "JUV-R1K5TL", "JUV-R1K5TL-AU", "JUV-R2KTL",
@@ -74,11 +24,12 @@ void DesignWorkflow::declareDisplays() {
         c.readOnly = true;
         return &c;
     };
-    auto number = [&](const std::string& name, int minimum, int maximum, const std::string& text,
+    // A number input as the design table declares it, under its own name or another.
+    auto number = [&](const InputRow& row, const std::string& name = {},
                       const std::string& group = {}) {
-        Control& c = p.add(name, ControlKind::NumberInput, text);
-        c.minimum = minimum;
-        c.maximum = maximum;
+        Control& c = p.add(name.empty() ? row.name : name, ControlKind::NumberInput, startText(row));
+        c.minimum = row.minimum;
+        c.maximum = row.maximum;
         c.group = group;
         return &c;
     };
@@ -99,14 +50,14 @@ void DesignWorkflow::declareDisplays() {
     // "ProjectInfo"
     list("ComboBox1")->text = tr("Choose Country !");
     list("ComboBox2");
-    number("SpinEdit1", -10, 80, "70");
-    number("SpinEdit2", -40, 20, "-10");
-    number("SpinEdit3", 0, 70, "50");
+    number(inputs::MaxPvTemp);
+    number(inputs::MinPvTemp);
+    number(inputs::ProjectTemp);
     field("RzEdit3");
     field("qing_jiao", "0");
     field("pian_jiao", "0");
-    number("SpinEdit4", 0, 89, "0");
-    number("SpinEdit5", -91, 89, "0");
+    number(inputs::Tilt);
+    number(inputs::Azimuth);
     field("Energy");
     label("SiteModel");
     Control& memo2 = p.add("Memo2", ControlKind::Memo,
@@ -137,18 +88,15 @@ void DesignWorkflow::declareDisplays() {
     for (const auto& s : stringControls()) {
         list(s.makerList);
         list(s.typeList);
-        number(s.stringsInput, 0, 100, "0");
-        number(s.perStringInput, 0, 100, "0");
-        for (const std::string* name :
-             {&s.mpp15, &s.mpp50, &s.mpp70, &s.mppMin, &s.kailu10, &s.kailu25, &s.kailuMax,
-              &s.current, &s.currentMax, &s.power})
-            label(*name);
-        for (const std::string* name : {&s.markMPP15, &s.markMPP50, &s.markMPP70, &s.markKailu10,
-                                        &s.markKailu25, &s.markCurrent})
-            mark(*name);
+        number(inputs::Count, s.stringsInput);
+        number(inputs::Count, s.perStringInput);
+        const auto column = static_cast<std::size_t>(s.letter - 'A');
+        for (const StringRow& row : stringRows()) label(row.display[column]);
+        for (const StringRow& row : stringRows())
+            if (row.checked()) mark(row.mark[column]);
     }
-    for (const char* name : {"SumNum", "Area", "Power", "PowerRate"}) label(name);
-    mark("Image23");
+    for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay}) label(name);
+    mark(kPowerRatioMark);
 
     // "Cabling"
     const std::vector<std::string> sections{"1.5", "2.5", "4",   "6",   "10",  "16",
@@ -160,7 +108,7 @@ void DesignWorkflow::declareDisplays() {
         material.itemIndex = 0;
         material.text = material.items[0];
         material.readOnly = true;
-        number(c.length, 1, 10000, "1", c.group);
+        number(inputs::CableLength, c.length, c.group);
         Control& section = *list(c.crossSection, sections, c.group);
         section.itemIndex = 0;
         section.text = "1.5";

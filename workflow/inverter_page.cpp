@@ -102,13 +102,12 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
 // covers a string whose check cannot run (a count text that does not read).
 void DesignWorkflow::forgetInverterJudgements() {
     for (auto s : {StrA, StrB, StrC}) {
-        const StringControls& c = stringControls()[s];
-        for (const std::string* name : {&c.mppMin, &c.kailuMax, &c.currentMax})
-            page_.setText(*name, "");
+        for (const StringRow& row : stringRows())
+            if (row.isLimit()) page_.setText(row.display[s], "");
         clearStringMarks(s);
     }
-    page_.setText("PowerRate", "");
-    page_.setMark("Image23", cmNone);
+    page_.setText(kPowerRatioDisplay, "");
+    page_.setMark(kPowerRatioMark, cmNone);
     for (auto id : {CabA, CabB, CabC, CabAC}) {
         TCableDesign& run = cable(id);
         if (!run.inUse) continue;  // an idle run's zeros claim nothing

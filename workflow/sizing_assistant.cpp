@@ -51,13 +51,11 @@ std::string limitsKey(const TInverterLimits& l) {
 }  // namespace
 
 const std::string& SizingAssistant::rangeDisplay(StringId s) {
-    static const std::string names[3] = {"RangeA", "RangeB", "RangeC"};
-    return names[s];
+    return stringControls()[s].rangeDisplay;
 }
 
 const std::string& SizingAssistant::proposeButton(StringId s) {
-    static const std::string names[3] = {"ProposeA", "ProposeB", "ProposeC"};
-    return names[s];
+    return stringControls()[s].proposeButton;
 }
 
 SizingAssistant::SizingAssistant(DesignWorkflow& workflow, Catalogue& catalogue)

@@ -8,41 +8,6 @@
 
 namespace juv {
 
-namespace {
-std::vector<std::string> adviceLines(TStringAdvice advice) {
-    switch (advice) {
-        case saOverVoltage:
-            return {"The inverter is in danger.",
-                    "The open-circuit voltage of the PV-modules in the string is larger than the "
-                    "maximum input voltage of the inverter.",
-                    "", "Solution options:",
-                    "Reduce the number of PV-modules in the strings,Select other modules;select "
-                    "another inverter."};
-        case saOverCurrent:
-            return {"Power loss",
-                    "The MPP-current of the PV-string is higher than the current permitted by the "
-                    "inverter, which will results in power losses!",
-                    "", "Solution options:",
-                    "Reduce the number of strings;Select other modules;select another inverter."};
-        case saLowMPP:
-            return {
-                "The MPP-voltage of the PV-modules in the strings is lower than the permitted "
-                "MPP-voltage of the inverter,which will cause power losses.",
-                "", "Solution options:",
-                "Increase the number of PV-modules in the strings,Select other "
-                "modules;select another inverter."};
-        case saDefault:
-        default:
-            return {"1.Module data select;",
-                    "",
-                    "2.PV/Inverter compatible design;",
-                    "Best range of Nominal power ratio is between 80% and 110%;",
-                    "",
-                    "3.According to this software design the most optimal matching software ."};
-    }
-}
-}  // namespace
-
 void DesignWorkflow::showAdvice(TStringAdvice advice) {
     std::string text;
     const auto lines = adviceLines(advice);
@@ -150,36 +115,33 @@ bool DesignWorkflow::loadStringModule(StringId s) {
     return true;
 }
 
-// The string's figures beside the inverter's limits.
+// The string's figures beside the inverter's limits, row by row of the design table.
 void DesignWorkflow::showStringFigures(StringId s) {
-    const StringControls& c = stringControls()[s];
-    const TStringDesign& x = str(s);
-    const TInverterLimits& limits = design_.Limits;
-    page_.setText(c.power, formatGeneral(x.StringPower));
-    page_.setText(c.current, formatGeneral(x.Current));
-    page_.setText(c.kailu25, formatGeneral(x.Kailu25));
-    page_.setText(c.kailu10, formatFixed(x.Kailu10, 2));
-    page_.setText(c.mpp70, formatFixed(x.MPP70, 2));
-    page_.setText(c.mpp50, formatFixed(x.MPP50, 2));
-    page_.setText(c.mpp15, formatFixed(x.MPP15, 2));
+    const TCheckInput in = checkInput(str(s));
     const bool sheet = hasInverterSheet();
-    page_.setText(c.mppMin, sheet ? formatGeneral(limits.MinMPPVoltage) : "");
-    page_.setText(c.kailuMax, sheet ? formatGeneral(limits.MaxDCVoltage) : "");
-    page_.setText(c.currentMax, sheet ? formatGeneral(limits.MaxDCCurrent) : "");
+    for (const StringRow& row : stringRows()) {
+        const char* display = row.display[s];
+        if (!row.isLimit()) {
+            page_.setText(display, figureText(row.value(in), row.pattern));
+        } else {
+            const std::optional<double> limit = row.limit(design_.Limits);
+            page_.setText(display, sheet && limit ? figureText(*limit, row.pattern) : "");
+        }
+    }
 }
 
 void DesignWorkflow::clearStringMarks(StringId s) {
-    for (auto which : {scCurrent, scKailu25, scKailu10, scMPP15, scMPP50, scMPP70}) {
-        markOf(str(s), which) = cmNone;
-        page_.setMark(stringControls()[s].markOf(which), cmNone);
-    }
+    for (const StringRow& row : stringRows())
+        if (row.checked()) {
+            markOf(str(s), row.check) = cmNone;
+            page_.setMark(row.mark[s], cmNone);
+        }
 }
 
 // The six comparisons in their order: each sets its mark, a voltage above the
 // inverter's maximum warns at once, and string A's guidance follows every step.
 // Without the inverter's data sheet there is nothing to compare with: no marks.
 void DesignWorkflow::judgeString(StringId s) {
-    const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
     if (!hasInverterSheet()) {
         clearStringMarks(s);
@@ -187,7 +149,7 @@ void DesignWorkflow::judgeString(StringId s) {
     }
     for (const TComparison& cmp : compareString(x, design_.Limits)) {
         markOf(x, cmp.which) = cmp.mark;
-        page_.setMark(c.markOf(cmp.which), cmp.mark);
+        page_.setMark(checkRow(cmp.which).mark[s], cmp.mark);
         if (cmp.danger) messages_.show(tr("System in danger.Please check your dimensioning!"));
         if (s == StrA) showAdvice(cmp.alone);
     }
@@ -209,9 +171,8 @@ void DesignWorkflow::showArrayTotals() {
     page_.setText("SumNum", formatGeneral(design_.TotalModuleCount));
     page_.setText("Power", formatGeneral(totals.TotalPower));
     page_.setText("Area", formatFixed(totals.TotalArea, 2));
-    page_.setMark("Image23", totals.RatioMark);
-    page_.setText("PowerRate",
-                  totals.PowerRatio ? formatFixed(*totals.PowerRatio, 2) + "%" : std::string{});
+    page_.setMark(kPowerRatioMark, totals.RatioMark);
+    page_.setText(kPowerRatioDisplay, totals.PowerRatio ? ratioText(*totals.PowerRatio) : "");
     design_.ArrayPower70 = totals.ArrayPower70;
     copyToResult(kTotalsCopies);
 }
@@ -248,8 +209,8 @@ void DesignWorkflow::makerChanged(StringId s) {
     const StringControls& c = stringControls()[s];
     page_.setItems(c.typeList, {});
     page_.setText(c.typeList, tr("Choose PV-Modules !"));
-    page_.setText(c.stringsInput, "0");
-    page_.setText(c.perStringInput, "0");
+    page_.setText(c.stringsInput, startText(inputs::Count));
+    page_.setText(c.perStringInput, startText(inputs::Count));
     try {
         page_.setItems(c.typeList, catalogue_.ListModuleTypes(page_.text(c.makerList)));
     } catch (const std::exception&) {

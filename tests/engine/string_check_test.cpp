@@ -126,8 +126,8 @@ TEST(StringValues, ComputeStringStoresFiguresAndKeepsMarks) {
     s.Module = module(250, 8.5, 36.0, -0.33, 30.0, -118.8);
     s.Strings = 2;
     s.PerString = 10;
-    s.CurrentMark = cmWarning;
-    s.MPP70Mark = cmDanger;
+    markOf(s, scCurrent) = cmWarning;
+    markOf(s, scMPP70) = cmDanger;
     computeString(s);
     EXPECT_EQ(s.ModuleCount, 20);
     EXPECT_EQ(s.StringPower, 5000);  // 20 * 250
@@ -138,8 +138,8 @@ TEST(StringValues, ComputeStringStoresFiguresAndKeepsMarks) {
     EXPECT_NEAR(s.MPP50, 270.30, 0.005);
     EXPECT_NEAR(s.MPP15, 311.88, 0.005);
     EXPECT_NEAR(s.Power70, 4191.18, 0.005);  // 246.54 * 8.5 * 2
-    EXPECT_EQ(s.CurrentMark, cmWarning);
-    EXPECT_EQ(s.MPP70Mark, cmDanger);
+    EXPECT_EQ(markOf(s, scCurrent), cmWarning);
+    EXPECT_EQ(markOf(s, scMPP70), cmDanger);
 }
 
 TEST(StringValues, ModuleCountWrapsInsteadOfOverflowing) {
@@ -294,12 +294,12 @@ TEST(StringMarks, MarkOfSetsTheMatchingField) {
     for (const TComparison& c : compareString(s, limits(17, 600, 250))) {
         markOf(s, c.which) = c.mark;
     }
-    EXPECT_EQ(s.CurrentMark, cmWarning);
-    EXPECT_EQ(s.Kailu25Mark, cmDanger);
-    EXPECT_EQ(s.Kailu10Mark, cmDanger);
-    EXPECT_EQ(s.MPP15Mark, cmOk);
-    EXPECT_EQ(s.MPP50Mark, cmOk);
-    EXPECT_EQ(s.MPP70Mark, cmWarning);
+    EXPECT_EQ(markOf(s, scCurrent), cmWarning);
+    EXPECT_EQ(markOf(s, scKailu25), cmDanger);
+    EXPECT_EQ(markOf(s, scKailu10), cmDanger);
+    EXPECT_EQ(markOf(s, scMPP15), cmOk);
+    EXPECT_EQ(markOf(s, scMPP50), cmOk);
+    EXPECT_EQ(markOf(s, scMPP70), cmWarning);
 }
 
 TEST(StringMarks, CheckFiguresPairEachValueWithItsLimit) {
@@ -333,10 +333,10 @@ TEST(StringMarks, TenModulesAgainstMinimumMpp250) {
     computeString(s);
     const TInverterLimits l = limits(17, 600, 250);  // Current 2 * 8.5 = 17: at the limit
     for (const TComparison& c : compareString(s, l)) markOf(s, c.which) = c.mark;
-    EXPECT_EQ(s.CurrentMark, cmOk);
-    EXPECT_EQ(s.MPP15Mark, cmOk);
-    EXPECT_EQ(s.MPP50Mark, cmOk);
-    EXPECT_EQ(s.MPP70Mark, cmWarning);
+    EXPECT_EQ(markOf(s, scCurrent), cmOk);
+    EXPECT_EQ(markOf(s, scMPP15), cmOk);
+    EXPECT_EQ(markOf(s, scMPP50), cmOk);
+    EXPECT_EQ(markOf(s, scMPP70), cmWarning);
     EXPECT_EQ(stringAdvice(s, l), saLowMPP);
 
     s.Strings = 3;  // 25.5 A

@@ -79,7 +79,7 @@ TEST(CheckVerdict, NamesTheMarkedChecksOfTheDesign) {
         fx.design("JUV-R3KTL", vc.strings);
         for (const auto& [name, text] : vc.typed) fx.page().userType(name, text);
         ReportData report;
-        InitReport(report, fx.workflow());
+        InitReport(report, fx.workflow().reportSource());
         EXPECT_EQ(report.text(kVerdictHeadingField).toStdString(), vc.heading);
         EXPECT_EQ(report.text(kVerdictChecksField).toStdString(), vc.checks);
         const bool danger = std::string(vc.heading) == kDanger;
@@ -105,7 +105,7 @@ TEST(CheckVerdict, ClearsWhenTheMarksDoAndSpeaksTheInterfaceLanguage) {
     // Back to a sound design: the band empties on the next print.
     fx.page().userType("SpinEdit7", "8");
     fx.setString(StrB, kSound[1]);
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     EXPECT_EQ(report.text(kVerdictHeadingField), QString());
     EXPECT_EQ(report.text(kVerdictChecksField), QString());
 }
@@ -156,7 +156,7 @@ TEST(CheckVerdict, PrintsInThePdfAboveTheDisclaimer) {
     ReportFixture danger;
     danger.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"}});
     ReportData report;
-    InitReport(report, danger.workflow());
+    InitReport(report, danger.workflow().reportSource());
     const QString file = dir.filePath("danger.pdf");
     ASSERT_TRUE(writeReportPdf(report, file));
     const QString text = pdfText(file);
@@ -168,7 +168,7 @@ TEST(CheckVerdict, PrintsInThePdfAboveTheDisclaimer) {
 
     ReportFixture sound;
     sound.design("JUV-R3KTL", kSound);
-    InitReport(report, sound.workflow());
+    InitReport(report, sound.workflow().reportSource());
     ASSERT_TRUE(writeReportPdf(report, file));
     const QString soundText = pdfText(file);
     EXPECT_FALSE(soundText.contains(kDanger));

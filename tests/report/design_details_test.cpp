@@ -19,7 +19,7 @@
 #include "report/details_render.h"
 #include "report/init_report.h"
 #include "report/inverter_sheet.h"
-#include "report/report_preview.h"
+#include "ui/report_preview.h"
 #include "report/report_render.h"
 #include "report_fixture.h"
 #include "workflow/sizing_assistant.h"
@@ -123,22 +123,22 @@ TEST(DesignDetailsPdf, PrintsEveryFigureOfPageTwoAsThePageModelShowsIt) {
     fx.page().userType("Edit3", "J. Doe");
     fx.design("JUV-R3KTL", kThreeStrings);
     ReportData report;
-    InitReport(report, fx.workflow());
-    report.setDetails(fillDesignDetails(fx.workflow(), "2026-03-01"));
+    InitReport(report, fx.workflow().reportSource());
+    report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
     const DesignDetails& details = *report.details();
 
     // The figures the pages show, copied as they are.
     const PageModel& page = fx.page();
     ASSERT_EQ(details.strings.strings.size(), 3u);
     for (std::size_t s = 0; s < 3; ++s) {
-        const StringControls& c = DesignWorkflow::stringControls()[s];
         std::size_t r = 0;
-        for (const StringCheckRow& row : stringCheckRows()) {
-            if (row.mark == nullptr) continue;
+        for (const StringRow& row : stringRows()) {
+            if (!row.checked()) continue;
             const DetailsCheck& check = details.strings.strings[s].checks.at(r++);
-            EXPECT_EQ(check.value, page.text(c.*row.value)) << row.caption;
-            EXPECT_EQ(check.limit.substr(check.limit.find(' ') + 1), page.text(c.*row.limit));
-            EXPECT_EQ(check.mark, page.control(c.*row.mark).mark) << row.caption;
+            EXPECT_EQ(check.value, page.text(row.display[s])) << row.caption;
+            EXPECT_EQ(check.limit.substr(check.limit.find(' ') + 1),
+                      page.text(stringRows()[static_cast<std::size_t>(row.limitRow)].display[s]));
+            EXPECT_EQ(check.mark, page.control(row.mark[s]).mark) << row.caption;
         }
         EXPECT_EQ(details.strings.strings[s].ranges.front(),
                   page.text(SizingAssistant::rangeDisplay(static_cast<StringId>(s))));
@@ -186,7 +186,7 @@ TEST(DesignDetails, MarginsSayOnWhichSideOfItsLimitEachValueLies) {
     fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"},
                             {kMakerPlain, kTypeSmall, "1", "4"},
                             {kMakerBracket, kTypeBracket, "2", "6"}});
-    const DesignDetails details = fillDesignDetails(fx.workflow(), "2026-03-01");
+    const DesignDetails details = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01");
     int failing = 0;
     for (const DetailsString& s : details.strings.strings)
         for (const DetailsCheck& c : s.checks) {
@@ -203,7 +203,7 @@ TEST(DesignDetails, MarginsSayOnWhichSideOfItsLimitEachValueLies) {
 TEST(DesignDetails, MonthsAddUpToTheYearlyYieldShownOnTheResultPage) {
     ReportFixture fx;
     fx.design("JUV-R3KTL", kThreeStrings);
-    const DesignDetails details = fillDesignDetails(fx.workflow(), "2026-03-01");
+    const DesignDetails details = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01");
     const DetailsEnergy& e = details.energy;
     double sum = 0;
     for (const double month : e.yields) sum += month;
@@ -227,7 +227,7 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         ReportFixture fx;
         fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"},
                                 {kMakerBracket, kTypeBracket, "2", "6"}});
-        const DetailsWarnings w = fillDesignDetails(fx.workflow(), "2026-03-01").warnings;
+        const DetailsWarnings w = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
         const CheckVerdict band = checkVerdict(fx.page(), tr);
         ASSERT_EQ(w.findings.size(), 2u);
         EXPECT_TRUE(w.findings[0].danger);
@@ -243,7 +243,7 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         // Warnings only: the same texts as the band.
         ReportFixture fx;
         fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "7"}});
-        const DetailsWarnings w = fillDesignDetails(fx.workflow(), "2026-03-01").warnings;
+        const DetailsWarnings w = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
         const CheckVerdict band = checkVerdict(fx.page(), tr);
         ASSERT_EQ(w.findings.size(), 1u);
         EXPECT_EQ(w.findings[0].text, band.heading);
@@ -253,7 +253,7 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         ReportFixture fx;
         fx.design("JUV-R3KTL",
                   {{kMakerBracket, kTypeBracket, "1", "8"}, {kMakerPlain, kTypePlain, "1", "8"}});
-        EXPECT_TRUE(fillDesignDetails(fx.workflow(), "2026-03-01").warnings.findings.empty());
+        EXPECT_TRUE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings.findings.empty());
     }
 }
 
@@ -372,8 +372,8 @@ TEST(ReportPreview, PrintDesignDetailsShowsThePageOrLeavesItOutAndIsKept) {
     ReportFixture fx;
     fx.design("JUV-R3KTL", kThreeStrings);
     ReportData report;
-    InitReport(report, fx.workflow());
-    report.setDetails(fillDesignDetails(fx.workflow(), "2026-03-01"));
+    InitReport(report, fx.workflow().reportSource());
+    report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
     const DesignedTexts texts;
     MemoryDetailsSetting setting;
     QTemporaryDir dir;

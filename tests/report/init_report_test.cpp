@@ -83,7 +83,7 @@ TEST(InitReport, ShowsTheColumnsOfTheStringsInUse) {
         ReportFixture fx;
         fx.design("JUV-R3KTL", fc.strings);
         ReportData report;
-        InitReport(report, fx.workflow());
+        InitReport(report, fx.workflow().reportSource());
         for (size_t s = 0; s < 3; ++s) {
             if (fc.shown[s]) {
                 expectColumn(report, s, fc.strings[s]);
@@ -102,19 +102,19 @@ TEST(InitReport, AHiddenColumnKeepsItsTextsAndReappearsWhenItsStringIsUsedAgain)
     const StringInput c{kMakerPlain, kTypeSmall, "1", "10"};
     fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "8"}, {}, c});
     ReportData report;
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     expectColumn(report, 2, c);
 
     // A new maker for C puts its counts back to 0.
     fx.page().userChoose("ComboBox7", 0);
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     for (const char* name : kColumns[2].fields) EXPECT_FALSE(report.visible(name)) << name;
     EXPECT_EQ(report.text("pvm_c_info").toStdString(), kTypeSmall);
     EXPECT_EQ(report.text("C_Shunt_V"), "10");
 
     const StringInput again{kMakerPlain, kTypePlain, "2", "5"};
     fx.setString(StrC, again);
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     expectColumn(report, 2, again);
 }
 
@@ -126,7 +126,7 @@ TEST(InitReport, CopiesHeaderInverterBlockAndFooterAsThePagesShowThem) {
                             {kMakerPlain, kTypePlain, "1", "6"},
                             {kMakerPlain, kTypeSmall, "1", "10"}});
     ReportData report;
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     const PageModel& page = fx.page();
 
     struct Row {
@@ -187,7 +187,7 @@ TEST(InitReport, CopiesHeaderInverterBlockAndFooterAsThePagesShowThem) {
 
     fx.page().userType("SpinEdit1", "65");
     fx.page().userType("SpinEdit2", "-20");
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     EXPECT_EQ(report.text("Design_Temp"), "-20C~~~65C");
 }
 
@@ -198,12 +198,12 @@ TEST(InitReport, NamesTheSkyModelWhenItIsUsed) {
     ASSERT_TRUE(fx.workflow().menuCommand("Sky model"));
     fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
     ReportData report;
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     EXPECT_EQ(report.text("Site_Model"), "Site model: sky model");
     EXPECT_TRUE(report.visible("Site_Model"));
 
     ASSERT_TRUE(fx.workflow().menuCommand("Classic"));
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     EXPECT_EQ(report.text("Site_Model"), "");
     EXPECT_FALSE(report.visible("Site_Model"));
 }
@@ -214,13 +214,13 @@ TEST(InitReport, TakesTheInverterPictureOrLeavesItsPlaceEmpty) {
     EXPECT_FALSE(report.field("Picture4").picture.has_value()) << "the template's own drawing";
 
     fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "8"}});
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     ASSERT_TRUE(report.field("Picture4").picture.has_value());
     EXPECT_EQ(*report.field("Picture4").picture, test::jpegOf(Qt::red));
 
     fx.page().userChoose("ComboBox17", 17);  // "JUV-R5K", which has no picture
     ASSERT_EQ(fx.page().text("ComboBox17"), "JUV-R5K");
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     ASSERT_TRUE(report.field("Picture4").picture.has_value());
     EXPECT_TRUE(report.field("Picture4").picture->isEmpty());
 }

@@ -21,7 +21,7 @@
 #include <sys/resource.h>
 
 #include "report/init_report.h"
-#include "report/report_preview.h"
+#include "ui/report_preview.h"
 #include "report/report_render.h"
 #include "report_fixture.h"
 
@@ -61,7 +61,7 @@ TEST(ReportPdf, CarriesCaptionsAndValuesLiterally) {
     fx.page().userType("Edit3", "J. Doe");
     fx.design("JUV-R3KTL", kThreeStrings);
     ReportData report;
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -112,7 +112,7 @@ TEST(ReportPdf, NamesTheSkyModelWhenItIsUsed) {
         }
         fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
         ReportData report;
-        InitReport(report, fx.workflow());
+        InitReport(report, fx.workflow().reportSource());
         const QString text = pdfText(writePdf(dir, report, sky ? "sky.pdf" : "classic.pdf"));
         EXPECT_EQ(text.contains(QStringLiteral("Site model: sky model")), sky)
             << text.toStdString();
@@ -124,7 +124,7 @@ TEST(ReportPdf, LeavesOutTheColumnsOfUnusedStrings) {
     ReportFixture fx;
     fx.design("JUV-R5K", {{kMakerPlain, kTypePlain, "1", "6"}});
     ReportData report;
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString text = pdfText(writePdf(dir, report, "one.pdf"));
@@ -183,7 +183,7 @@ TEST(ReportLayout, TextsOfAFullDesignStayApartAndOnThePage) {
     fx.page().userType("Edit3", "J. Doe");
     fx.design("JUV-R4K6TL-AU", kThreeStrings);
     ReportData report;
-    InitReport(report, fx.workflow());
+    InitReport(report, fx.workflow().reportSource());
 
     std::vector<std::pair<const ReportField*, QRectF>> boxes;
     for (const ReportField& f : reportFields()) {

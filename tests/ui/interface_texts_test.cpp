@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "i18n/dictionary.h"
-#include "report/report_preview.h"
+#include "ui/report_preview.h"
 #include "tests/ui/qt_application.h"
 #include "ui/choice_box.h"
 #include "ui/main_window.h"

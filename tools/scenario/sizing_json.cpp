@@ -1,5 +1,6 @@
 #include "tools/scenario/sizing_json.h"
 
+#include "engine/design_table.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "tools/scenario/scenario.h"
@@ -40,7 +41,7 @@ Json sizingJson(DesignWorkflow& workflow) {
         const auto& ratio = row.judgement.ratio;
         inverters.push_back({{"model", row.model},
                              {"mark", markName(row.judgement.mark)},
-                             {"ratio", ratio ? Json(formatFixed(*ratio, 2) + "%") : Json()}});
+                             {"ratio", ratio ? Json(ratioText(*ratio)) : Json()}});
     }
     out["inverters"] = std::move(inverters);
     out["proposals"] = std::move(proposals);

@@ -70,8 +70,8 @@ const UserTexts& ToolTexts::texts() const {
 
 ReportData printReport(const DesignWorkflow& workflow, const std::string& file, bool details) {
     ReportData report;
-    InitReport(report, workflow);
-    if (details) report.setDetails(fillDesignDetails(workflow, todayIso()));
+    InitReport(report, workflow.reportSource());
+    if (details) report.setDetails(fillDesignDetails(workflow.reportSource(), todayIso()));
     if (!writeReportPdf(report, QString::fromStdString(file)))
         throw std::runtime_error("cannot write " + quoteForMessage(file));
     return report;

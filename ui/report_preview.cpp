@@ -1,4 +1,4 @@
-#include "report/report_preview.h"
+#include "ui/report_preview.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,0 +1,199 @@
+#include "engine/design_table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/design_state.h"
+#include "engine/number_format.h"
+
+namespace juv {
+
+std::string figureText(double value, TextPattern pattern) {
+    return pattern == TextPattern::Fixed2 ? formatFixed(value, 2) : formatGeneral(value);
+}
+
+std::string startText(const InputRow& row) { return std::to_string(row.start); }
+
+const std::array<StringControls, 3>& stringControls() {
+    static const std::array<StringControls, 3> controls{{
+        {'A', "ComboBox3", "ComboBox4", "SpinEdit6", "SpinEdit7", "Label60", "RzGroupBox5",
+         "StringsA_Num", "StringA_Num", "RangeA", "ProposeA"},
+        {'B', "ComboBox5", "ComboBox6", "SpinEdit8", "SpinEdit9", "Label61", "RzGroupBox6",
+         "StringsB_Num", "StringB_Num", "RangeB", "ProposeB"},
+        {'C', "ComboBox7", "ComboBox8", "SpinEdit10", "SpinEdit11", "Label62", "RzGroupBox7",
+         "StringsC_Num", "StringC_Num", "RangeC", "ProposeC"},
+    }};
+    return controls;
+}
+
+const std::array<CableControls, 4>& cableControls() {
+    static const std::array<CableControls, 4> controls{{
+        {"RzGroupBox5", "ComboBox9", "SpinEdit12", "ComboBox10", "DCA_zukang", "DCA_lineV",
+         "DCA_powerloss", "DCA_powerlossrate", "Image1"},
+        {"RzGroupBox6", "ComboBox11", "SpinEdit14", "ComboBox14", "DCB_zukang", "DCB_lineV",
+         "DCB_powerloss", "DCB_powerlossrate", "Image2"},
+        {"RzGroupBox7", "combobox15", "SPINEDIT15", "COMBOBOX16", "DCC_zukang", "DCC_lineV",
+         "DCC_powerloss", "DCC_powerlossrate", "Image3"},
+        {"RzGroupBox8", "ComboBox12", "SpinEdit13", "ComboBox13", "AC_zukang", "AC_linev",
+         "AC_powerloss", "AC_powerlossrate", "Image4"},
+    }};
+    return controls;
+}
+
+namespace {
+
+// The inverter's limits as the rows hold them.
+std::optional<double> minMppVoltage(const TInverterLimits& l) { return l.MinMPPVoltage; }
+std::optional<double> maxDcVoltage(const TInverterLimits& l) { return l.MaxDCVoltage; }
+std::optional<double> maxDcCurrent(const TInverterLimits& l) { return l.MaxDCCurrent; }
+std::optional<double> noLimit(const TInverterLimits&) { return std::nullopt; }
+
+// Rows of the page, by position: the checks name the row that shows their limit.
+enum PageRow {
+    rowMPP15,
+    rowMPP50,
+    rowMPP70,
+    rowMinMPP,
+    rowKailu10,
+    rowKailu25,
+    rowMaxDCVoltage,
+    rowCurrent,
+    rowMaxDCCurrent,
+    rowPower,
+};
+
+}  // namespace
+
+namespace {
+std::vector<StringRow> builtInRows() {
+    using V = const TCheckInput&;
+    return {
+        {"MPP-voltage of string at 15Deg.C", "V", {"MPPA15", "MPPB15", "MPPC15"},
+         TextPattern::Fixed2, [](V v) { return v.MPP15; }, minMppVoltage, scMPP15,
+         {"Image5", "Image10", "Image16"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
+        {"MPP-voltage of string at 50Deg.C", "V", {"MPPA50", "MPPB50", "MPPC50"},
+         TextPattern::Fixed2, [](V v) { return v.MPP50; }, minMppVoltage, scMPP50,
+         {"Image6", "Image11", "Image17"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
+        {"MPP-voltage of string at 70Deg.C", "V", {"MPPA70", "MPPB70", "MPPC70"},
+         TextPattern::Fixed2, [](V v) { return v.MPP70; }, minMppVoltage, scMPP70,
+         {"Image7", "Image12", "Image18"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
+        {"Min.MPP-voltage,selected gride voltage[V]", "V", {"MPPAmin", "MPPBmin", "MPPCmin"},
+         TextPattern::General, nullptr, minMppVoltage},
+        {"Open-circuit voltage of string at -10Deg.C", "V", {"KailuA10", "KailuB10", "KailuC10"},
+         TextPattern::Fixed2, [](V v) { return v.Kailu10; }, maxDcVoltage, scKailu10,
+         {"Image8", "Image13", "Image19"}, MarkRule::DangerAbove, saOverVoltage, rowMaxDCVoltage},
+        {"Open-circuit voltage of string at 25Deg.C", "V", {"KailuA25", "KailuB25", "KailuC25"},
+         TextPattern::General, [](V v) { return v.Kailu25; }, maxDcVoltage, scKailu25,
+         {"Image22", "Image14", "Image20"}, MarkRule::DangerAbove, saOverVoltage,
+         rowMaxDCVoltage},
+        {"Max.inverter DC voltage permitted[V]", "V", {"KailuAMax", "KailuBMax", "KailuCMax"},
+         TextPattern::General, nullptr, maxDcVoltage},
+        {"Max.current of PV-generator[A]", "A", {"IA", "IB", "IC"}, TextPattern::General,
+         [](V v) { return v.Current; }, maxDcCurrent, scCurrent, {"Image9", "Image15", "Image21"},
+         MarkRule::WarningAbove, saOverCurrent, rowMaxDCCurrent},
+        {"Max.DC current permitted[A]", "A", {"IAmax", "IBmax", "ICmax"}, TextPattern::General,
+         nullptr, maxDcCurrent},
+        {"String power(input)[W]", "W", {"PowerA", "PowerB", "PowerC"}, TextPattern::General,
+         [](V v) { return v.StringPower; }, noLimit},
+    };
+}
+
+std::vector<StringRow>& rowStore() {
+    static std::vector<StringRow> rows = builtInRows();
+    return rows;
+}
+}  // namespace
+
+const std::vector<StringRow>& stringRows() { return rowStore(); }
+
+int stringCheckCount() {
+    int count = 0;
+    for (const StringRow& row : stringRows()) count += row.checked() ? 1 : 0;
+    return count;
+}
+
+const StringRow& checkRow(TStringCheck which) {
+    for (const StringRow& row : stringRows())
+        if (row.check == which) return row;
+    throw std::out_of_range("no such string check");
+}
+
+ScopedStringRow::ScopedStringRow(StringRow row) {
+    if (row.checked()) row.check = static_cast<TStringCheck>(stringCheckCount());
+    rowStore().push_back(row);
+}
+
+ScopedStringRow::~ScopedStringRow() { rowStore().pop_back(); }
+
+const StringRow& ScopedStringRow::row() const { return rowStore().back(); }
+
+TCheckMark markBy(MarkRule rule, double value, std::optional<double> limit) {
+    if (!limit) return cmNone;
+    switch (rule) {
+        case MarkRule::WarningAbove:
+            return value > *limit ? cmWarning : cmOk;
+        case MarkRule::DangerAbove:
+            return value > *limit ? cmDanger : cmOk;
+        case MarkRule::WarningBelow:
+            break;
+    }
+    return value >= *limit ? cmOk : cmWarning;
+}
+
+std::string ratioText(double ratio) { return formatFixed(ratio, 2) + "%"; }
+
+std::vector<MarkedCheck> markedChecks() {
+    std::vector<MarkedCheck> all;
+        for (const StringControls& s : stringControls())
+            for (const StringRow& row : stringRows())
+                if (row.checked())
+                    all.push_back({MarkedCheck::StringCheck,
+                                   row.mark[static_cast<std::size_t>(s.letter - 'A')], row.caption,
+                                   "", s.letter});
+        all.push_back({MarkedCheck::PowerRatio, kPowerRatioMark, kPowerRatioCaption, "", 0});
+        const auto& cables = cableControls();
+        for (std::size_t i = 0; i < cables.size(); ++i) {
+            const bool ac = i == CabAC;
+            all.push_back({MarkedCheck::CableLoss, cables[i].mark, kLossRateCaption,
+                           ac ? "AC-Side" : "DC-Side", ac ? '\0' : stringControls()[i].letter});
+        }
+    return all;
+}
+
+const std::vector<std::string>& adviceLines(TStringAdvice advice) {
+    static const std::vector<std::string> overVoltage{
+        "The inverter is in danger.",
+        "The open-circuit voltage of the PV-modules in the string is larger than the "
+        "maximum input voltage of the inverter.",
+        "", "Solution options:",
+        "Reduce the number of PV-modules in the strings,Select other modules;select "
+        "another inverter."};
+    static const std::vector<std::string> overCurrent{
+        "Power loss",
+        "The MPP-current of the PV-string is higher than the current permitted by the "
+        "inverter, which will results in power losses!",
+        "", "Solution options:",
+        "Reduce the number of strings;Select other modules;select another inverter."};
+    static const std::vector<std::string> lowMpp{
+        "The MPP-voltage of the PV-modules in the strings is lower than the permitted "
+        "MPP-voltage of the inverter,which will cause power losses.",
+        "", "Solution options:",
+        "Increase the number of PV-modules in the strings,Select other "
+        "modules;select another inverter."};
+    static const std::vector<std::string> standard{
+        "1.Module data select;", "", "2.PV/Inverter compatible design;", kRatioBandLine, "",
+        "3.According to this software design the most optimal matching software ."};
+    switch (advice) {
+        case saOverVoltage:
+            return overVoltage;
+        case saOverCurrent:
+            return overCurrent;
+        case saLowMPP:
+            return lowMpp;
+        case saDefault:
+            break;
+    }
+    return standard;
+}
+
+}  // namespace juv

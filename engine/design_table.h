@@ -1,0 +1,190 @@
+// The declared table of the design: every number input with its unit, range and start
+// value, the names of the displays of each string and cable run, and every string check
+// with the function of its value, its limit, and the rule that gives its mark.
+//
+// The page model, the window, the report's check rows, the replay output, the design
+// file's validation and the sizing assistant all read these rows. A new string check is
+// one value function and one row of stringRows().
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace juv {
+
+struct TModuleData;
+struct TInverterLimits;
+
+enum StringId { StrA = 0, StrB = 1, StrC = 2 };
+enum CableId { CabA = 0, CabB = 1, CabC = 2, CabAC = 3 };
+
+// How a figure reads on the pages: the general format or two fixed decimals.
+enum class TextPattern { General, Fixed2 };
+std::string figureText(double value, TextPattern pattern);
+
+// A number input: its page-model name, unit, range and start value.
+struct InputRow {
+    const char* name;
+    const char* unit;
+    int minimum;
+    int maximum;
+    int start;
+};
+
+namespace inputs {
+inline constexpr InputRow MaxPvTemp{"SpinEdit1", "degC", -10, 80, 70};
+inline constexpr InputRow MinPvTemp{"SpinEdit2", "degC", -40, 20, -10};
+inline constexpr InputRow ProjectTemp{"SpinEdit3", "degC", 0, 70, 50};
+inline constexpr InputRow Tilt{"SpinEdit4", "deg", 0, 89, 0};
+// The classic site model's range; the sky model widens it to -180 ... 180.
+inline constexpr InputRow Azimuth{"SpinEdit5", "deg", -91, 89, 0};
+inline constexpr int kSkyAzimuthMinimum = -180, kSkyAzimuthMaximum = 180;
+// The counts of a string (parallel strings, modules per string): names per string below.
+inline constexpr InputRow Count{"", "", 0, 100, 0};
+// One conductor of a cable run [m]: names per run below.
+inline constexpr InputRow CableLength{"", "m", 1, 10000, 1};
+}  // namespace inputs
+
+// The start text of an input.
+std::string startText(const InputRow& row);
+
+// The names of one string's inputs and of the displays that are not checks.
+struct StringControls {
+    char letter;
+    std::string makerList, typeList, stringsInput, perStringInput;
+    std::string systemList;    // its "System List" line
+    std::string cableGroup;    // its DC group box on the cabling page
+    std::string parallelText;  // "Parallel n Group" on the result diagram
+    std::string seriesText;    // "Series n Block" on the result diagram
+    std::string rangeDisplay;  // what fits, under its inputs
+    std::string proposeButton;
+};
+const std::array<StringControls, 3>& stringControls();
+
+// The names of one cable run's controls.
+struct CableControls {
+    std::string group, material, length, crossSection, resistance, voltageDrop, powerLoss, lossRate,
+        mark;
+};
+const std::array<CableControls, 4>& cableControls();
+
+// The checks of a string, in the order they are judged. The order matters: the caller
+// acts after each in turn (mark, guidance, danger message). A row added to the table
+// takes the next number after the last.
+enum TStringCheck { scNone = -1, scCurrent, scKailu25, scKailu10, scMPP15, scMPP50, scMPP70 };
+
+// Grade of one check, drawn as a mark picture beside the checked value.
+enum TCheckMark { cmNone, cmOk, cmWarning, cmDanger };
+
+// Guidance the string checks write into the help memo, in the order a string's guidance
+// prefers them: over-voltage before over-current before a low MPP voltage.
+enum TStringAdvice { saDefault, saOverVoltage, saOverCurrent, saLowMPP };
+
+// Everything a string check's value is computed from: the string's figures at the fixed
+// check temperatures, its module and counts.
+struct TCheckInput {
+    double StringPower = 0;  // [W]
+    double Current = 0;      // [A]
+    double Kailu25 = 0;      // [V]
+    double Kailu10 = 0;      // [V]
+    double MPP15 = 0;        // [V]
+    double MPP50 = 0;        // [V]
+    double MPP70 = 0;        // [V]
+};
+
+// How a check's value is marked against its limit. A value equal to its limit passes.
+enum class MarkRule {
+    WarningAbove,  // warning when the value is above the limit
+    DangerAbove,   // danger (and a message box) when the value is above the limit
+    WarningBelow,  // warning unless the value is at least the limit
+};
+
+// One row of a string's column on "Multi-String", in the order of the page: a checked
+// value, a limit the checks are held against, or a plain figure.
+struct StringRow {
+    const char* caption;  // designed caption
+    const char* unit;
+    std::array<const char*, 3> display;  // the value's display for A, B, C
+    TextPattern pattern;
+    double (*value)(const TCheckInput&);  // the value shown; nullptr for a limit row
+    // What the row shows or holds its value against; nullopt when the inverter's data sheet
+    // gives no number for it (a limit row then shows nothing and the check gives no mark).
+    std::optional<double> (*limit)(const TInverterLimits&);
+    // A check: its place in the judging order, mark pictures, rule, and the advice it gives
+    // when it fails. scNone for a row without a mark.
+    TStringCheck check = scNone;
+    std::array<const char*, 3> mark{};
+    MarkRule rule = MarkRule::WarningAbove;
+    TStringAdvice advice = saDefault;
+    int limitRow = -1;  // the row that shows the limit, -1 when none does
+
+    bool checked() const { return check != scNone; }
+    bool isLimit() const { return value == nullptr; }
+    bool lowerLimit() const { return rule == MarkRule::WarningBelow; }
+};
+
+const std::vector<StringRow>& stringRows();
+// How many checks a string has; they are numbered 0 ... count - 1.
+int stringCheckCount();
+// The checked row of a check.
+const StringRow& checkRow(TStringCheck which);
+
+// A row added to the end of the table for as long as it lives, its check (if it has a
+// mark) numbered after the others. Before the workflow declares its displays: a check
+// made up for a test, or one tried out before it gets its place in the table.
+class ScopedStringRow {
+public:
+    explicit ScopedStringRow(StringRow row);
+    ~ScopedStringRow();
+    ScopedStringRow(const ScopedStringRow&) = delete;
+    ScopedStringRow& operator=(const ScopedStringRow&) = delete;
+    const StringRow& row() const;
+};
+
+// The mark a value gets against its limit under a rule; cmNone without a limit.
+TCheckMark markBy(MarkRule rule, double value, std::optional<double> limit);
+
+// The power ratio and the band it is judged in [%], both ends included.
+inline constexpr double kRatioBandLow = 80;
+inline constexpr double kRatioBandHigh = 110;
+inline constexpr const char* kPowerRatioCaption = "Nominal power ratio";
+inline constexpr const char* kPowerRatioDisplay = "PowerRate";
+inline constexpr const char* kPowerRatioMark = "Image23";
+// The guidance line that names the band.
+inline constexpr const char* kRatioBandLine =
+    "Best range of Nominal power ratio is between 80% and 110%;";
+// The ratio as every page, dialog and report shows it: "96.15%".
+std::string ratioText(double ratio);
+
+inline constexpr const char* kLossRateCaption = "Rate of power loss in terms of max DC power";
+// The rows of a cable run on "Cabling", in the order of the page and of CableControls:
+// material, length, cross-section, resistance, voltage drop, power loss, loss rate.
+inline constexpr std::array<const char*, 7> kCableRowCaptions{"Materials",
+                                                              "Single cable lenth[m]",
+                                                              "Cable cross-section[mm2]",
+                                                              "Cable resistance[ohm]",
+                                                              "Voltage drop[V]",
+                                                              "Total power loss[W]",
+                                                              kLossRateCaption};
+
+// A check with a mark: the mark display, the designed caption of its row and the
+// designed name of the side ("DC-Side", "AC-Side") or the string letter it belongs to.
+struct MarkedCheck {
+    enum Kind { StringCheck, PowerRatio, CableLoss };
+    Kind kind;
+    std::string mark;
+    std::string caption;
+    std::string side;  // designed; empty for the power ratio
+    char letter = 0;   // the string's letter; 0 for the power ratio and the AC run
+};
+
+// Every marked check of the design: the string checks of A, B and C row by row, the
+// power ratio, then the loss rates of the three DC runs and the AC run.
+std::vector<MarkedCheck> markedChecks();
+
+// The help memo's lines for one piece of advice (designed texts; "" is an empty line).
+const std::vector<std::string>& adviceLines(TStringAdvice advice);
+
+}  // namespace juv
