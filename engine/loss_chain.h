@@ -128,7 +128,14 @@ struct LossChainResult {
     std::optional<double> specificYield;
 };
 
+// A string's plane index that is not among the planes throws std::out_of_range.
 LossChainResult lossChain(const LossChainInput& input);
+
+// The input of a design whose strings all face the site plane (Site.tilt, Site.azimuth):
+// the strings in use, the inverter in use, the cable fractions of its runs (the AC one with
+// Limits.EuroEfficiency) and the sky model's steps of the site.
+LossChainInput lossChainInput(const TDesignProject& design, const TLossSettings& losses,
+                              const std::optional<MonthValues>& siteTemperatures = {});
 
 // The results as the pages show them: yield "0.0" (kWh), performance ratio "0.0%",
 // specific yield "0", each diagram entry "0.0" (kWh). No figure, no text.

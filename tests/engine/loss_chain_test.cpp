@@ -393,5 +393,39 @@ TEST(LossChain, InputsFromTheDesign) {
     EXPECT_EQ(mountingFromName("Roof"), TLossSettings{}.Mounting);
 }
 
+// A design as the pages leave it: Perth at 30 deg facing north, strings A (3000 W) and C
+// (1500 W), DC runs losing 30 W and 15 W (45 / 4500 = 1 %), the AC run 10.4410 W of
+// 3000 W x 0.95.
+TEST(LossChain, InputOfADesign) {
+    TDesignProject design;
+    design.Site = siteAt(kPerthLatitude, kPerth);
+    design.Site.tilt = 30;
+    design.Site.azimuth = 180;
+    design.StringA.StringPower = 3000;
+    design.StringC.StringPower = 1500;
+    design.Inverter.output_ACpower_value = 4;
+    design.Inverter.xiaolv_erding_value = 0.95;
+    design.Limits.EuroEfficiency = 0.95;
+    design.ArrayPower70 = 3000;
+    for (TCableDesign* run : {&design.CableA, &design.CableC, &design.CableAC})
+        run->inUse = run->lossKnown = true;
+    design.CableA.powerLoss = 30;
+    design.CableC.powerLoss = 15;
+    design.CableAC.powerLoss = 10.4410;
+    const MonthValues own = {25, 25, 23, 20, 17, 15, 14, 15, 16, 18, 21, 23};
+
+    const LossChainInput in = lossChainInput(design, TLossSettings{}, own);
+    ASSERT_EQ(in.planes.size(), 1u);
+    EXPECT_EQ(in.planes[0][0].count, sky::planeSteps(design.Site, 30, 180)[0].count);
+    ASSERT_EQ(in.strings.size(), 2u);
+    EXPECT_EQ(in.strings[1].stringPower, 1500);
+    EXPECT_EQ(in.inverter.acPower, 4);
+    EXPECT_DOUBLE_EQ(in.dcCable, 0.01);
+    EXPECT_NEAR(in.acCable, 0.0036635, 1e-7);
+    EXPECT_EQ(in.siteTemperatures, own);
+    const MonthValues plane = lossChain(in).monthlyIrradiation;
+    EXPECT_NEAR(std::accumulate(plane.begin(), plane.end(), 0.0), 2166.5066, 1e-4);
+}
+
 }  // namespace
 }  // namespace juv
