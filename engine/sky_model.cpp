@@ -27,9 +27,14 @@ Plane plane(double tilt, double azimuth) {
     return p;
 }
 
-StepOnPlane onPlane(const MonthSky& m, int step, const Plane& p) {
+// The three parts of one step on the plane; the plane total adds them in this order.
+struct StepParts {
+    double cosIncidence = 0, beamRatio = 0, beam = 0, diffuse = 0, ground = 0;
+};
+
+StepParts stepParts(const MonthSky& m, int step, const Plane& p) {
     const auto i = static_cast<std::size_t>(step);
-    StepOnPlane out;
+    StepParts out;
     out.cosIncidence = m.sinDecl * m.sinLat * p.cosTilt -
                        m.sinDecl * m.cosLat * p.sinTilt * p.cosAzimuth +
                        m.cosDecl * m.cosLat * p.cosTilt * m.cosOmega[i] +
@@ -37,8 +42,18 @@ StepOnPlane onPlane(const MonthSky& m, int step, const Plane& p) {
                        m.cosDecl * p.sinTilt * p.sinAzimuth * m.sinOmega[i];
     out.beamRatio =
         m.cosZenith[i] > 0 ? std::min(std::max(0.0, out.cosIncidence) / m.cosZenith[i], 10.0) : 0.0;
-    out.plane = m.beam[i] * out.beamRatio + m.diffuseStep[i] * (1 + p.cosTilt) / 2 +
-                m.global[i] * kAlbedo * (1 - p.cosTilt) / 2;
+    out.beam = m.beam[i] * out.beamRatio;
+    out.diffuse = m.diffuseStep[i] * (1 + p.cosTilt) / 2;
+    out.ground = m.global[i] * kAlbedo * (1 - p.cosTilt) / 2;
+    return out;
+}
+
+StepOnPlane onPlane(const MonthSky& m, int step, const Plane& p) {
+    const StepParts parts = stepParts(m, step, p);
+    StepOnPlane out;
+    out.cosIncidence = parts.cosIncidence;
+    out.beamRatio = parts.beamRatio;
+    out.plane = parts.beam + parts.diffuse + parts.ground;
     return out;
 }
 
@@ -51,16 +66,16 @@ double onPlane(const MonthSky& m, const Plane& p) {
     return m.days * sum;
 }
 
-std::array<MonthSky, 12> yearSky(const TSiteClimate& site) {
-    std::array<MonthSky, 12> months;
+}  // namespace
+
+YearSky yearSky(const TSiteClimate& site) {
+    YearSky months;
     for (int m = 0; m < 12; ++m) {
         months[static_cast<std::size_t>(m)] =
             monthSky(site.latitude, m, site.monthly[static_cast<std::size_t>(m)]);
     }
     return months;
 }
-
-}  // namespace
 
 double declination(int n) { return 23.45 * std::sin(360.0 * (284 + n) / 365 * kRad); }
 
@@ -157,8 +172,37 @@ double monthOnPlane(const MonthSky& m, double tilt, double azimuth) {
     return onPlane(m, plane(tilt, azimuth));
 }
 
+PlaneYear planeSteps(const YearSky& sky, const MonthValues& temperatures, double tilt,
+                     double azimuth) {
+    const Plane p = plane(tilt, azimuth);
+    PlaneYear year;
+    for (std::size_t mi = 0; mi < sky.size(); ++mi) {
+        const MonthSky& m = sky[mi];
+        PlaneMonth& out = year[mi];
+        out.days = m.days;
+        out.temperature = temperatures[mi];
+        // A month of a polar night keeps its light as a daily diffuse total only: it has
+        // no step to count.
+        out.count = m.diffuseOnly ? 0 : m.shares.count;
+        for (int s = 0; s < out.count; ++s) {
+            const StepParts parts = stepParts(m, s, p);
+            PlaneStep& step = out.steps[static_cast<std::size_t>(s)];
+            step.omega = m.shares.omega[static_cast<std::size_t>(s)];
+            step.cosIncidence = parts.cosIncidence;
+            step.beam = parts.beam;
+            step.diffuse = parts.diffuse;
+            step.ground = parts.ground;
+        }
+    }
+    return year;
+}
+
+PlaneYear planeSteps(const TSiteClimate& site, double tilt, double azimuth) {
+    return planeSteps(yearSky(site), monthTemperatures(site), tilt, azimuth);
+}
+
 MonthSolar monthSolar(const TSiteClimate& site) {
-    const std::array<MonthSky, 12> months = yearSky(site);
+    const YearSky months = yearSky(site);
     const Plane p = plane(site.tilt, site.azimuth);
     MonthSolar out;
     for (std::size_t m = 0; m < months.size(); ++m) {
@@ -171,7 +215,7 @@ MonthSolar monthSolar(const TSiteClimate& site) {
 int equatorAzimuth(double latitude) { return latitude >= 0 ? 0 : 180; }
 
 int optimalTilt(const TSiteClimate& site) {
-    const std::array<MonthSky, 12> months = yearSky(site);
+    const YearSky months = yearSky(site);
     const int azimuth = equatorAzimuth(site.latitude);
     int best = 0;
     double most = 0;

@@ -74,6 +74,34 @@ struct StepOnPlane {
 };
 StepOnPlane stepOnPlane(const MonthSky& m, int step, double tilt, double azimuth);
 
+// The twelve months of a site, January first.
+using YearSky = std::array<MonthSky, 12>;
+YearSky yearSky(const TSiteClimate& site);
+
+// The counted steps of every month on one plane, for calculations that need more than
+// the month's total (the loss chain): a counted step is one with |omega| < omega_s in a
+// month with light. A step whose cos theta is not above 0 still brings its diffuse and
+// ground light. Bp + Dp + Gp of a step is its StepOnPlane::plane, exactly.
+struct PlaneStep {
+    double omega = 0;         // hour angle of the step's midpoint [deg]
+    double cosIncidence = 0;  // cos theta
+    double beam = 0;          // Bp = Ib Rb [kWh/m2 in the half hour]
+    double diffuse = 0;       // Dp = Id (1 + cos beta) / 2 [kWh/m2 in the half hour]
+    double ground = 0;        // Gp = I rho (1 - cos beta) / 2 [kWh/m2 in the half hour]
+};
+struct PlaneMonth {
+    int days = 0;            // D
+    double temperature = 0;  // the month's temperature [degC]
+    int count = 0;           // counted steps; steps[count..] are zeros
+    std::array<PlaneStep, kSteps> steps{};
+};
+using PlaneYear = std::array<PlaneMonth, 12>;
+// Every plane of one site shares `sky` (computed once); `temperatures` by calendar month.
+PlaneYear planeSteps(const YearSky& sky, const MonthValues& temperatures, double tilt,
+                     double azimuth);
+// The site's sky and the sky model's temperatures (monthTemperatures).
+PlaneYear planeSteps(const TSiteClimate& site, double tilt, double azimuth);
+
 // 8. The month on the plane: the days times the sum over the steps [kWh/m2].
 double monthOnPlane(const MonthSky& m, double tilt, double azimuth);
 // The twelve months and their sum for the site's tilt and azimuth.

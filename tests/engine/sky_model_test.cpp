@@ -315,6 +315,52 @@ TEST(SkyModel, EastAndWestAreMirrorImages) {
     }
 }
 
+// The steps the loss chain reads. Berlin's January step 8 at 38 deg facing south (step 7
+// above): Bp = 0.040122 * 2.864100 = 0.114914 (unrounded factors), Dp = 0.039878 * 1.788011 / 2 =
+// 0.035651, Gp = 0.080000 * 0.2 * 0.211989 / 2 = 0.001696, omega 3.75. Each month's steps add up to
+// the month on the plane exactly; a month without light and a polar-night month count no
+// step.
+TEST(SkyModel, StepsOnThePlaneForTheLossChain) {
+    TSiteClimate berlin = siteAt(kBerlinLatitude, kBerlin, 38, 0);
+    berlin.height = 74;
+    const sky::PlaneYear year = sky::planeSteps(berlin, 38, 0);
+    const sky::PlaneStep& s = year[0].steps[8];
+    EXPECT_EQ(year[0].count, 16);
+    EXPECT_EQ(year[0].days, 31);
+    EXPECT_DOUBLE_EQ(s.omega, 3.75);
+    EXPECT_NEAR(s.cosIncidence, 0.812773, 1e-6);
+    EXPECT_NEAR(s.beam, 0.114914, 1e-6);
+    EXPECT_NEAR(s.diffuse, 0.035651, 1e-6);
+    EXPECT_NEAR(s.ground, 0.001696, 1e-6);
+    EXPECT_EQ(year[0].steps[16].diffuse, 0.0);
+
+    const MonthSolar solar = sky::monthSolar(berlin);
+    const MonthValues temperatures = sky::monthTemperatures(berlin);
+    for (std::size_t m = 0; m < 12; ++m) {
+        double sum = 0;
+        for (int i = 0; i < year[m].count; ++i) {
+            const sky::PlaneStep& step = year[m].steps[static_cast<std::size_t>(i)];
+            sum += step.beam + step.diffuse + step.ground;
+        }
+        EXPECT_EQ(year[m].days * sum, solar.monthEnergy[m]) << m;
+        EXPECT_EQ(year[m].temperature, temperatures[m]) << m;
+    }
+
+    // The same planes from one sky; temperatures by calendar month as given.
+    const MonthValues given = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const sky::PlaneYear east = sky::planeSteps(sky::yearSky(berlin), given, 20, -90);
+    EXPECT_EQ(east[6].temperature, 7);
+    EXPECT_EQ(east[6].count, year[6].count);
+    EXPECT_GT(east[6].steps[4].beam, east[6].steps[year[6].count - 5].beam);
+
+    MonthValues dark = kBerlin;
+    dark[5] = 0;
+    EXPECT_EQ(sky::planeSteps(siteAt(kBerlinLatitude, dark), 38, 0)[5].count, 0);
+    MonthValues polar{};
+    polar[1] = 0.6;
+    EXPECT_EQ(sky::planeSteps(siteAt(78.2233, polar), 30, 0)[1].count, 0);
+}
+
 // The choice between the models: classic is the default and hands every operation to
 // the classic model unchanged.
 TEST(SkyModel, ChoiceOfModel) {
