@@ -854,7 +854,9 @@ TEST_P(BrokenDesignFile, IsRefusedInOneMessageOrOpensInTheWindow) {
         EXPECT_FALSE(document.modified());
         for (const auto& [name, text] : row.shown)
             EXPECT_EQ(workflow.page().text(name), text) << name;
-        if (!row.shown.empty()) EXPECT_FALSE(workflow.page().control("Page7").enabled);
+        if (!row.shown.empty()) {
+            EXPECT_FALSE(workflow.page().control("Page7").enabled);
+        }
         if (row.kept) {
             const QString again = folder.filePath(QStringLiteral("again.juvd"));
             files.chooseFile = [&again](bool) { return again; };
