@@ -1,6 +1,7 @@
 #include "textfiles/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
@@ -22,8 +23,10 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 // UTF-8 byte-order mark it starts with (or nothing).
 QList<QByteArray> readLines(const QString& path, QByteArray& lineEnd, QByteArray& mark,
                             bool& readable) {
+    // Only a plain file (or a link to one): a pipe in its place would block the
+    // program for good, a device never end.
     QFile file(path);
-    readable = file.open(QIODevice::ReadOnly);
+    readable = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
     QByteArray content = readable ? file.readAll() : QByteArray();
     if (readable && !isPlainText(content)) {
         readable = false;

@@ -24,6 +24,7 @@ namespace juv {
 namespace {
 
 constexpr int kRecentDesigns = 5;
+constexpr qint64 kRecentListBytes = 64 * 1024;
 
 QString fromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -37,6 +38,7 @@ DesignFileCommands::DesignFileCommands(QMainWindow& window, DesignWorkflow& work
       document_(document),
       fileMenu_(fileMenu) {
     ask = [this] { return askWithBox(); };
+    askChanged = [this] { return askChangedWithBox(); };
     chooseFile = [this](bool saving) { return chooseWithDialog(saving); };
 
     open_ = new QAction(userText("Open..."), this);
@@ -102,6 +104,17 @@ bool DesignFileCommands::openDesign(const QString& path) {
 
 bool DesignFileCommands::save() {
     if (document_.path().empty()) return saveAs();
+    if (document_.changedOnDisk()) {
+        switch (askChanged()) {
+            case Changed::Overwrite:
+                break;
+            case Changed::SaveAs:
+                return saveAs();
+            case Changed::Cancel:
+            default:
+                return false;
+        }
+    }
     const bool saved = document_.save(document_.path());
     if (saved) rememberRecent(fromStd(document_.path()));
     emit captionChanged();
@@ -134,6 +147,21 @@ DesignFileCommands::Answer DesignFileCommands::askWithBox() {
         default:
             return Answer::Cancel;
     }
+}
+
+DesignFileCommands::Changed DesignFileCommands::askChangedWithBox() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("CJUVDesign"),
+                    userText("The file was changed since you opened it."), QMessageBox::NoButton,
+                    &window_);
+    QPushButton* overwrite = box.addButton(userText("Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(userText("Save As…"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(userText("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return Changed::Overwrite;
+    if (box.clickedButton() == saveAs) return Changed::SaveAs;
+    return Changed::Cancel;
 }
 
 QString DesignFileCommands::chooseWithDialog(bool saving) {
@@ -201,9 +229,14 @@ QString DesignFileCommands::recentDesignsFile() {
 
 void DesignFileCommands::loadRecent() {
     recent_.clear();
+    // A pipe or a device in its place would never end; five paths fit in far less.
+    if (!QFileInfo(recentDesignsFile()).isFile()) return;
     QFile file(recentDesignsFile());
     if (!file.open(QIODevice::ReadOnly)) return;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QByteArray bytes = file.read(kRecentListBytes);
+    // A list cut off by the limit: its last line may be part of a path.
+    if (!file.atEnd() && bytes.contains('\n')) bytes.truncate(bytes.lastIndexOf('\n'));
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         const QString path = line.trimmed();
         if (!path.isEmpty() && !recent_.contains(path) && recent_.size() < kRecentDesigns)

@@ -1,6 +1,7 @@
 // The window's side of design files: the entries of the "File" menu (Open...,
-// Save, Save As..., the last five designs), the file dialogs, the question
-// before unsaved changes are lost, and the caption with the file name.
+// Save, Save As..., the last five designs), the file dialogs, the questions
+// before unsaved changes or another program's changes to the file are lost, and
+// the caption with the file name.
 #pragma once
 
 #include <QObject>
@@ -51,6 +52,10 @@ public:
     // (saving: false) or to save to (saving: true); an empty path is cancel.
     std::function<Answer()> ask;
     std::function<QString(bool saving)> chooseFile;
+    // Before a save over the design's file that changed on disk since it was opened or
+    // saved: Overwrite, Save As... or Cancel.
+    enum class Changed { Overwrite, SaveAs, Cancel };
+    std::function<Changed()> askChanged;
 
 signals:
     // The caption or the mark may have changed.
@@ -63,6 +68,7 @@ private:
     void storeRecent();
     void showRecent();
     Answer askWithBox();
+    Changed askChangedWithBox();
     QString chooseWithDialog(bool saving);
     QString userText(const char* designed) const;
 

@@ -17,7 +17,7 @@ UserDetailsPrintSetting::UserDetailsPrintSetting() : file_(userSettingsFile()) {
 UserDetailsPrintSetting::UserDetailsPrintSetting(const QString& file) : file_(file) {}
 
 bool UserDetailsPrintSetting::load() const {
-    if (!QFileInfo::exists(file_)) return true;
+    if (!QFileInfo(file_).isFile()) return true;  // absent, or a pipe that never ends
     const QSettings settings(file_, QSettings::IniFormat);
     // anything but a stored "false" prints them, as the first run does
     return settings.value(kKey).toString() != QStringLiteral("false");
@@ -27,6 +27,7 @@ bool UserDetailsPrintSetting::load() const {
 // and keeps every other key of the file.
 bool UserDetailsPrintSetting::store(bool on) {
     if (!QDir().mkpath(QFileInfo(file_).absolutePath())) return false;
+    if (QFileInfo::exists(file_) && !QFileInfo(file_).isFile()) return false;  // cannot merge
     QSettings settings(file_, QSettings::IniFormat);
     settings.setValue(kKey, on ? QStringLiteral("true") : QStringLiteral("false"));
     settings.sync();

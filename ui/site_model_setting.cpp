@@ -17,7 +17,8 @@ UserSiteModelSetting::UserSiteModelSetting() : file_(userSettingsFile()) {}
 UserSiteModelSetting::UserSiteModelSetting(const QString& file) : file_(file) {}
 
 SiteModelKind UserSiteModelSetting::load() const {
-    if (!QFileInfo::exists(file_)) return SiteModelKind::Classic;
+    if (!QFileInfo(file_).isFile())
+        return SiteModelKind::Classic;  // absent, or a pipe that never ends
     const QSettings settings(file_, QSettings::IniFormat);
     return siteModelFromName(settings.value(kKey).toString().toStdString());
 }
@@ -26,6 +27,7 @@ SiteModelKind UserSiteModelSetting::load() const {
 // and keeps every other key of the file.
 bool UserSiteModelSetting::store(SiteModelKind kind) {
     if (!QDir().mkpath(QFileInfo(file_).absolutePath())) return false;
+    if (QFileInfo::exists(file_) && !QFileInfo(file_).isFile()) return false;  // cannot merge
     QSettings settings(file_, QSettings::IniFormat);
     settings.setValue(kKey, QString::fromStdString(siteModelName(kind)));
     settings.sync();

@@ -55,8 +55,15 @@ std::string trimmed(std::string text) {
 }
 
 ModuleKeyData keyData(const TModuleData& m) {
-    return {m.power, m.MPP_V, m.mpp_i, m.kailu_V, m.duanlu_i};
+    return {m.power, m.MPP_V, m.mpp_i, m.kailu_V, m.duanlu_i, m.kailu_kx, m.mpp_mx};
 }
+
+SiteKeyData keyData(const TSiteClimate& site) {
+    return {static_cast<double>(site.height), site.latitude, site.monthly};
+}
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 InverterKeyData keyData(const TInverterData& d) {
     return {d.power_DC_MAX_value, d.output_ACpower_value, d.max_v_value, d.MPP_min_value,
@@ -70,6 +77,8 @@ DesignDocument::DesignDocument(DesignWorkflow& workflow, Catalogue& catalogue, M
     baseline_ = entries();
     workflow_.onNewDesignState = [this] {
         path_.clear();
+        keySource_ = DesignEntries{};
+        stamp_.reset();
         baseline_ = entries();
         forcedModified_ = false;
     };
@@ -89,10 +98,21 @@ DesignEntries DesignDocument::entries() const {
     d.tilt = wholeNumber(text("SpinEdit4"));
     d.azimuth = wholeNumber(text("SpinEdit5"));
     d.siteModel = siteModelName(workflow_.siteModel());
+    const TDesignProject& design = workflow_.design();
+    const DesignEntries& file = keySource_;
+    const TSiteClimate& site = design.Site;
+    if (!d.city.empty() && !workflow_.siteKept() && site.country == d.country &&
+        site.city == d.city)
+        d.siteData = keyData(site);
+    else if (!d.city.empty() && file.country == d.country && file.city == d.city)
+        d.siteData = file.siteData;
     // The model whose data the checks use is the one the design holds.
-    const TInverterData& inverter = workflow_.design().Inverter;
+    const TInverterData& inverter = design.Inverter;
     d.inverter = inverter.inverter_type.empty() ? text("ComboBox17") : inverter.inverter_type;
-    if (!inverter.inverter_type.empty()) d.inverterData = keyData(inverter);
+    if (!inverter.inverter_type.empty())
+        d.inverterData = keyData(inverter);
+    else if (!d.inverter.empty() && file.inverter == d.inverter)
+        d.inverterData = file.inverterData;
 
     const auto& strings = DesignWorkflow::stringControls();
     for (size_t i = 0; i < 3; ++i) {
@@ -103,6 +123,18 @@ DesignEntries DesignDocument::entries() const {
                 chosen(page.text(strings[i].typeList), workflow_.tr("Choose PV-Modules !"));
         s.parallel = wholeNumber(page.text(strings[i].stringsInput));
         s.perString = wholeNumber(page.text(strings[i].perStringInput));
+        if (s.moduleType.empty()) continue;
+        const TModuleData& module = i == 0   ? design.StringA.Module
+                                    : i == 1 ? design.StringB.Module
+                                             : design.StringC.Module;
+        if (!workflow_.stringKept(static_cast<StringId>(i)) && module.product_name == s.maker &&
+            module.strings_type == s.moduleType) {
+            s.module = keyData(module);
+            continue;
+        }
+        for (const StringEntries& saved : file.strings)
+            if (saved.module && saved.maker == s.maker && saved.moduleType == s.moduleType)
+                s.module = saved.module;
     }
     const auto& cables = DesignWorkflow::cableControls();
     for (size_t i = 0; i < 4; ++i) {
@@ -123,7 +155,14 @@ bool DesignDocument::modified() const {
 
 void DesignDocument::restoredAs(const std::string& path, bool modified) {
     path_ = path;
+    stamp_ = path.empty() ? std::nullopt : fileStamp(path);
     forcedModified_ = modified;
+}
+
+bool DesignDocument::changedOnDisk() const {
+    if (path_.empty() || !stamp_) return false;
+    const std::optional<FileStamp> now = fileStamp(path_);
+    return now && *now != *stamp_;
 }
 
 std::string DesignDocument::displayName() const {
@@ -149,21 +188,21 @@ bool DesignDocument::save(const std::string& path) { return write(path, true); }
 bool DesignDocument::saveCopy(const std::string& path) { return write(path, false); }
 
 bool DesignDocument::write(const std::string& path, bool adopt) {
-    DesignEntries design = entries();
-    // Key data as the catalogue holds it now, for every module the design names.
-    for (size_t i = 0; i < 3; ++i) {
-        StringEntries& s = design.strings[i];
-        if (s.maker.empty() || s.moduleType.empty()) continue;
-        try {
-            if (const auto module = catalogue_.LoadModule(s.maker, s.moduleType))
-                s.module = keyData(*module);
-        } catch (const std::exception&) {
-            // saved without key data: opening then has nothing to compare
-        }
+    // The key data of the design in memory: a save never needs the catalogue.
+    const DesignEntries design = entries();
+    const std::string target = writeTarget(path);
+    if (isReadOnlyFile(target)) {
+        messages_.show(fill(workflow_.tr("The file is read-only: %1"), {path}));
+        return false;
     }
     const int error = writeFileAtomically(path, designFileText(design));
     if (error == 0) {
-        if (adopt) markSaved(path);
+        removeStaleTemporaryFiles(std::filesystem::path(target).parent_path().string());
+        if (adopt) {
+            keySource_ = design;
+            markSaved(path);
+            stamp_ = fileStamp(path);
+        }
         return true;
     }
     std::string why;
@@ -282,13 +321,19 @@ bool DesignDocument::open(const std::string& path) {
         return false;
     }
 
-    std::vector<std::string> missing;
-    play(reading.design, missing);
+    std::vector<std::string> missing, kept;
+    play(reading.design, missing, kept);
+    // After the play, whose New Design forgets the previous design's file.
+    keySource_ = reading.design;
     markSaved(path);
-    if (!missing.empty())
-        messages_.show(fill(
-            workflow_.tr("The catalogue no longer holds %1; the design was opened without it."),
-            {joined(missing, ", ")}));
+    stamp_ = fileStamp(path);
+    if (!missing.empty()) {
+        std::string text = fill(workflow_.tr("The catalogue no longer holds %1; the design keeps "
+                                             "the names, without their catalogue data."),
+                                {joined(missing, ", ")});
+        for (const std::string& part : kept) text += " " + part;
+        messages_.show(text);
+    }
     const std::string changes = findCatalogueChanges(reading.design, missing);
     if (!changes.empty()) messages_.show(changes);
     return true;
@@ -296,7 +341,12 @@ bool DesignDocument::open(const std::string& path) {
 
 // The entries go in page by page, each page selected first when its tab can be
 // entered, each list chosen and each input typed only as a designer could.
-void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& missing) {
+void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& missing,
+                          std::vector<std::string>& kept) {
+    const auto lacking = [&](const std::string& name) {
+        if (std::find(missing.begin(), missing.end(), name) == missing.end())
+            missing.push_back(name);
+    };
     DesignWorkflow& w = workflow_;
     PageModel& page = w.page();
     w.menuCommand("New Design");
@@ -347,10 +397,15 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
 
     visit(0);
     if (!d.country.empty()) {
-        if (!choose("ComboBox1", d.country)) {
-            missing.push_back(d.country);
-        } else if (!d.city.empty() && !choose("ComboBox2", d.city)) {
-            missing.push_back(d.city);
+        const bool countryFound = choose("ComboBox1", d.country);
+        if (!countryFound || (!d.city.empty() && !choose("ComboBox2", d.city))) {
+            lacking(d.city.empty() ? d.country : d.country + " " + d.city);
+            entered();
+            const int tilt = d.tilt.value_or(0), azimuth = d.azimuth.value_or(0);
+            w.keepSiteWithoutData(d.country, d.city, tilt, azimuth);
+            kept.push_back(fill(w.tr("The tilt %1 and the azimuth %2 were kept; the site's "
+                                     "climate data and the energy yield were not."),
+                                {std::to_string(tilt), std::to_string(azimuth)}));
         }
     }
     type("SpinEdit1", d.maxPvTemp);
@@ -367,7 +422,11 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
         } catch (const std::exception&) {
             known = true;  // choosing it reports the catalogue failure as usual
         }
-        if (!known || !choose("ComboBox17", d.inverter)) missing.push_back(d.inverter);
+        if (!known || !choose("ComboBox17", d.inverter)) {
+            lacking(d.inverter);
+            entered();
+            w.keepInverterWithoutSheet(d.inverter);
+        }
     }
 
     visit(2);
@@ -375,13 +434,23 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries& s = d.strings[i];
         if (s.maker.empty()) continue;
-        if (!choose(strings[i].makerList, s.maker)) {
-            missing.push_back(s.maker);
-            continue;
+        const bool makerFound = choose(strings[i].makerList, s.maker);
+        if (!makerFound) {
+            entered();
+            page.setText(strings[i].makerList, s.maker);
+            if (s.moduleType.empty()) lacking(s.maker);
         }
         if (s.moduleType.empty()) continue;
-        if (!choose(strings[i].typeList, s.moduleType)) {
-            missing.push_back(s.maker + " " + s.moduleType);
+        if (!makerFound || !choose(strings[i].typeList, s.moduleType)) {
+            lacking(s.maker + " " + s.moduleType);
+            entered();
+            const int parallel = s.parallel.value_or(0), perString = s.perString.value_or(0);
+            w.keepStringWithoutData(static_cast<StringId>(i), s.moduleType, parallel, perString);
+            if (parallel != 0 || perString != 0)
+                kept.push_back(fill(w.tr("The counts of string %1 were kept (%2 × %3); the "
+                                         "string is not checked."),
+                                    {std::string(1, strings[i].letter), std::to_string(parallel),
+                                     std::to_string(perString)}));
             continue;
         }
         type(strings[i].stringsInput, s.parallel);
@@ -430,6 +499,28 @@ std::string DesignDocument::findCatalogueChanges(const DesignEntries& d,
         names.push_back(owner);
         differences.push_back(owner + ": " + joined(found, ", "));
     };
+    const std::string siteName = d.country + " " + d.city;
+    if (d.siteData && !d.city.empty() && !isMissing(siteName)) {
+        TSiteClimate now;
+        bool found = false;
+        try {
+            found = catalogue_.LoadSite(d.country, d.city, now);
+        } catch (const std::exception&) {
+        }
+        if (found) {
+            const SiteKeyData& saved = *d.siteData;
+            std::vector<std::string> changed;
+            compare("Height [m]", saved.height, now.height, changed);
+            compare("Latitude [Degree]", saved.latitude, now.latitude, changed);
+            for (size_t m = 0; m < 12; ++m) {
+                if (saved.monthly[m] == now.monthly[m]) continue;
+                changed.push_back(fill(workflow_.tr("Radiation %1"), {workflow_.tr(kMonths[m])}) +
+                                  " " + formatGeneral(saved.monthly[m]) + " → " +
+                                  formatGeneral(now.monthly[m]));
+            }
+            note(siteName, changed);
+        }
+    }
     for (const StringEntries& s : d.strings) {
         if (!s.module || s.maker.empty() || s.moduleType.empty()) continue;
         const std::string owner = s.maker + " " + s.moduleType;
@@ -450,6 +541,12 @@ std::string DesignDocument::findCatalogueChanges(const DesignEntries& d,
                 found);
         compare("Short circuit current[A]", s.module->shortCircuitCurrent, now.shortCircuitCurrent,
                 found);
+        if (s.module->openCircuitCoefficient)
+            compare("Temp. coefficient of open circuit voltage[%/°C]",
+                    *s.module->openCircuitCoefficient, *now.openCircuitCoefficient, found);
+        if (s.module->mppVoltageCoefficient)
+            compare("Temp. coefficient of MPP voltage[%/°C]", *s.module->mppVoltageCoefficient,
+                    *now.mppVoltageCoefficient, found);
         note(owner, found);
     }
     if (d.inverterData && !d.inverter.empty() && !isMissing(d.inverter)) {

@@ -3,6 +3,7 @@
 // handlers in page order, exactly as a designer typing them would.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,19 @@ public:
     DesignDocument& operator=(const DesignDocument&) = delete;
     ~DesignDocument();
 
-    // What the designer has entered now, with the catalogue's key data.
+    // What the designer has entered now, with the key data of the catalogue rows the
+    // design was computed with (or, for a part not loaded, those its file held).
+    // Never reads the catalogue.
     DesignEntries entries() const;
 
     // Writes the design to `path`. On failure one message says why, and the
-    // document keeps its file and its unsaved mark.
+    // document keeps its file and its unsaved mark. A read-only file is not replaced.
+    // A successful save removes the program's stale temporary files of that folder.
     bool save(const std::string& path);
+    // Whether the design's file changed on disk since it was opened or last saved
+    // here (its size, time or content): another program or designer wrote it, and a
+    // save would lose that. False while untitled or when the file is gone.
+    bool changedOnDisk() const;
     // Writes the design to `path` as save does, but the document keeps its own
     // file and mark (the copy that carries the design over a restart).
     bool saveCopy(const std::string& path);
@@ -47,7 +55,8 @@ public:
 
 private:
     bool write(const std::string& path, bool adopt);
-    void play(const DesignEntries& design, std::vector<std::string>& missing);
+    void play(const DesignEntries& design, std::vector<std::string>& missing,
+              std::vector<std::string>& kept);
     std::string findCatalogueChanges(const DesignEntries& design,
                                      const std::vector<std::string>& missing) const;
     std::string checkAgainstPage(const DesignEntries& design) const;
@@ -58,7 +67,9 @@ private:
     Catalogue& catalogue_;
     Messages& messages_;
     std::string path_;
-    DesignEntries baseline_;  // the entries as last saved or opened
+    DesignEntries baseline_;          // the entries as last saved or opened
+    DesignEntries keySource_;         // the design as last read or written, with its key data
+    std::optional<FileStamp> stamp_;  // the file as last read or written
     bool forcedModified_ = false;
 };
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -32,11 +34,18 @@ Json name(const std::string& text) { return text.empty() ? Json(nullptr) : Json(
 Json number(const std::optional<int>& value) { return value ? Json(*value) : Json(nullptr); }
 
 Json moduleJson(const ModuleKeyData& m) {
-    return Json{{"power", m.power},
-                {"mppVoltage", m.mppVoltage},
-                {"mppCurrent", m.mppCurrent},
-                {"openCircuitVoltage", m.openCircuitVoltage},
-                {"shortCircuitCurrent", m.shortCircuitCurrent}};
+    Json out{{"power", m.power},
+             {"mppVoltage", m.mppVoltage},
+             {"mppCurrent", m.mppCurrent},
+             {"openCircuitVoltage", m.openCircuitVoltage},
+             {"shortCircuitCurrent", m.shortCircuitCurrent}};
+    if (m.openCircuitCoefficient) out["openCircuitCoefficient"] = *m.openCircuitCoefficient;
+    if (m.mppVoltageCoefficient) out["mppVoltageCoefficient"] = *m.mppVoltageCoefficient;
+    return out;
+}
+
+Json siteJson(const SiteKeyData& k) {
+    return Json{{"height", k.height}, {"latitude", k.latitude}, {"monthly", k.monthly}};
 }
 
 Json inverterJson(const InverterKeyData& d) {
@@ -94,6 +103,24 @@ public:
         into = value->get<double>();
         if (!std::isfinite(into)) throw WrongValue{where(key)};
     }
+    void optionalReal(const char* key, std::optional<double>& into) const {
+        if (find(key) == nullptr) return;
+        into.emplace();
+        real(key, *into);
+    }
+    // An array of exactly N finite numbers.
+    template <size_t N>
+    void reals(const char* key, std::array<double, N>& into) const {
+        const Json* value = find(key);
+        if (value == nullptr || !value->is_array() || value->size() != N)
+            throw WrongValue{where(key)};
+        for (size_t i = 0; i < N; ++i) {
+            const Json& item = (*value)[i];
+            if (!item.is_number()) throw WrongValue{where(key)};
+            into[i] = item.get<double>();
+            if (!std::isfinite(into[i])) throw WrongValue{where(key)};
+        }
+    }
     std::optional<Reader> object(const char* key) const {
         const Json* value = find(key);
         if (value == nullptr) return std::nullopt;
@@ -122,6 +149,13 @@ DesignEntries readEntries(const Json& root) {
         location->text("siteModel", d.siteModel);
         if (d.siteModel != "classic" && d.siteModel != "sky")
             throw WrongValue{location->where("siteModel")};
+        if (const auto data = location->object("catalogue")) {
+            SiteKeyData k;
+            data->real("height", k.height);
+            data->real("latitude", k.latitude);
+            data->reals("monthly", k.monthly);
+            d.siteData = k;
+        }
     }
     if (const auto inverter = top.object("inverter")) {
         inverter->name("model", d.inverter);
@@ -161,6 +195,8 @@ DesignEntries readEntries(const Json& root) {
             data->real("mppCurrent", k.mppCurrent);
             data->real("openCircuitVoltage", k.openCircuitVoltage);
             data->real("shortCircuitCurrent", k.shortCircuitCurrent);
+            data->optionalReal("openCircuitCoefficient", k.openCircuitCoefficient);
+            data->optionalReal("mppVoltageCoefficient", k.mppVoltageCoefficient);
             e.module = k;
         }
     }
@@ -218,6 +254,7 @@ std::string designFileText(const DesignEntries& d) {
              {"maxPvTemp", number(d.maxPvTemp)},   {"minPvTemp", number(d.minPvTemp)},
              {"designTemp", number(d.designTemp)}, {"tilt", number(d.tilt)},
              {"azimuth", number(d.azimuth)},       {"siteModel", d.siteModel}};
+    if (d.siteData) root["location"]["catalogue"] = siteJson(*d.siteData);
     Json inverter{{"model", name(d.inverter)}};
     if (d.inverterData) inverter["catalogue"] = inverterJson(*d.inverterData);
     root["inverter"] = std::move(inverter);
@@ -323,18 +360,71 @@ DesignFileReading readDesignFile(const std::string& path) {
     return parseDesignFile(text.str());
 }
 
+std::string writeTarget(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    std::error_code error;
+    // A loop of links ends in the link itself, which the rename then replaces.
+    for (int depth = 0; depth < 40 && fs::is_symlink(at, error); ++depth) {
+        const fs::path next = fs::read_symlink(at, error);
+        if (error) break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at.string();
+}
+
+bool isReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return (info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+namespace {
+
+// The temporary files: "." + the file's name + kTemporaryMark + six characters of mkstemp.
+// Earlier versions wrote "." + name + "." + six characters; those of designs are known by
+// the design extension before the six characters.
+constexpr const char* kTemporaryMark = ".juv-save-";
+
+bool isMkstempSuffix(const std::string& text) {
+    if (text.size() != 6) return false;
+    for (const char ch : text)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
+    return true;
+}
+
+bool isOwnTemporaryName(const std::string& name) {
+    if (name.size() < 8 || name[0] != '.') return false;
+    const std::string suffix = name.substr(name.size() - 6);
+    if (!isMkstempSuffix(suffix)) return false;
+    const std::string before = name.substr(0, name.size() - 6);
+    const std::string mark = kTemporaryMark;
+    const std::string legacy = std::string(kDesignFileExtension) + ".";
+    const auto endsWith = [&](const std::string& tail) {
+        return before.size() > tail.size() + 1 &&
+               before.compare(before.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(mark) || endsWith(legacy);
+}
+
+}  // namespace
+
 int writeFileAtomically(const std::string& path, const std::string& content) {
-    const std::filesystem::path target(path);
+    const std::filesystem::path target(writeTarget(path));
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string temp =
+        (folder / ("." + target.filename().string() + kTemporaryMark + "XXXXXX")).string();
     const int fd = mkstemp(temp.data());
     if (fd < 0) return errno;
 
-    // The new file gets the mode the old one had, or what the umask allows.
+    // The new file gets the mode, owner and group the old one had, or what the umask
+    // allows. A user who may not give a file away keeps at least its group when a
+    // member of it.
     struct stat old {};
     mode_t mode;
-    if (stat(path.c_str(), &old) == 0) {
+    const bool replacing = stat(target.c_str(), &old) == 0;
+    if (replacing) {
         mode = old.st_mode & 07777;
     } else {
         const mode_t mask = umask(0);
@@ -353,10 +443,13 @@ int writeFileAtomically(const std::string& path, const std::string& content) {
         data += written;
         left -= static_cast<size_t>(written);
     }
+    if (failure == 0 && replacing && fchown(fd, old.st_uid, old.st_gid) != 0)
+        static_cast<void>(fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    // After the owner: a change of owner may clear the set-id bits.
     if (failure == 0 && fchmod(fd, mode) != 0) failure = errno;
     if (failure == 0 && fsync(fd) != 0) failure = errno;
     if (close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && rename(temp.c_str(), path.c_str()) != 0) failure = errno;
+    if (failure == 0 && rename(temp.c_str(), target.c_str()) != 0) failure = errno;
     if (failure != 0) {
         unlink(temp.c_str());
         return failure;
@@ -368,6 +461,47 @@ int writeFileAtomically(const std::string& path, const std::string& content) {
         close(dir);
     }
     return 0;
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), error);
+    const auto now = std::chrono::system_clock::now();
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!isOwnTemporaryName(name)) continue;
+        struct stat info {};
+        if (lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        const auto written = std::chrono::system_clock::time_point(
+            std::chrono::seconds(info.st_mtim.tv_sec) +
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+        if (now - written > std::chrono::minutes(1)) unlink(it->path().c_str());
+    }
+}
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    // FNV-1a over the bytes: two texts of the same size and time still differ in it.
+    std::uint64_t hash = 14695981039346656037ull;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            hash ^= static_cast<unsigned char>(buffer[i]);
+            hash *= 1099511628211ull;
+        }
+    }
+    if (in.bad()) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::uintmax_t>(info.st_size);
+    stamp.modified =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.hash = hash;
+    return stamp;
 }
 
 }  // namespace juv

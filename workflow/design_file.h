@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,14 +15,25 @@ inline constexpr const char* kDesignFileFormat = "JUV design";
 inline constexpr int kDesignFileVersion = 1;
 inline constexpr const char* kDesignFileExtension = ".juvd";
 
-// The module's catalogue values the checks depend on.
+// The module's catalogue values the checks depend on. Files of before the
+// temperature coefficients hold none; they are then not compared.
 struct ModuleKeyData {
-    double power = 0;                // [W]
-    double mppVoltage = 0;           // [V]
-    double mppCurrent = 0;           // [A]
-    double openCircuitVoltage = 0;   // [V]
-    double shortCircuitCurrent = 0;  // [A]
+    double power = 0;                              // [W]
+    double mppVoltage = 0;                         // [V]
+    double mppCurrent = 0;                         // [A]
+    double openCircuitVoltage = 0;                 // [V]
+    double shortCircuitCurrent = 0;                // [A]
+    std::optional<double> openCircuitCoefficient;  // [% per degC]
+    std::optional<double> mppVoltageCoefficient;   // [mV per degC]
     bool operator==(const ModuleKeyData&) const = default;
+};
+
+// The site's catalogue values its energies come from.
+struct SiteKeyData {
+    double height = 0;                 // [m]
+    double latitude = 0;               // [deg]
+    std::array<double, 12> monthly{};  // surface radiation, January first
+    bool operator==(const SiteKeyData&) const = default;
 };
 
 // The inverter's catalogue values the checks depend on.
@@ -55,6 +67,7 @@ struct DesignEntries {
     // "classic" or "sky": the site model the energies were computed with. Files of
     // before the sky model hold none and were classic.
     std::string siteModel = "classic";
+    std::optional<SiteKeyData> siteData;  // key data, not an entry
     std::string inverter;
     std::optional<InverterKeyData> inverterData;  // key data, not an entry
     std::array<StringEntries, 3> strings;         // A, B, C
@@ -94,8 +107,34 @@ DesignFileReading readDesignFile(const std::string& path);
 
 // Writes `content` to a temporary file beside `path`, flushes it to the disk
 // and renames it over `path`, so that `path` holds either the old or the whole
-// new content. Returns 0, or the errno of the step that failed; the temporary
-// file is gone either way.
+// new content. A symbolic link is written through: its target is replaced and the
+// link stays. The new file keeps the old one's mode and, as far as the user may
+// give them, its owner and group. Returns 0, or the errno of the step that failed;
+// the temporary file is gone either way.
 int writeFileAtomically(const std::string& path, const std::string& content);
+
+// The file a write of `path` replaces: `path`, or the file its symbolic links lead to.
+std::string writeTarget(const std::string& path);
+
+// An existing file whose mode grants nobody writing, or that this user may not
+// write. Such a file is not replaced, even by a user who could replace it.
+bool isReadOnlyFile(const std::string& path);
+
+// Removes from `folder` the temporary files that writeFileAtomically leaves when the
+// program is killed during a save: hidden files named as its temporary files (or as
+// those of design files of earlier versions), last written more than a minute ago,
+// so that a save in progress keeps its own. Other hidden files stay.
+void removeStaleTemporaryFiles(const std::string& folder);
+
+// What a file was when it was read or written, to notice a change by another
+// program: its size, its modification time and a hash of its content.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;  // [ns since the epoch]
+    std::uint64_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// Nothing when the file does not exist or cannot be read.
+std::optional<FileStamp> fileStamp(const std::string& path);
 
 }  // namespace juv

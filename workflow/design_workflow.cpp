@@ -207,6 +207,8 @@ void DesignWorkflow::new_project() {
 }
 
 void DesignWorkflow::xiangmu_init() {
+    siteKept_ = false;
+    keptStrings_ = {};
     page_.setText("ComboBox1", tr("Choose Country !"));
     for (const auto& s : stringControls()) page_.setText(s.makerList, tr("Choose Manufacturer!"));
     for (const auto& s : stringControls()) {
@@ -242,7 +244,8 @@ void DesignWorkflow::result_clear() {
 
 // Without the inverter's data sheet there is no efficiency, so no yield to state.
 void DesignWorkflow::showYieldFigure() {
-    page_.setText("Power_Year", hasInverterSheet() ? formatFixed(design_.YearlyYield, 1) : "");
+    page_.setText("Power_Year",
+                  hasInverterSheet() && !siteKept_ ? formatFixed(design_.YearlyYield, 1) : "");
 }
 
 void DesignWorkflow::SUM_CLEAR() {
@@ -282,7 +285,7 @@ void DesignWorkflow::chose_select() {
         enabledPages = 2;
     else if (!modulesConfigured)
         enabledPages = 3;
-    else if (!acComputed || !hasInverterSheet())  // no result without the inverter's figures
+    else if (!acComputed || !hasInverterSheet() || siteKept_)  // nor without site or sheet
         enabledPages = 4;
     else
         enabledPages = 5;

@@ -148,6 +148,22 @@ public:
     // A module type is chosen for the string (its type text is neither empty nor the prompt).
     bool moduleTypeChosen(StringId s) const;
 
+    // --- a design opened on a catalogue that lacks part of it ------------------------
+    // Each part keeps what the design named, shown as it was entered but without
+    // catalogue data: nothing is checked against it and "Result" stays closed until
+    // the designer chooses that part again from the catalogue.
+    // The model by name, with no data sheet.
+    void keepInverterWithoutSheet(const std::string& model);
+    // The country and city by name (the lists show them), with the design's tilt and
+    // azimuth read-only and no climate data.
+    void keepSiteWithoutData(const std::string& country, const std::string& city, int tilt,
+                             int azimuth);
+    bool siteKept() const { return siteKept_; }
+    // The string's module type by name (its maker list shows the maker already) and its
+    // counts, read-only; the string is not checked and holds no modules.
+    void keepStringWithoutData(StringId s, const std::string& type, int parallel, int perString);
+    bool stringKept(StringId s) const { return keptStrings_[s]; }
+
 private:
     void declareDisplays();
     void connectHandlers();
@@ -187,6 +203,7 @@ private:
     void writeInverterSystemList();
     void showSiteEnergy();
     void recheckStringsInUse();
+    void dropInverterSheet();
 
     Catalogue& catalogue_;
     const UserTexts& texts_;
@@ -199,6 +216,8 @@ private:
     SiteModelSetting* siteModelSetting_ = &sessionSiteModel_;
     SiteModelKind siteModel_ = SiteModelKind::Classic;
     std::unique_ptr<SizingAssistant> sizing_;
+    bool siteKept_ = false;
+    std::array<bool, 3> keptStrings_{};
 };
 
 }  // namespace juv

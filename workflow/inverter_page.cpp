@@ -52,12 +52,7 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     }
     if (!found) {
         catalogueFailed();
-        design_.Inverter = TInverterData{};
-        design_.Limits = TInverterLimits{};
-        for (const char* label : kDataSheetLabels) page_.setText(label, "");
-        page_.setPicture("Image26", "");
-        forgetInverterJudgements();
-        showYieldFigure();
+        dropInverterSheet();
         return true;
     }
     const TInverterData& inv = *found;
@@ -95,6 +90,28 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     }
     showYieldFigure();
     return true;
+}
+
+void DesignWorkflow::dropInverterSheet() {
+    design_.Inverter = TInverterData{};
+    design_.Limits = TInverterLimits{};
+    for (const char* label : kDataSheetLabels) page_.setText(label, "");
+    page_.setPicture("Image26", "");
+    forgetInverterJudgements();
+    showYieldFigure();
+}
+
+// The list shows the name whether or not it is one of its items; the strings in use
+// are checked again, now against nothing.
+void DesignWorkflow::keepInverterWithoutSheet(const std::string& model) {
+    page_.setText("ComboBox17", model);
+    const Geometry g = pictureGeometry(model);
+    page_.setGeometry("Image26", g.top, g.height, g.width);
+    dropInverterSheet();
+    recheckStringsInUse();
+    chose_select();
+    writeInverterSystemList();
+    energy_sum_page3_page4();
 }
 
 // What was judged against the previous model's limits goes with its data sheet. The

@@ -9,6 +9,7 @@
 namespace juv {
 
 void DesignWorkflow::ComboBox1Change() {
+    siteKept_ = false;
     page_.setText("ComboBox2", tr("Choose city!"));
     const std::string country = page_.text("ComboBox1");
     page_.setItems("ComboBox2", {});
@@ -27,6 +28,7 @@ void DesignWorkflow::ComboBox2Change() {
     // name a model whose data sheet and limits are not the ones the design uses.
     const std::string country = page_.text("ComboBox1");
     const std::string city = page_.text("ComboBox2");
+    siteKept_ = false;
 
     static const std::set<std::string> irishReferenced{
         "London",    "Birmingham",  "Bristol",   "Manchester", "Newcastle", "Leeds",
@@ -70,6 +72,35 @@ void DesignWorkflow::ComboBox2Change() {
     page_.setText("Label58", tr("Azimuth:") + page_.text("pian_jiao") + " Degree");
 }
 
+// The names stand in the lists without being items; the site holds no climate data, so
+// no energy is shown and none goes into the yield.
+void DesignWorkflow::keepSiteWithoutData(const std::string& country, const std::string& city,
+                                         int tilt, int azimuth) {
+    siteKept_ = true;
+    page_.setText("ComboBox1", country);
+    page_.setText("ComboBox2", city);
+    design_.Site = TSiteClimate{};
+    design_.Site.country = country;
+    design_.Site.city = city;
+    design_.Site.tilt = tilt;
+    design_.Site.azimuth = azimuth;
+    page_.setText("SpinEdit4", std::to_string(tilt));
+    page_.setText("SpinEdit5", std::to_string(azimuth));
+    page_.setReadOnly("SpinEdit4", true);
+    page_.setReadOnly("SpinEdit5", true);
+    page_.setText("qing_jiao", "0");
+    page_.setText("pian_jiao", "0");
+    page_.setText("Energy", "");
+    page_.setBars("Chart1", {}, {});
+    page_.setVisible("Memo2", false);
+    page_.setText("Position", city + ";" + country);
+    page_.setText("Label56", tr("Country:") + country);
+    page_.setText("Label64", tr("City:") + city);
+    page_.setText("Label57", tr("Tilt angle:") + std::to_string(tilt) + " Degree");
+    page_.setText("Label58", tr("Azimuth:") + std::to_string(azimuth) + " Degree");
+    energy_sum_page3_page4();
+}
+
 // The site's energies just computed: the energy text and the chart.
 void DesignWorkflow::showSiteEnergy() {
     const TSiteClimate& site = design_.Site;
@@ -107,6 +138,10 @@ bool cityChosenText(const std::string& city, const std::string& prompt) {
 }  // namespace
 
 void DesignWorkflow::SpinEdit4Change() {
+    if (siteKept_) {  // nothing to compute with: the angle stays as the design holds it
+        page_.setReadOnly("SpinEdit4", true);
+        return;
+    }
     if (!cityChosenText(page_.text("ComboBox2"), tr("Choose city!"))) {
         page_.setReadOnly("SpinEdit4", true);
         page_.setText("SpinEdit4", "0");
@@ -125,6 +160,10 @@ void DesignWorkflow::SpinEdit4Change() {
 }
 
 void DesignWorkflow::SpinEdit5Change() {
+    if (siteKept_) {  // nothing to compute with: the angle stays as the design holds it
+        page_.setReadOnly("SpinEdit5", true);
+        return;
+    }
     if (!cityChosenText(page_.text("ComboBox2"), tr("Choose city!"))) {
         page_.setReadOnly("SpinEdit5", true);
         page_.setText("SpinEdit5", "0");

@@ -28,6 +28,13 @@ void DesignWorkflow::chooseSiteModel(SiteModelKind kind) {
     const std::string city = page_.text("ComboBox2");
     if (city.empty() || city == tr("Choose city!")) return;
     TSiteClimate& site = design_.Site;
+    if (siteKept_) {  // no climate data to recompute; the azimuth still fits the input
+        const int kept =
+            std::clamp(site.azimuth, azimuthMinimum(siteModel_), azimuthMaximum(siteModel_));
+        site.azimuth = kept;
+        page_.setText("SpinEdit5", std::to_string(kept));
+        return;
+    }
     site.monthTemp = siteTemperatures(site, siteModel_);
     site.optimalTilt = siteOptimalTilt(site, siteModel_);
     page_.setText("qing_jiao", std::to_string(site.optimalTilt));

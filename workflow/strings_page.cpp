@@ -34,6 +34,15 @@ bool DesignWorkflow::parseShown(const std::string& text, double& value) {
 // The check of one string. Throws std::invalid_argument when a count text is not
 // an integer (the calling event drops it) and lets cable-input failures through.
 double DesignWorkflow::updataString(StringId s) {
+    if (keptStrings_[s]) {  // no module data: the counts it shows are not in use
+        TStringDesign& x = str(s);
+        x.Strings = x.PerString = x.ModuleCount = 0;
+        design_.TotalModuleCount =
+            totalModuleCount(design_.StringA, design_.StringB, design_.StringC);
+        page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
+        clearString(s);
+        return 0;
+    }
     readCounts(s);
     if (design_.TotalModuleCount == 0) clearWholeArray(s);
     if (str(s).ModuleCount == 0) {
@@ -205,7 +214,27 @@ void DesignWorkflow::energy_sum_page3_page4() {
     chose_select();
 }
 
+// Shown as the design holds it: the type by name and the counts, read-only, with no
+// figures. The string takes no part in the totals, the cables or the yield.
+void DesignWorkflow::keepStringWithoutData(StringId s, const std::string& type, int parallel,
+                                           int perString) {
+    const StringControls& c = stringControls()[s];
+    keptStrings_[s] = true;
+    page_.setText(c.typeList, type);
+    page_.setText(c.stringsInput, std::to_string(parallel));
+    page_.setText(c.perStringInput, std::to_string(perString));
+    page_.setReadOnly(c.stringsInput, true);
+    page_.setReadOnly(c.perStringInput, true);
+    const bool inUse = str(s).ModuleCount > 0;
+    updataString(s);
+    if (inUse) dropString(s);
+    str(s).YearlyEnergy = 0;
+    showYield();
+    chose_select();
+}
+
 void DesignWorkflow::makerChanged(StringId s) {
+    keptStrings_[s] = false;
     const StringControls& c = stringControls()[s];
     page_.setItems(c.typeList, {});
     page_.setText(c.typeList, tr("Choose PV-Modules !"));
@@ -228,6 +257,7 @@ void DesignWorkflow::makerChanged(StringId s) {
 }
 
 void DesignWorkflow::typeChanged(StringId s) {
+    keptStrings_[s] = false;
     const StringControls& c = stringControls()[s];
     try {
         stringEnergy(s, updataString(s));
@@ -242,6 +272,10 @@ void DesignWorkflow::typeChanged(StringId s) {
 void DesignWorkflow::countChanged(StringId s, bool parallel) {
     const StringControls& c = stringControls()[s];
     const std::string& input = parallel ? c.stringsInput : c.perStringInput;
+    if (keptStrings_[s]) {  // the design's count stays until a module is chosen again
+        page_.setReadOnly(input, true);
+        return;
+    }
     if (!moduleTypeChosen(s)) {
         page_.setReadOnly(input, true);
         page_.setText(input, "0");

@@ -5,6 +5,7 @@
 // the window keeps its layout, the catalogue file is as it was, and whatever the broken
 // part does not touch works as on a sound catalogue.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -703,6 +705,9 @@ struct DesignFileRow {
     std::function<QByteArray(const Json& saved)> content;  // made from the sound design's file
     std::string problem;                                   // why it is refused; empty: it opens
     Strings messages = {};                                 // when it opens
+    // When it opens: what the window shows, and the file it saves again.
+    std::map<std::string, std::string> shown = {};
+    std::function<void(const Json& saved, const Json& savedAgain)> kept = nullptr;
 };
 
 void PrintTo(const DesignFileRow& row, std::ostream* out) { *out << row.name; }
@@ -710,6 +715,18 @@ void PrintTo(const DesignFileRow& row, std::ostream* out) { *out << row.name; }
 QByteArray jsonBytes(const Json& json) { return QByteArray::fromStdString(json.dump(1)); }
 
 std::vector<DesignFileRow> designFileRows() {
+    const auto lacks = [](const std::string& names) {
+        return "The catalogue no longer holds " + names +
+               "; the design keeps the names, without their catalogue data.";
+    };
+    const std::string keptCounts =
+        " The counts of string A were kept (1 × 10); the string is not checked.";
+    // Saved again, the file holds what the given one held: names, counts, angles and the
+    // key data of the parts the catalogue no longer has.
+    const auto sameEntriesAgain = [](const Json& given, const Json& again) {
+        for (const char* part : {"location", "inverter", "strings", "cables", "project"})
+            EXPECT_EQ(again.at(part), given.at(part)) << part;
+    };
     const auto edited = [](std::function<void(Json&)> edit) {
         return [edit](const Json& saved) {
             Json json = saved;
@@ -752,7 +769,29 @@ std::vector<DesignFileRow> designFileRows() {
         {"maker_no_longer_in_the_catalogue",
          edited([](Json& j) { j["strings"][0]["maker"] = "Gone Solar"; }),
          "",
-         {"The catalogue no longer holds Gone Solar; the design was opened without it."}},
+         Strings{lacks("Gone Solar M250") + keptCounts},
+         {{"ComboBox3", "Gone Solar"}, {"ComboBox4", "M250"}, {"SpinEdit7", "10"}, {"PowerA", ""}},
+         sameEntriesAgain},
+        {"module_no_longer_in_the_catalogue",
+         edited([](Json& j) { j["strings"][0]["moduleType"] = "M999"; }),
+         "",
+         Strings{lacks("Acme M999") + keptCounts},
+         {{"ComboBox3", "Acme"}, {"ComboBox4", "M999"}, {"SpinEdit6", "1"}, {"SpinEdit7", "10"}},
+         sameEntriesAgain},
+        {"inverter_of_an_unknown_name",
+         edited([](Json& j) { j["inverter"]["model"] = "JUV-XXX"; }),
+         "",
+         Strings{lacks("JUV-XXX")},
+         {{"ComboBox17", "JUV-XXX"}, {"Label113", ""}, {"Power_Year", ""}},
+         sameEntriesAgain},
+        {"city_no_longer_in_the_catalogue",
+         edited([](Json& j) { j["location"]["city"] = "Atlantis"; }),
+         "",
+         Strings{lacks("Testland Atlantis") +
+                 " The tilt 40 and the azimuth 0 were kept; the site's climate data and the "
+                 "energy yield were not."},
+         {{"ComboBox2", "Atlantis"}, {"SpinEdit4", "40"}, {"Energy", ""}, {"Power_Year", ""}},
+         sameEntriesAgain},
     };
 }
 
@@ -813,6 +852,18 @@ TEST_P(BrokenDesignFile, IsRefusedInOneMessageOrOpensInTheWindow) {
         EXPECT_EQ(shown, row.messages);
         EXPECT_EQ(document.path(), QDir::toNativeSeparators(given).toStdString());
         EXPECT_FALSE(document.modified());
+        for (const auto& [name, text] : row.shown)
+            EXPECT_EQ(workflow.page().text(name), text) << name;
+        if (!row.shown.empty()) {
+            EXPECT_FALSE(workflow.page().control("Page7").enabled);
+        }
+        if (row.kept) {
+            const QString again = folder.filePath(QStringLiteral("again.juvd"));
+            files.chooseFile = [&again](bool) { return again; };
+            ASSERT_TRUE(files.saveAs());
+            row.kept(parseJson(readFile(given.toStdString())),
+                     parseJson(readFile(again.toStdString())));
+        }
     }
     DesignRun run;
     run.model = pageModelJson(workflow, messages);
@@ -1006,6 +1057,11 @@ void folderInPlace(const QString& path) {
     ASSERT_TRUE(QDir().mkdir(path));
 }
 void readOnly(const QString& path) { ASSERT_TRUE(readOnlyForEveryone(path)); }
+// A named pipe in place of the file: opening it to read would wait for a writer for ever.
+void pipeInPlace(const QString& path) {
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+}
 
 std::vector<SettingsRow> settingsRows() {
     const QByteArray english = "[LanguageOf]\r\nLanguage=1252\r\n";
@@ -1028,6 +1084,7 @@ std::vector<SettingsRow> settingsRows() {
         {"language_unreadable_unwritable", "Language.ini", folderInPlace, 1252, false, "New Design",
          true, std::nullopt, true},
         {"language_read_only", "Language.ini", readOnly, 936, true, zh, true, chinese},
+        {"language_pipe", "Language.ini", pipeInPlace, 1252, true, "New Design", true, english},
         // juv.ini: what cannot be read keeps the default catalogue beside the program, which
         // this folder does not have.
         {"juv_ini_binary_garbage", "juv.ini", content(garbage(4096)), 936, true, zh, false},
@@ -1039,6 +1096,7 @@ std::vector<SettingsRow> settingsRows() {
          false},
         {"juv_ini_unreadable", "juv.ini", folderInPlace, 936, true, zh, false},
         {"juv_ini_read_only", "juv.ini", readOnly, 936, true, zh, true},
+        {"juv_ini_pipe", "juv.ini", pipeInPlace, 936, true, zh, false},
         // chinatoEN.lng: what cannot be read translates nothing.
         {"dictionary_binary_garbage", "chinatoEN.lng", content(garbage(4096)), 936, true,
          "New Design", true},

@@ -2,11 +2,14 @@
 // with the file name and the unsaved mark, the question before unsaved changes
 // are lost, the last five designs and the design carried over a restart.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -218,6 +221,83 @@ TEST_F(DesignFilesTest, ARestartCarriesTheDesignWithItsFileAndMark) {
     EXPECT_EQ(page().text("ComboBox1"), "Testland");
     EXPECT_EQ(page().text("ComboBox2"), "Choose city!");
     EXPECT_EQ(title(), "Inverter Selection Software of JUV V1.2.0 - roof.juvd");
+}
+
+// Save over a file that another program changed since it was opened asks first; Save
+// As... chooses another file, and each answer leaves the other's file as its answer says.
+TEST_F(DesignFilesTest, ASaveOverAFileChangedOnDiskAsksFirst) {
+    using Changed = DesignFileCommands::Changed;
+    int asked = 0;
+    Changed reply = Changed::Cancel;
+    files()->askChanged = [&] {
+        ++asked;
+        return reply;
+    };
+    choose("ComboBox1", "Testland");
+    chosen = file("roof.juvd");
+    ASSERT_TRUE(files()->save());
+    EXPECT_EQ(asked, 0);
+    const auto theirs = [this](const char* name) {
+        QFile other(file(name));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write("another designer's design");
+    };
+    const auto onDisk = [this](const char* name) {
+        QFile saved(file(name));
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    };
+    choose("ComboBox2", "Alpha");
+    theirs("roof.juvd");
+
+    reply = Changed::Cancel;
+    EXPECT_FALSE(files()->save());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(onDisk("roof.juvd"), "another designer's design");
+    EXPECT_TRUE(document->modified());
+
+    reply = Changed::SaveAs;
+    chosen = file("mine.juvd");
+    EXPECT_TRUE(files()->save());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(onDisk("roof.juvd"), "another designer's design");
+    EXPECT_TRUE(onDisk("mine.juvd").contains("Alpha"));
+    EXPECT_EQ(document->path(), QDir::toNativeSeparators(file("mine.juvd")).toStdString());
+
+    choose("ComboBox2", "Beta");
+    theirs("mine.juvd");
+    reply = Changed::Overwrite;
+    EXPECT_TRUE(files()->save());
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(onDisk("mine.juvd").contains("Beta"));
+    // Its own save is no change by another: no question.
+    choose("ComboBox2", "Alpha");
+    EXPECT_TRUE(files()->save());
+    EXPECT_EQ(asked, 3);
+}
+
+// The list of last designs is read only from a plain file, and only its first 64 KB: a
+// pipe in its place does not hold up the start, nor does a list of 100 MB fill memory.
+TEST_F(DesignFilesTest, TheListOfLastDesignsIsReadOnlyFromAPlainFileOfReasonableSize) {
+    stop();
+    const QString list = DesignFileCommands::recentDesignsFile();
+    QDir().mkpath(QFileInfo(list).absolutePath());
+    ASSERT_EQ(mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    start();  // would wait for a writer for ever
+    EXPECT_TRUE(files()->recentDesigns().isEmpty());
+    stop();
+    QFile::remove(list);
+
+    // Paths only beyond the first 64 KB; and one cut in two by the limit.
+    QFile big(list);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    const QByteArray cut = QFile::encodeName(file("cut-in-two.juvd"));
+    big.write(QByteArray(64 * 1024 - cut.size() / 2, '\n'));
+    big.write(cut + "\n");
+    big.write(QFile::encodeName(file("far.juvd")) + "\n");
+    big.close();
+    start();
+    EXPECT_TRUE(files()->recentDesigns().isEmpty())
+        << files()->recentDesigns().join(" ").toStdString();
 }
 
 }  // namespace

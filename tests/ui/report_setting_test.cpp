@@ -1,9 +1,11 @@
 // The preview's choice "Print design details", kept between runs in the user's settings
 // file beside the site model.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -38,6 +40,20 @@ TEST(UserDetailsPrintSetting, IsOnUntilTurnedOffAndSharesTheFileOfTheOtherChoice
     blocker.close();
     EXPECT_FALSE(
         UserDetailsPrintSetting(dir.filePath(QStringLiteral("plain/settings.ini"))).store(false));
+}
+
+// A pipe as settings.ini would hold up the start for good: neither choice reads it, and
+// neither is stored into it; both keep their first-run values.
+TEST(UserSettingsFile, APipeInItsPlaceIsNeitherReadNorWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    EXPECT_TRUE(UserDetailsPrintSetting(file).load());
+    EXPECT_EQ(UserSiteModelSetting(file).load(), SiteModelKind::Classic);
+    EXPECT_FALSE(UserDetailsPrintSetting(file).store(false));
+    EXPECT_FALSE(UserSiteModelSetting(file).store(SiteModelKind::Sky));
+    EXPECT_FALSE(QFileInfo(file).isFile());  // still the pipe
 }
 
 }  // namespace

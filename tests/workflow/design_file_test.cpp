@@ -1,13 +1,16 @@
 // Design files: a saved design opens to the same page model, a bad file changes
 // nothing, a save that cannot write leaves nothing behind, and the document
 // knows when the design has unsaved changes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -196,41 +199,214 @@ TEST(DesignFile, ACatalogueRowChangedSinceSavingIsNamedInOneMessage) {
         if (row["strings_type"] == "M250") {
             row["power"] = "260";
             row["kailu_V"] = "37";
+            row["kailu_kx"] = "-0.5";
+            row["mpp_mx"] = "-100";
         }
     for (auto& row : opening.h.catalogue.inverters)
         if (row["inverter_type"] == "JUV-R3KTL") row["max_v"] = "550";
+    opening.h.catalogue.sites[0]["latitude"] = "-40";
+    opening.h.catalogue.sites[0]["jun"] = "50";
     opening.h.messages.entries.clear();
     ASSERT_TRUE(opening.document.open(file));
     const auto shown = opening.h.messageTexts();
     ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown[0],
-              "The catalogue data of Acme M250, JUV-R3KTL have changed since the design was "
-              "saved: Acme M250: Peak power[W] 250 → 260, Open circuit voltage[V] 36 → 37; "
-              "JUV-R3KTL: Max. DC Voltage [V] 600 → 550");
+              "The catalogue data of Testland Alpha, Acme M250, JUV-R3KTL have changed since the "
+              "design was saved: Testland Alpha: Latitude [Degree] 40 → -40, Radiation Jun 100 → "
+              "50; Acme M250: Peak power[W] 250 → 260, Open circuit voltage[V] 36 → 37, Temp. "
+              "coefficient of open circuit voltage[%/°C] -0.33 → -0.5, Temp. coefficient of MPP "
+              "voltage[%/°C] -118.8 → -100; JUV-R3KTL: Max. DC Voltage [V] 600 → 550");
     // The design is checked with the catalogue as it is now.
     EXPECT_EQ(opening.h.text("PowerA"), "2600");
 }
 
-TEST(DesignFile, ANameTheCatalogueNoLongerHasIsLeftOutAndTheRestLoads) {
-    TempFolder folder;
+// The site-to-result design with a second string of the same module, as saved.
+std::string savedTwoStringDesign(const TempFolder& folder) {
     const std::string file = folder.file("plant.juvd");
     Session saving;
     playFixture(saving.h, siteToResult());
-    ASSERT_TRUE(saving.document.save(file));
+    saving.h.select("Page5");
+    saving.h.choose("ComboBox5", "Acme");
+    saving.h.choose("ComboBox6", "M250");
+    saving.h.type("SpinEdit8", "1");
+    saving.h.type("SpinEdit9", "12");
+    EXPECT_TRUE(saving.document.save(file));
+    return file;
+}
 
+// A part of the design the catalogue no longer holds keeps what the design named: shown
+// by name, without catalogue data, checked against nothing, "Result" closed; each name
+// once in one message that says what was kept; and a save writes the design as it was,
+// so that on the full catalogue it opens as it was saved.
+TEST(DesignFile, PartsTheCatalogueNoLongerHoldsAreKeptByName) {
+    TempFolder folder;
+    const std::string file = savedTwoStringDesign(folder);
+    const DesignFileReading original = readDesignFile(file);
+    ASSERT_EQ(original.problem, DesignFileProblem::None);
+    const std::string kept =
+        " The tilt 40 and the azimuth 0 were kept; the site's climate data "
+        "and the energy yield were not.";
+    const std::string counts =
+        " The counts of string A were kept (1 × 10); the string is not "
+        "checked. The counts of string B were kept (1 × 12); the string "
+        "is not checked.";
+    const auto lacks = [](const std::string& names) {
+        return "The catalogue no longer holds " + names +
+               "; the design keeps the names, without their catalogue data.";
+    };
+    const auto without = [](const char* table, const char* column, const char* value) {
+        return [=](Harness& h) {
+            auto& rows = std::string(table) == "sites"     ? h.catalogue.sites
+                         : std::string(table) == "modules" ? h.catalogue.modules
+                                                           : h.catalogue.inverters;
+            std::erase_if(rows, [&](auto& row) { return row[column] == value; });
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Harness&)> edit;  // of the catalogue
+        std::function<void(nlohmann::json&)> file = nullptr;
+        std::string message;
+        std::map<std::string, std::string> shown;
+    };
+    const Case cases[] = {
+        {"inverter without a row",
+         without("inverters", "inverter_type", "JUV-R3KTL"),
+         nullptr,
+         lacks("JUV-R3KTL"),
+         {{"ComboBox17", "JUV-R3KTL"}, {"Label113", ""}, {"Power_Year", ""}, {"PowerA", "2500"}}},
+        {"inverter of an unknown name",
+         [](Harness&) {},
+         [](nlohmann::json& j) { j["inverter"]["model"] = "JUV-XXX"; },
+         lacks("JUV-XXX"),
+         {{"ComboBox17", "JUV-XXX"}, {"Label113", ""}, {"Power_Year", ""}}},
+        {"city",
+         without("sites", "city", "Alpha"),
+         nullptr,
+         lacks("Testland Alpha") + kept,
+         {{"ComboBox1", "Testland"},
+          {"ComboBox2", "Alpha"},
+          {"SpinEdit4", "40"},
+          {"SpinEdit5", "0"},
+          {"Energy", ""},
+          {"Power_Year", ""},
+          {"Label113", "3.3"}}},
+        {"country",
+         without("sites", "country", "Testland"),
+         nullptr,
+         lacks("Testland Alpha") + kept,
+         {{"ComboBox1", "Testland"}, {"ComboBox2", "Alpha"}, {"SpinEdit4", "40"}}},
+        {"module",
+         without("modules", "strings_type", "M250"),
+         nullptr,
+         lacks("Acme M250") + counts,
+         {{"ComboBox3", "Acme"},
+          {"ComboBox4", "M250"},
+          {"SpinEdit6", "1"},
+          {"SpinEdit7", "10"},
+          {"SpinEdit9", "12"},
+          {"PowerA", ""},
+          {"SumNum", ""},
+          {"Label60", "String-A:\r\r        Not select."}}},
+        {"maker",
+         without("modules", "product_name", "Acme"),
+         nullptr,
+         lacks("Acme M250") + counts,
+         {{"ComboBox3", "Acme"}, {"ComboBox4", "M250"}, {"SpinEdit7", "10"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string given = file;
+        if (c.file) {
+            auto j = nlohmann::json::parse(readFile(file));
+            c.file(j);
+            given = folder.file("given.juvd");
+            writeText(given, j.dump(1));
+        }
+        const DesignFileReading wanted = readDesignFile(given);
+        Session opening;
+        c.edit(opening.h);
+        opening.h.messages.entries.clear();
+        ASSERT_TRUE(opening.document.open(given));
+        EXPECT_EQ(opening.h.messageTexts(), std::vector<std::string>{c.message});
+        for (const auto& [name, text] : c.shown) EXPECT_EQ(opening.h.text(name), text) << name;
+        EXPECT_FALSE(opening.h.page().control("Page7").enabled);
+        EXPECT_FALSE(opening.document.modified());
+
+        // Saved again, nothing of the design is lost: not an entry, not its key data.
+        const std::string again = folder.file("again.juvd");
+        ASSERT_TRUE(opening.document.save(again));
+        const DesignFileReading reread = readDesignFile(again);
+        ASSERT_EQ(reread.problem, DesignFileProblem::None);
+        EXPECT_TRUE(sameEntries(reread.design, wanted.design));
+        EXPECT_EQ(reread.design.inverterData, wanted.design.inverterData);
+        EXPECT_EQ(reread.design.siteData, wanted.design.siteData);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(reread.design.strings[i].module, original.design.strings[i].module);
+    }
+}
+
+// The module's string keeps its counts only until the designer chooses a module again:
+// then it is an ordinary string.
+TEST(DesignFile, AKeptStringBecomesAnOrdinaryOneWhenAModuleIsChosen) {
+    TempFolder folder;
+    const std::string file = savedTwoStringDesign(folder);
     Session opening;
     std::erase_if(opening.h.catalogue.modules,
                   [](auto& row) { return row["strings_type"] == "M250"; });
-    opening.h.messages.entries.clear();
     ASSERT_TRUE(opening.document.open(file));
-    EXPECT_EQ(opening.h.messageTexts(),
-              std::vector<std::string>{
-                  "The catalogue no longer holds Acme M250; the design was opened without it."});
-    EXPECT_EQ(opening.h.text("ComboBox2"), "Alpha");
-    EXPECT_EQ(opening.h.text("ComboBox17"), "JUV-R3KTL");
-    EXPECT_EQ(opening.h.text("ComboBox3"), "Acme");
-    EXPECT_EQ(opening.h.text("SpinEdit7"), "0");
-    EXPECT_EQ(opening.h.text("Label60"), "String-A:\r\r        Not select.");
+    EXPECT_TRUE(opening.h.page().control("SpinEdit7").readOnly);
+    opening.h.choose("ComboBox4", "M200");
+    EXPECT_EQ(opening.h.text("SpinEdit7"), "10");
+    opening.h.type("SpinEdit6", "1");
+    EXPECT_NE(opening.h.text("PowerA"), "");
+    EXPECT_EQ(opening.h.text("SumNum"), "10");
+}
+
+// The key data come from the design in memory: a save asks the catalogue nothing, and
+// writes them while the catalogue cannot be reached.
+TEST(DesignFile, ASaveNeverAsksTheCatalogue) {
+    TempFolder folder;
+    Session s;
+    playFixture(s.h, siteToResult());
+    s.h.catalogue.unreachable = true;
+    s.h.catalogue.calls.clear();
+    s.h.messages.entries.clear();
+    ASSERT_TRUE(s.document.save(folder.file("plant.juvd")));
+    EXPECT_TRUE(s.h.catalogue.calls.empty()) << ::testing::PrintToString(s.h.catalogue.calls);
+    EXPECT_TRUE(s.h.messages.entries.empty());
+    const auto j = nlohmann::json::parse(readFile(folder.file("plant.juvd")));
+    EXPECT_EQ(j["strings"][0]["catalogue"]["power"], 250);
+    EXPECT_EQ(j["strings"][0]["catalogue"]["openCircuitCoefficient"], -0.33);
+    EXPECT_EQ(j["strings"][0]["catalogue"]["mppVoltageCoefficient"], -118.8);
+    EXPECT_EQ(j["inverter"]["catalogue"]["maxDcVoltage"], 600);
+    EXPECT_EQ(j["location"]["catalogue"]["latitude"], 40);
+    EXPECT_EQ(j["location"]["catalogue"]["height"], 0);
+    EXPECT_EQ(j["location"]["catalogue"]["monthly"], nlohmann::json(std::vector<int>(12, 100)));
+}
+
+// A file of before the site's key data and the coefficients opens as before: nothing
+// to compare, no message.
+TEST(DesignFile, AFileWithoutTheNewerKeyDataOpensWithoutAMessage) {
+    TempFolder folder;
+    Session saving;
+    playFixture(saving.h, siteToResult());
+    ASSERT_TRUE(saving.document.save(folder.file("new.juvd")));
+    auto j = nlohmann::json::parse(readFile(folder.file("new.juvd")));
+    j["location"].erase("catalogue");
+    j["strings"][0]["catalogue"].erase("openCircuitCoefficient");
+    j["strings"][0]["catalogue"].erase("mppVoltageCoefficient");
+    writeText(folder.file("old.juvd"), j.dump(2));
+
+    Session opening;
+    for (auto& row : opening.h.catalogue.modules)
+        if (row["strings_type"] == "M250") row["kailu_kx"] = "-0.5";
+    opening.h.catalogue.sites[0]["latitude"] = "-40";
+    opening.h.messages.entries.clear();
+    ASSERT_TRUE(opening.document.open(folder.file("old.juvd")));
+    EXPECT_TRUE(opening.h.messageTexts().empty())
+        << ::testing::PrintToString(opening.h.messageTexts());
+    EXPECT_TRUE(sameEntries(opening.document.entries(), saving.document.entries()));
 }
 
 // Each bad file: one message naming the file and the problem, and the design
@@ -397,6 +573,141 @@ TEST(DesignFile, SavingOverAFileReplacesItWhole) {
     ASSERT_TRUE(s.document.save(file));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"plant.juvd"});
     EXPECT_EQ(nlohmann::json::parse(readFile(file))["strings"][0]["parallel"], 1);
+}
+
+// A save replaces the file the designer means, as it was: through a symbolic link to
+// its target, never over a read-only file, and with the old file's owner, group and mode.
+TEST(DesignFile, ASaveKeepsTheFileItReplacesAsItWas) {
+    TempFolder folder;
+    Session s;
+    playFixture(s.h, siteToResult());
+    const auto parallelIn = [](const std::string& path) {
+        return nlohmann::json::parse(readFile(path))["strings"][0]["parallel"];
+    };
+
+    // Through two links, one of them relative, to the file in another folder.
+    fs::create_directory(folder.file("shared"));
+    writeText(folder.file("shared/plant.juvd"), "old");
+    fs::create_symlink("shared/plant.juvd", folder.file("middle.juvd"));
+    fs::create_symlink(folder.file("middle.juvd"), folder.file("link.juvd"));
+    ASSERT_TRUE(s.document.save(folder.file("link.juvd")));
+    EXPECT_TRUE(fs::is_symlink(folder.file("link.juvd")));
+    EXPECT_TRUE(fs::is_symlink(folder.file("middle.juvd")));
+    EXPECT_EQ(parallelIn(folder.file("shared/plant.juvd")), 1);
+    EXPECT_EQ(fs::directory_iterator(folder.file("shared"))->path().filename(), "plant.juvd");
+
+    // A file nobody may write, in a folder that may be written; root included.
+    const std::string locked = folder.file("locked.juvd");
+    writeText(locked, "old");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    s.h.messages.entries.clear();
+    EXPECT_FALSE(s.document.save(locked));
+    EXPECT_EQ(s.h.messageTexts(), std::vector<std::string>{"The file is read-only: " + locked});
+    EXPECT_EQ(readFile(locked), "old");
+
+    // Mode, and (where this user may give files away) owner and group.
+    const std::string owned = folder.file("owned.juvd");
+    writeText(owned, "old");
+    ASSERT_EQ(chmod(owned.c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(owned.c_str(), 4321, 8765), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(owned.c_str(), &before), 0);
+    ASSERT_TRUE(s.document.save(owned));
+    struct stat after {};
+    ASSERT_EQ(stat(owned.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written in place
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(parallelIn(owned), 1);
+}
+
+// Another program writes the design's file while it is open: noticed by its size, its
+// time or, when both stay, its content; a save or an open here takes the new state.
+TEST(DesignFile, TheDocumentNoticesItsFileChangedOnDisk) {
+    TempFolder folder;
+    const std::string file = folder.file("plant.juvd");
+    Session s;
+    playFixture(s.h, siteToResult());
+    EXPECT_FALSE(s.document.changedOnDisk());  // untitled
+    ASSERT_TRUE(s.document.save(file));
+    EXPECT_FALSE(s.document.changedOnDisk());
+
+    const std::string mine = readFile(file);
+    struct stat saved {};
+    ASSERT_EQ(stat(file.c_str(), &saved), 0);
+    // Same size, same time, one byte different.
+    std::string theirs = mine;
+    theirs[theirs.find("Page7")] = 'p';
+    writeText(file, theirs);
+    const timespec times[2] = {saved.st_atim, saved.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_TRUE(s.document.changedOnDisk());
+    writeText(file, mine);
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_FALSE(s.document.changedOnDisk());
+    writeText(file, mine + " ");
+    EXPECT_TRUE(s.document.changedOnDisk());
+
+    ASSERT_TRUE(s.document.save(file));
+    EXPECT_FALSE(s.document.changedOnDisk());
+    writeText(file, mine);
+    ASSERT_TRUE(s.document.open(file));
+    EXPECT_FALSE(s.document.changedOnDisk());
+    fs::remove(file);
+    EXPECT_FALSE(s.document.changedOnDisk());  // nothing there to lose
+}
+
+// The replay tool asks no one: its save step overwrites and says so.
+TEST(DesignFile, TheReplaySaveStepOverwritesAChangedFileAndSaysSo) {
+    TempFolder folder;
+    const std::string file = folder.file("plant.juvd");
+    Session s;
+    playFixture(s.h, siteToResult());
+    s.h.step({{"save", file}});
+    writeText(file, "another designer's design");
+    s.h.type("Edit3", "A. Designer");
+    s.h.messages.entries.clear();
+    s.h.step({{"save", file}});
+    EXPECT_EQ(s.h.messageTexts(),
+              std::vector<std::string>{"The file was changed since you opened it."});
+    EXPECT_EQ(nlohmann::json::parse(readFile(file))["project"]["designer"], "A. Designer");
+    s.h.messages.entries.clear();
+    s.h.step({{"save", file}});
+    EXPECT_TRUE(s.h.messages.entries.empty());
+}
+
+// Temporary files of saves that were killed go with a later save into their folder once
+// they are a minute old; a save in progress (a newer one) and other files stay.
+TEST(DesignFile, ASaveRemovesStaleTemporaryFilesOfTheProgram) {
+    TempFolder folder;
+    const auto make = [&](const std::string& name, int secondsOld) {
+        writeText(folder.file(name), "partial");
+        const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(secondsOld);
+        fs::last_write_time(folder.file(name), when);
+    };
+    make(".plant.juvd.juv-save-a1B2c3", 120);   // this version's
+    make(".roof.juvd.Xy12Ab", 3600);            // an earlier version's
+    make(".notes.txt.juv-save-Qw3rTy", 120);    // any file this program wrote
+    make(".plant.juvd.juv-save-n0W0k1", 5);     // a save in progress
+    make(".notes.txt.Ab12Cd", 3600);            // another program's
+    make(".plant.juvd.juv-save-toolong", 120);  // not of mkstemp
+    make(".hidden", 3600);
+    make("plant.juvd.Xy12Ab", 3600);  // not hidden
+    fs::create_directory(folder.file(".dir.juvd.Zz99Zz"));
+    fs::last_write_time(folder.file(".dir.juvd.Zz99Zz"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    Session s;
+    playFixture(s.h, siteToResult());
+    ASSERT_TRUE(s.document.save(folder.file("plant.juvd")));
+    EXPECT_EQ(folder.entries(),
+              (std::vector<std::string>{
+                  ".dir.juvd.Zz99Zz", ".hidden", ".notes.txt.Ab12Cd", ".plant.juvd.juv-save-n0W0k1",
+                  ".plant.juvd.juv-save-toolong", "plant.juvd", "plant.juvd.Xy12Ab"}));
 }
 
 TEST(DesignFile, TheDocumentKnowsItsFileAndItsUnsavedChanges) {

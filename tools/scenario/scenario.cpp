@@ -105,9 +105,12 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         const bool save = step.contains("save");
         const std::string& file = need(save ? "save" : "open");
         if (document == nullptr) throw ScenarioError(index, "design files are not available here");
-        if (save)
+        if (save) {
+            // No one to ask here: the save overwrites, and says what it overwrote.
+            if (file == document->path() && document->changedOnDisk())
+                messages_.show(workflow_.tr("The file was changed since you opened it."));
             document->save(file);
-        else
+        } else
             document->open(file);
     } else {
         throw ScenarioError(index, "unknown step");

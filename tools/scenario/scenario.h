@@ -51,7 +51,8 @@ public:
     // design details out; installed by the tool once the report exists.
     std::function<void(const std::string& file, bool details)> print;
     // Handles {"save": file} and {"open": file}. A failed save or open is not a
-    // step error: it shows its message, as in the window.
+    // step error: it shows its message, as in the window. A save over the design's
+    // file that changed on disk overwrites it, after the message that it changed.
     DesignDocument* document = nullptr;
 
 private:
