@@ -15,6 +15,7 @@
 #include "report/init_report.h"
 #include "report/report_data.h"
 #include "report/report_preview.h"
+#include "ui/busy_catalogue.h"
 #include "ui/design_file_commands.h"
 #include "ui/inverter_entry_dialog.h"
 #include "ui/main_window.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     juv::DictionaryTranslator qtTexts(texts);
     QCoreApplication::installTranslator(&qtTexts);
 
-    juv::SqlCatalogue catalogue(juv::installedCatalogueSettings());
+    juv::SqlCatalogue store(juv::installedCatalogueSettings());
+    // Every read and write shows the busy cursor while it waits for the store.
+    juv::BusyCursorCatalogue catalogue(store);
     juv::DesignWorkflow workflow(catalogue, texts, messages, app);
     juv::UserSiteModelSetting siteModel;
     workflow.useSiteModelSetting(siteModel);
