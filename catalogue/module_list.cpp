@@ -167,11 +167,14 @@ KnownModules::Verdict KnownModules::judge(const TModuleData& module) const {
             const std::string_view column =
                 i < std::size(kNumbers) ? kNumbers[i].listColumn : "cell_material";
             if (!detail.empty()) detail += "; ";
+            const auto shown = [](const std::string& value) {
+                return value.empty() ? std::string("(empty)") : value;
+            };
             detail.append(column)
                 .append(" ")
-                .append(found->second[i])
+                .append(shown(found->second[i]))
                 .append(", here ")
-                .append(values[i]);
+                .append(shown(values[i]));
         }
         return {detail.empty() ? Kind::Same : Kind::OtherData, detail};
     }

@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
                         signalBackend(test, role, SIGCONT);
                     }},
         ServerFault{"dropped_connection_in_a_design", false, 1, refuseLogins, allowLogins}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(SharedCatalogueServer, StoreWithoutTheTablesFails) {
     store->exec("DROP TABLE country_info");
