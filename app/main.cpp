@@ -14,10 +14,11 @@
 #include "report/design_details.h"
 #include "report/init_report.h"
 #include "report/report_data.h"
-#include "ui/report_preview.h"
+#include "ui/busy_catalogue.h"
 #include "ui/design_file_commands.h"
 #include "ui/inverter_entry_dialog.h"
 #include "ui/main_window.h"
+#include "ui/report_preview.h"
 #include "ui/message_boxes.h"
 #include "ui/module_entry_dialog.h"
 #include "ui/product_info_dialog.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     juv::DictionaryTranslator qtTexts(texts);
     QCoreApplication::installTranslator(&qtTexts);
 
-    juv::SqlCatalogue catalogue(juv::installedCatalogueSettings());
+    juv::SqlCatalogue store(juv::installedCatalogueSettings());
+    // Every read and write shows the busy cursor while it waits for the store.
+    juv::BusyCursorCatalogue catalogue(store);
     juv::DesignWorkflow workflow(catalogue, texts, messages, app);
     juv::UserSiteModelSetting siteModel;
     workflow.useSiteModelSetting(siteModel);

@@ -6,7 +6,6 @@
 
 #include "catalogue/row_rules.h"
 #include "engine/number_format.h"
-#include "engine/number_parse.h"
 #include "engine/ports.h"
 
 namespace juv {
@@ -14,7 +13,6 @@ namespace juv {
 namespace {
 
 using schema::Column;
-using schema::Kind;
 
 // A field of a record that holds a column: its stored text, its number, or both (the
 // inverter's data sheet keeps the text it shows beside the number it computes with).
@@ -106,19 +104,6 @@ std::string numberText(const Column& column, double value) {
 }
 
 }  // namespace
-
-double numberOf(const Column& column, const std::string& text) {
-    if (column.kind == Kind::Whole) {
-        int whole = 0;
-        if (parseInteger(text, whole)) return whole;
-        throw CatalogueError("catalogue: " + std::string(column.name) + " \"" + text +
-                             "\" is not a whole number");
-    }
-    double value = 0;
-    if (parsePlainDecimal(text, value)) return value;
-    throw CatalogueError("catalogue: " + std::string(column.name) + " \"" + text +
-                         "\" is not a number");
-}
 
 std::span<const Column* const> siteReadColumns() {
     static const std::vector<const Column*> columns = [] {

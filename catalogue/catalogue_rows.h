@@ -3,19 +3,15 @@
 // memory catalogue) reads and writes its records through these, so all convert alike.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "catalogue/column_text.h"
 #include "catalogue/schema.h"
 #include "engine/design_state.h"
 
 namespace juv {
-
-// The text of one column of the row being read, as the store gives it: text as it is,
-// a number in plain decimal notation, null as "" (see storedText).
-using ColumnText = std::function<std::string(const schema::Column&)>;
 
 // The columns each read asks `ColumnText` for, in table order.
 std::span<const schema::Column* const> siteReadColumns();      // height, latitude, jan..dec
@@ -34,15 +30,6 @@ TModuleData readModule(const ColumnText& row);
 // columns the design computes with also as numbers; throws CatalogueError when one of
 // those does not convert, or a limit cannot exist.
 TInverterData readInverter(const ColumnText& row);
-
-// A stored text as the number of a column's kind; throws CatalogueError naming the
-// column when it is not one ("1e3", "+-1" and "3,3" are not; "+5" is).
-double numberOf(const schema::Column& column, const std::string& text);
-
-struct ColumnValue {
-    const schema::Column* column;
-    std::string text;
-};
 
 // What an insert writes: every column of panel_info, numbers in their shortest plain
 // form ("450", not "450.0"). Throws CatalogueError for a number that is not finite.

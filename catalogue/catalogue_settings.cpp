@@ -5,6 +5,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <iterator>
+
 #include "textfiles/ini_file.h"
 #include "textfiles/setting_folders.h"
 
@@ -56,6 +59,10 @@ CatalogueSettings readCatalogueSettings(const QString& iniFile, const QString& b
     settings.service = value("Service");
     const QString passFile = value("PassFile");
     if (!passFile.isEmpty()) settings.passFile = QDir::cleanPath(base.absoluteFilePath(passFile));
+    bool timeoutOk = false;
+    const int timeout = value("StatementTimeout").toInt(&timeoutOk);
+    // No limit at all is not offered: a locked table would freeze the window again.
+    if (timeoutOk && timeout > 0 && timeout <= 24 * 3600) settings.statementTimeout = timeout;
     return settings;
 }
 
@@ -68,7 +75,22 @@ CatalogueSettings installedCatalogueSettings() {
         folder.absolutePath());
 }
 
-std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl) {
+QString unsafeConnectionValue(const QString& key, const QString& value) {
+    if (value.contains(QLatin1Char(';')))
+        return QStringLiteral(
+                   "the value of %1 holds a ';', which the PostgreSQL driver cannot "
+                   "take")
+            .arg(key);
+    if (value.contains(QChar(0)))
+        return QStringLiteral("the value of %1 holds a null character").arg(key);
+    return {};
+}
+
+std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl, QString* fault) {
+    const auto refuse = [fault](const QString& why) {
+        if (fault != nullptr) *fault = why;
+        return std::nullopt;
+    };
     CatalogueSettings settings;
     if (!fileOrUrl.startsWith(QStringLiteral("postgresql://")) &&
         !fileOrUrl.startsWith(QStringLiteral("postgres://"))) {
@@ -77,7 +99,7 @@ std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl) {
         return settings;
     }
     const QUrl url(fileOrUrl, QUrl::StrictMode);
-    if (!url.isValid()) return std::nullopt;
+    if (!url.isValid()) return refuse(QStringLiteral("not a catalogue URL"));
     settings.driver = kPostgres;
     settings.host = url.host();
     settings.port = url.port(0);
@@ -86,12 +108,21 @@ std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl) {
     settings.database = url.path().mid(1);
     QStringList options;
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (const QString unsafe = unsafeConnectionValue(key, value); !unsafe.isEmpty())
+            return refuse(unsafe);
         if (key == QStringLiteral("service")) {
             settings.service = value;
         } else if (key == QStringLiteral("passfile")) {
             settings.passFile = value;
-        } else {
+        } else if (std::find_if(std::begin(kConnectionOptionKeys), std::end(kConnectionOptionKeys),
+                                [&key](const char* known) {
+                                    return key == QLatin1String(known);
+                                }) != std::end(kConnectionOptionKeys)) {
             options << key + QLatin1Char('=') + value;
+        } else {
+            return refuse(QStringLiteral("the URL's query key %1 is not a connection option "
+                                         "this program passes on")
+                              .arg(key));
         }
     }
     settings.options = options.join(QLatin1Char(';'));

@@ -20,6 +20,7 @@ namespace juv {
 //   Password=...              ; plain text: better Service or PassFile
 //   Service=juv               ; a service of pg_service.conf
 //   PassFile=/home/x/.pgpass  ; a password file in the libpq format
+//   StatementTimeout=10       ; QPSQL: seconds a statement or a lock may take
 //
 // A missing file or key keeps the default: the bundled "catalogue.sqlite" beside the
 // executable. No key has a secret default.
@@ -34,8 +35,12 @@ struct CatalogueSettings {
     QString password;  // never shown, never written anywhere
     QString service;
     QString passFile;
-    // Further libpq connection options, "key=value" separated by ';' (from a URL's query).
+    // Further libpq connection options, "key=value" separated by ';' (from a URL's query):
+    // only the keys of kConnectionOptionKeys, and no value holds a ';'.
     QString options;
+    // QPSQL: how long one statement may run, and wait for a lock, before it fails [s]. A
+    // server that does not answer at all is given a little longer and then let go.
+    int statementTimeout = 10;
 
     bool isPostgres() const { return driver == QStringLiteral("QPSQL"); }
     // For messages: the file, or "postgresql://user@host:port/database" without password.
@@ -43,6 +48,41 @@ struct CatalogueSettings {
 };
 
 inline constexpr const char* kCatalogueSettingsFileName = "juv.ini";
+inline constexpr int kDefaultStatementTimeout = 10;  // [s]
+
+// The libpq connection options a URL's query may give. Host, port, database, user and
+// password come from the URL's own parts, and no query may change them.
+inline constexpr const char* kConnectionOptionKeys[] = {"application_name",
+                                                        "channel_binding",
+                                                        "client_encoding",
+                                                        "connect_timeout",
+                                                        "gssencmode",
+                                                        "gsslib",
+                                                        "keepalives",
+                                                        "keepalives_count",
+                                                        "keepalives_idle",
+                                                        "keepalives_interval",
+                                                        "krbsrvname",
+                                                        "options",
+                                                        "requirepeer",
+                                                        "sslcert",
+                                                        "sslcompression",
+                                                        "sslcrl",
+                                                        "sslcrldir",
+                                                        "sslkey",
+                                                        "sslmode",
+                                                        "sslpassword",
+                                                        "sslrootcert",
+                                                        "sslsni",
+                                                        "ssl_max_protocol_version",
+                                                        "ssl_min_protocol_version",
+                                                        "target_session_attrs",
+                                                        "tcp_user_timeout"};
+
+// Why `value` cannot go to the PostgreSQL driver as the value of `key`, or "" when it can.
+// The driver reads ';' between options as a blank, so a value holding one would become
+// two values or another option; nothing else needs refusing once the value is quoted.
+QString unsafeConnectionValue(const QString& key, const QString& value);
 inline constexpr const char* kDefaultCatalogueFileName = "catalogue.sqlite";
 
 // Reads the [Catalogue] section of `iniFile`; a relative File is taken from `baseFolder`.
@@ -55,7 +95,9 @@ CatalogueSettings installedCatalogueSettings();
 
 // A catalogue named on a command line: "postgresql://[user[:password]@][host][:port]/db
 // [?service=x&passfile=y&other=libpq-option]" (also "postgres://"), or else a file path
-// (relative to the current folder). Nothing for a URL that does not parse.
-std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl);
+// (relative to the current folder). Nothing for a URL that does not parse, has a query key
+// other than service, passfile and kConnectionOptionKeys, or a value that cannot be
+// passed safely; `fault` then says which (never with the password).
+std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl, QString* fault = nullptr);
 
 }  // namespace juv

@@ -1,7 +1,6 @@
 #include "catalogue/row_rules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -23,7 +22,7 @@ std::string shown(double value) { return formatPlainDecimal(value); }
 // a rule that needs it says nothing (the conversion, or rowFaults, reports it).
 class Numbers {
 public:
-    Numbers(const Table& table, const ColumnText& row, std::vector<std::string>& faults)
+    Numbers(const Table& table, const ColumnText& row, std::vector<RowFault>& faults)
         : table_(table), row_(row), faults_(faults) {}
 
     std::optional<double> operator[](std::string_view name) const {
@@ -37,17 +36,20 @@ public:
 
     void positive(std::string_view column, std::string_view what) {
         if (const auto v = (*this)[column]; v && !(*v > 0)) {
-            fault(std::string(what) + " " + shown(*v) + " is not above 0");
+            fault(RowFault::Rule::NotAboveZero, column,
+                  std::string(what) + " " + shown(*v) + " is not above 0");
         }
     }
     void notPositive(std::string_view column, std::string_view what) {
         if (const auto v = (*this)[column]; v && *v > 0) {
-            fault(std::string(what) + " " + shown(*v) + " should not be positive");
+            fault(RowFault::Rule::UnexpectedSign, column,
+                  std::string(what) + " " + shown(*v) + " should not be positive");
         }
     }
-    void notNegative(std::string_view column, std::string_view what) {
+    void notNegative(std::string_view column, std::string_view what,
+                     RowFault::Rule rule = RowFault::Rule::Negative) {
         if (const auto v = (*this)[column]; v && *v < 0) {
-            fault(std::string(what) + " " + shown(*v) + " is negative");
+            fault(rule, column, std::string(what) + " " + shown(*v) + " is negative");
         }
     }
     // `high` above `low`, when both parse.
@@ -56,22 +58,27 @@ public:
         const auto h = (*this)[high];
         const auto l = (*this)[low];
         if (h && l && !(*h > *l)) {
-            fault(std::string(highWhat) + " " + shown(*h) + " is not above " +
-                  std::string(lowWhat) + " " + shown(*l));
+            fault(RowFault::Rule::NotAbove, high,
+                  std::string(highWhat) + " " + shown(*h) + " is not above " +
+                      std::string(lowWhat) + " " + shown(*l));
+            faults_.back().other = &table_.column(low);
         }
     }
     void within(std::string_view column, std::string_view what, double low, double high,
                 std::string_view range) {
         if (const auto v = (*this)[column]; v && !(*v >= low && *v <= high)) {
-            fault(std::string(what) + " " + shown(*v) + " is beyond " + std::string(range));
+            fault(RowFault::Rule::Beyond, column,
+                  std::string(what) + " " + shown(*v) + " is beyond " + std::string(range));
         }
     }
-    void fault(std::string text) { faults_.push_back(std::move(text)); }
+    void fault(RowFault::Rule rule, std::string_view column, std::string text) {
+        faults_.push_back({rule, &table_.column(column), nullptr, std::move(text)});
+    }
 
 private:
     const Table& table_;
     const ColumnText& row_;
-    std::vector<std::string>& faults_;
+    std::vector<RowFault>& faults_;
 };
 
 void siteRules(Numbers& n) {
@@ -101,7 +108,7 @@ void moduleRules(Numbers& n) {
 void moduleCoefficientRules(Numbers& n) {
     n.notPositive("kailu_kx", "Voc coefficient");
     n.notPositive("mpp_mx", "Vmpp coefficient");
-    n.notNegative("duanlu_dx", "Isc coefficient");
+    n.notNegative("duanlu_dx", "Isc coefficient", RowFault::Rule::UnexpectedSign);
 }
 
 void inverterRules(Numbers& n) {
@@ -126,13 +133,27 @@ bool converted(const Table& table, const Column& column) {
 
 }  // namespace
 
-std::vector<std::string> impossibleValues(const Table& table, const ColumnText& row) {
-    std::vector<std::string> faults;
+namespace {
+
+std::vector<RowFault> impossible(const Table& table, const ColumnText& row) {
+    std::vector<RowFault> faults;
     Numbers numbers(table, row, faults);
     if (&table == &schema::kSites) siteRules(numbers);
     if (&table == &schema::kModules) moduleRules(numbers);
     if (&table == &schema::kInverters) inverterRules(numbers);
     return faults;
+}
+
+std::vector<std::string> textsOf(const std::vector<RowFault>& faults) {
+    std::vector<std::string> texts;
+    for (const RowFault& fault : faults) texts.push_back(fault.text);
+    return texts;
+}
+
+}  // namespace
+
+std::vector<std::string> impossibleValues(const Table& table, const ColumnText& row) {
+    return textsOf(impossible(table, row));
 }
 
 void refuseImpossible(const Table& table, const ColumnText& row) {
@@ -143,65 +164,31 @@ void refuseImpossible(const Table& table, const ColumnText& row) {
     throw CatalogueError(text);
 }
 
-std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
-    std::vector<std::string> faults;
+std::vector<RowFault> readFaults(const Table& table, const ColumnText& row) {
+    std::vector<RowFault> faults;
     for (const Column& column : table.columns) {
         if (!converted(table, column)) continue;
         const std::string text = row(column);
         try {
             numberOf(column, text);
         } catch (const CatalogueError&) {
-            faults.push_back(std::string(column.name) + " \"" + text + "\" is not a" +
-                             (column.kind == schema::Kind::Whole ? " whole" : "") + " number");
+            faults.push_back({RowFault::Rule::NotANumber, &column, nullptr,
+                              std::string(column.name) + " \"" + text + "\" is not a" +
+                                  (column.kind == schema::Kind::Whole ? " whole" : "") +
+                                  " number"});
         }
     }
-    for (std::string& fault : impossibleValues(table, row)) faults.push_back(std::move(fault));
+    for (RowFault& fault : impossible(table, row)) faults.push_back(std::move(fault));
+    return faults;
+}
+
+std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
+    std::vector<RowFault> faults = readFaults(table, row);
     if (&table == &schema::kModules) {
         Numbers numbers(table, row, faults);
         moduleCoefficientRules(numbers);
     }
-    return faults;
-}
-
-namespace {
-
-template <class Values>
-ColumnText textsOf(const Values& values) {
-    return [&values](const Column& column) {
-        for (const ColumnValue& value : values) {
-            if (value.column == &column) return value.text;
-        }
-        return std::string();
-    };
-}
-
-}  // namespace
-
-std::vector<std::string> moduleFaults(const TModuleData& module) {
-    std::vector<ColumnValue> values;
-    try {
-        values = moduleRow(module);
-    } catch (const CatalogueError& e) {
-        return {e.what()};
-    }
-    return rowFaults(schema::kModules, textsOf(values));
-}
-
-std::vector<std::string> inverterFaults(const TInverterData& inverter) {
-    const std::vector<ColumnValue> values = inverterRow(inverter);
-    return rowFaults(schema::kInverters, textsOf(values));
-}
-
-std::vector<std::string> siteFaults(const TSiteClimate& site) {
-    std::vector<ColumnValue> values;
-    values.push_back({&schema::kSites.column("height"), std::to_string(site.height)});
-    for (std::size_t i = 0; i < 13; ++i) {
-        const double value = i == 0 ? site.latitude : site.monthly[i - 1];
-        if (!std::isfinite(value)) return {"a value is not a finite number"};
-        values.push_back({&schema::kSites.columns[schema::kSites.index("latitude") + i],
-                          formatPlainDecimal(value)});
-    }
-    return rowFaults(schema::kSites, textsOf(values));
+    return textsOf(faults);
 }
 
 }  // namespace juv

@@ -1,19 +1,40 @@
 // What makes a catalogue row impossible. The one rule for every row that is checked: by
-// every read of a row the program uses, and by juv-catalogue check over a whole catalogue.
+// every read of a row the program uses, by juv-catalogue check over a whole catalogue, and
+// (catalogue/record_rules.h) by the entry forms and import-modules before they write.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_rows.h"
+#include "catalogue/column_text.h"
 #include "catalogue/schema.h"
-#include "engine/design_state.h"
 
 namespace juv {
 
 // Lowest and highest site a catalogue may hold [m above sea level].
 inline constexpr int kLowestSite = -500;
 inline constexpr int kHighestSite = 9000;
+
+// One fault of a row: the rule it breaks, the column, and the line juv-catalogue check
+// prints for it.
+struct RowFault {
+    enum class Rule {
+        NotANumber,      // a column the program converts does not parse
+        NotAboveZero,    // a quantity that must be above 0
+        NotAbove,        // a value that must exceed the one of `other` (Voc over Vmpp)
+        Beyond,          // outside its range (latitude, height)
+        Negative,        // a monthly value below 0
+        UnexpectedSign,  // a temperature coefficient of the other sign
+    };
+    Rule rule;
+    const schema::Column* column;
+    const schema::Column* other;  // NotAbove only
+    std::string text;             // "Voc 29 is not above Vmpp 30"
+};
+
+// What every read of a row of `table` refuses: each column the program converts that does
+// not parse, then the impossible values below, in the order of impossibleValues.
+std::vector<RowFault> readFaults(const schema::Table& table, const ColumnText& row);
 
 // The values of one row of `table` that cannot exist, one short English text each
 // ("latitude 95 is beyond ±90"); empty for a possible row. A number that does not parse
@@ -34,10 +55,5 @@ void refuseImpossible(const schema::Table& table, const ColumnText& row);
 // does not parse, the impossible values above, and on panel_info the temperature
 // coefficients of an unexpected sign (of Voc and Vmpp positive, of Isc negative).
 std::vector<std::string> rowFaults(const schema::Table& table, const ColumnText& row);
-
-// rowFaults for the records the program holds (juv-catalogue import-modules).
-std::vector<std::string> moduleFaults(const TModuleData& module);
-std::vector<std::string> inverterFaults(const TInverterData& inverter);
-std::vector<std::string> siteFaults(const TSiteClimate& site);
 
 }  // namespace juv

@@ -3,17 +3,27 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QUrl>
 
+#include <libpq-fe.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,16 +157,6 @@ QVariant bound(const std::string& text) { return QString::fromStdString(text); }
 constexpr std::chrono::milliseconds kPatience{3000};
 constexpr std::chrono::seconds kNoWaitAfterHeld{10};
 
-[[noreturn]] void fail(const std::string& what, const QSqlError& error) {
-    throw CatalogueError("catalogue: " + what + ": " + error.text().toStdString());
-}
-
-// A step that fails half-way through a result ends the walk like the last row does;
-// only the query's error tells them apart.
-void checkWalkEnded(const QSqlQuery& query) {
-    if (query.lastError().isValid()) fail("reading rows failed", query.lastError());
-}
-
 std::string text(const QSqlQuery& query, int index) { return storedText(query.value(index)); }
 
 // The current row of a query that selected `columns`, in that order.
@@ -169,7 +169,7 @@ ColumnText rowOf(const QSqlQuery& query, std::span<const Column* const> columns)
     };
 }
 
-// A value of a libpq connection string, quoted so that blanks and quotes stay in it.
+// A value of a libpq connection string, quoted so that blanks, '=' and quotes stay in it.
 QString conninfoValue(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
@@ -180,7 +180,124 @@ QString conninfoValue(const QString& value) {
 // PostgreSQL's code for a unique key that a row would break.
 const QString kUniqueViolation = QStringLiteral("23505");
 
+// How much longer than the statement's own limit the program waits for a server that
+// does not answer at all (a stopped backend, a cable pulled) before it lets it go.
+constexpr std::chrono::seconds kSilenceGrace{2};
+
+// The statement was let go because the server did not answer in time: not a lost
+// connection worth a second try, which would wait as long again.
+class ServerSilent : public CatalogueError {
+public:
+    using CatalogueError::CatalogueError;
+};
+
+// The libpq connection behind an open QPSQL connection.
+PGconn* libpqConnection(const QSqlDatabase& database) {
+    if (!database.isOpen() || database.driver() == nullptr) return nullptr;
+    const QVariant handle = database.driver()->handle();
+    // Qt names the type as the compiler spells it: the struct behind libpq's typedef.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
 }  // namespace
+
+// Cuts the socket of a statement that has waited past its deadline: the driver then
+// returns with an error instead of waiting for ever on a server that cannot answer (a
+// stopped backend answers neither the statement nor a cancel request).
+class SqlCatalogue::ServerWatch {
+public:
+    ServerWatch() : thread_([this](std::stop_token stop) { watch(stop); }) {}
+    ~ServerWatch() {
+        thread_.request_stop();
+        changed_.notify_all();
+    }
+    ServerWatch(const ServerWatch&) = delete;
+    ServerWatch& operator=(const ServerWatch&) = delete;
+
+    void arm(int socket, std::chrono::steady_clock::time_point deadline) {
+        const std::lock_guard lock(mutex_);
+        socket_ = socket;
+        deadline_ = deadline;
+        cut_ = false;
+        ++generation_;
+        changed_.notify_all();
+    }
+    // Whether the watch cut the socket since arm.
+    bool disarm() {
+        const std::lock_guard lock(mutex_);
+        socket_ = -1;
+        ++generation_;
+        changed_.notify_all();
+        return cut_;
+    }
+
+private:
+    void watch(const std::stop_token& stop) {
+        std::unique_lock lock(mutex_);
+        while (!stop.stop_requested()) {
+            const unsigned generation = generation_;
+            if (socket_ < 0) {
+                changed_.wait(lock, stop, [&] { return generation_ != generation; });
+                continue;
+            }
+            if (changed_.wait_until(lock, stop, deadline_,
+                                    [&] { return generation_ != generation; }) ||
+                stop.stop_requested())
+                continue;
+            ::shutdown(socket_, SHUT_RDWR);
+            socket_ = -1;
+            cut_ = true;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    int socket_ = -1;
+    std::chrono::steady_clock::time_point deadline_;
+    bool cut_ = false;
+    unsigned generation_ = 0;
+    std::jthread thread_;  // last: it starts with the members above in place
+};
+
+std::string SqlCatalogue::where() const {
+    return "catalogue " + settings_.describe().toStdString();
+}
+
+void SqlCatalogue::fail(const std::string& what, const QSqlError& error) const {
+    // One line: the driver's words come with line breaks of their own.
+    std::string text = where() + ": " + what + ": " + error.text().simplified().toStdString();
+    // The driver quotes parts of the connection string in some of its errors.
+    const std::string password = settings_.password.toStdString();
+    if (!password.empty()) {
+        for (auto at = text.find(password); at != std::string::npos;
+             at = text.find(password, at + 3))
+            text.replace(at, password.size(), "***");
+    }
+    throw CatalogueError(text);
+}
+
+void SqlCatalogue::checkWalkEnded(const QSqlQuery& query) const {
+    if (query.lastError().isValid()) fail("reading rows failed", query.lastError());
+}
+
+template <class Work>
+auto SqlCatalogue::watched(Work&& work) {
+    PGconn* connection = watch_ ? libpqConnection(database_) : nullptr;
+    const int socket = connection != nullptr ? PQsocket(connection) : -1;
+    if (socket < 0) return work();
+    watch_->arm(socket, std::chrono::steady_clock::now() +
+                            std::chrono::seconds(settings_.statementTimeout) + kSilenceGrace);
+    struct Disarm {
+        SqlCatalogue& self;
+        ~Disarm() {
+            if (self.watch_->disarm()) self.cutOff_ = true;
+        }
+    } disarm{*this};
+    return work();
+}
 
 SqlCatalogue::SqlCatalogue(QString file)
     : SqlCatalogue([&file] {
@@ -218,30 +335,34 @@ QSqlDatabase& SqlCatalogue::connection() {
         database_.setDatabaseName(settings_.database);
         database_.setUserName(settings_.user);
         database_.setPassword(settings_.password);
-        // libpq reads service and password files itself; an unreachable server should
-        // fail the operation soon rather than hang the window.
-        QStringList options{QStringLiteral("connect_timeout=5")};
-        if (!settings_.service.isEmpty()) {
-            options << QStringLiteral("service=") + conninfoValue(settings_.service);
-        }
-        if (!settings_.passFile.isEmpty()) {
-            options << QStringLiteral("passfile=") + conninfoValue(settings_.passFile);
-        }
-        if (!settings_.options.isEmpty()) options << settings_.options;
-        database_.setConnectOptions(options.join(QLatin1Char(';')));
-        if (!database_.open()) {
-            fail("cannot open " + settings_.describe().toStdString(), database_.lastError());
+        database_.setConnectOptions(connectOptions());
+        if (!database_.open()) fail("cannot open the connection", database_.lastError());
+        if (!watch_) watch_ = std::make_unique<ServerWatch>();
+        // Every statement of the session gets a limit, and so does every wait for a lock:
+        // a table another session holds fails the operation instead of freezing the window.
+        const QString limit = QString::number(settings_.statementTimeout * 1000);
+        for (const QString& setting :
+             {QStringLiteral("statement_timeout"), QStringLiteral("lock_timeout")}) {
+            QSqlQuery set(database_);
+            const bool done = watched([&] {
+                return set.exec(QStringLiteral("SET ") + setting + QStringLiteral(" = ") + limit);
+            });
+            if (!done) {
+                const QSqlError error = set.lastError();
+                database_.close();
+                fail("cannot set " + setting.toStdString(), error);
+            }
         }
         wasOpen_ = true;
         return database_;
     }
     if (settings_.driver != QStringLiteral("QSQLITE")) {
-        throw CatalogueError("catalogue: unknown driver " + settings_.driver.toStdString());
+        throw CatalogueError(where() + ": unknown driver " + settings_.driver.toStdString());
     }
     // SQLite would quietly create an empty catalogue; a missing one is a failure.
     const QFileInfo info(settings_.file);
     if (!info.isFile()) {
-        throw CatalogueError("catalogue: file not found: " + settings_.file.toStdString());
+        throw CatalogueError(where() + ": file not found");
     }
     if (!database_.isValid()) {
         database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
@@ -256,8 +377,7 @@ QSqlDatabase& SqlCatalogue::connection() {
     // instead of failing at once with "database is locked".
     database_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=") +
                                 QString::number(kPatience.count()));
-    if (!database_.open())
-        fail("cannot open " + settings_.file.toStdString(), database_.lastError());
+    if (!database_.open()) fail("cannot open the file", database_.lastError());
     wasOpen_ = true;
     return database_;
 }
@@ -281,6 +401,46 @@ void SqlCatalogue::waitForTheFile(bool write) {
                               QString::number(kPatience.count()));
 }
 
+QString SqlCatalogue::connectOptions() const {
+    // An unreachable server should fail the operation soon rather than hang the window.
+    QStringList options{QStringLiteral("connect_timeout=") +
+                        QString::number(std::clamp(settings_.statementTimeout, 2, 5))};
+    // Every value quoted as libpq reads it; what the driver would still change is refused.
+    const auto add = [&](const QString& key, const QString& shownKey, const QString& value) {
+        if (const QString unsafe = unsafeConnectionValue(shownKey, value); !unsafe.isEmpty())
+            throw CatalogueError(where() + ": " + unsafe.toStdString());
+        options << key + QLatin1Char('=') + conninfoValue(value);
+    };
+    // libpq reads service and password files itself.
+    if (!settings_.service.isEmpty())
+        add(QStringLiteral("service"), QStringLiteral("Service"), settings_.service);
+    if (!settings_.passFile.isEmpty())
+        add(QStringLiteral("passfile"), QStringLiteral("PassFile"), settings_.passFile);
+    for (const QString& option : settings_.options.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = option.indexOf(QLatin1Char('='));
+        const QString key = option.left(equals);
+        if (equals < 0 || std::find_if(std::begin(kConnectionOptionKeys),
+                                       std::end(kConnectionOptionKeys), [&key](const char* known) {
+                                           return key == QLatin1String(known);
+                                       }) == std::end(kConnectionOptionKeys)) {
+            throw CatalogueError(where() + ": " + key.toStdString() +
+                                 " is not a connection option this program passes on");
+        }
+        add(key, key, option.mid(equals + 1));
+    }
+    return options.join(QLatin1Char(';'));
+}
+
+void SqlCatalogue::letGoIfCutOff(const QSqlError& error) {
+    if (!cutOff_) return;
+    cutOff_ = false;
+    rowInsert_.reset();
+    database_.close();
+    throw ServerSilent(where() + ": no answer from the server within " +
+                       std::to_string(settings_.statementTimeout) +
+                       " s, connection closed: " + error.text().simplified().toStdString());
+}
+
 QSqlQuery SqlCatalogue::runOnce(const std::string& statement, const QVariantList& values) {
     QSqlDatabase& db = connection();
     waitForTheFile(false);
@@ -288,15 +448,14 @@ QSqlQuery SqlCatalogue::runOnce(const std::string& statement, const QVariantList
     query.setForwardOnly(true);
     // Without values nothing is bound: the statement runs as it is, since PostgreSQL
     // prepares no transaction or table statements.
-    const bool done = values.isEmpty() ? query.exec(QString::fromStdString(statement)) : [&] {
-        if (!query.prepare(QString::fromStdString(statement))) {
-            noteBusy(query.lastError());
-            fail("statement refused", query.lastError());
-        }
+    const bool done = watched([&] {
+        if (values.isEmpty()) return query.exec(QString::fromStdString(statement));
+        if (!query.prepare(QString::fromStdString(statement))) return false;
         for (const QVariant& value : values) query.addBindValue(value);
         return query.exec();
-    }();
+    });
     if (!done) {
+        letGoIfCutOff(query.lastError());
         if (query.lastError().nativeErrorCode() == kUniqueViolation) {
             throw CatalogueDuplicate("catalogue: a row of that name exists: " +
                                      query.lastError().text().toStdString());
@@ -313,7 +472,9 @@ bool SqlCatalogue::connectionLost() {
     if (!settings_.isPostgres() || !wasOpen_) return false;
     if (!database_.isOpen()) return true;
     QSqlQuery probe(database_);
-    return !probe.exec(QStringLiteral("SELECT 1"));
+    const bool answered = watched([&] { return probe.exec(QStringLiteral("SELECT 1")); });
+    cutOff_ = false;
+    return !answered;
 }
 
 QSqlQuery SqlCatalogue::run(const std::string& statement, const QVariantList& values) {
@@ -321,6 +482,8 @@ QSqlQuery SqlCatalogue::run(const std::string& statement, const QVariantList& va
         return runOnce(statement, values);
     } catch (const CatalogueDuplicate&) {
         throw;
+    } catch (const ServerSilent&) {
+        throw;  // the next operation opens the connection again
     } catch (const CatalogueError&) {
         // Inside a transaction the work before this statement is gone with the
         // connection: the transaction fails as a whole.
@@ -435,7 +598,13 @@ void SqlCatalogue::RollbackWrite() noexcept {
     if (!database_.isOpen()) return;
     // Nothing left to undo when the transaction already ended (a failed COMMIT may have
     // rolled it back itself); the statement then fails and that is all.
-    QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
+    QSqlQuery rollback(database_);
+    const bool done = watched([&] { return rollback.exec(QStringLiteral("ROLLBACK")); });
+    if (!done && cutOff_) {
+        cutOff_ = false;
+        rowInsert_.reset();
+        database_.close();
+    }
 }
 
 std::vector<std::string> SqlCatalogue::ListCountries() {
@@ -576,12 +745,40 @@ void SqlCatalogue::createTables() {
 }
 
 bool SqlCatalogue::hasTable(const Table& table) {
-    QSqlQuery probe(connection());
-    return probe.exec(QString::fromStdString("SELECT 1 FROM " + name(table) + " LIMIT 0"));
+    // Asked of the engine's own list of tables: a statement on a missing table would fail,
+    // and inside a PostgreSQL transaction that ends the transaction.
+    QSqlQuery query = run(settings_.isPostgres()
+                              ? "SELECT to_regclass(?) IS NOT NULL"
+                              : "SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table' AND "
+                                "lower(name) = lower(?)",
+                          {bound(name(table))});
+    if (!query.next()) fail("reading the tables failed", query.lastError());
+    return query.value(0).toBool();
 }
 
-std::int64_t SqlCatalogue::rowCount(const Table& table) {
-    QSqlQuery query = run("SELECT count(*) FROM " + name(table), {});
+std::vector<std::string> SqlCatalogue::otherTables() {
+    if (settings_.isPostgres()) return {};
+    QSqlQuery query =
+        run("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+            "'sqlite!_%' ESCAPE '!' ORDER BY name",
+            {});
+    std::vector<std::string> others;
+    while (query.next()) {
+        const std::string table = query.value(0).toString().toStdString();
+        const bool ours = std::any_of(
+            std::begin(schema::kTables), std::end(schema::kTables), [&table](const Table* t) {
+                return QString::fromStdString(table).compare(
+                           QString::fromLatin1(t->name.data(), qsizetype(t->name.size())),
+                           Qt::CaseInsensitive) == 0;
+            });
+        if (!ours) others.push_back(table);
+    }
+    checkWalkEnded(query);
+    return others;
+}
+
+std::int64_t SqlCatalogue::rowCount(const std::string& table) {
+    QSqlQuery query = run("SELECT count(*) FROM \"" + table + "\"", {});
     if (!query.next()) fail("reading rows failed", query.lastError());
     return query.value(0).toLongLong();
 }
@@ -617,8 +814,9 @@ void SqlCatalogue::insertRow(const Table& table, const QVariantList& values) {
         }
     }
     for (const QVariant& value : values) rowInsert_->addBindValue(value);
-    if (!rowInsert_->exec()) {
+    if (!watched([&] { return rowInsert_->exec(); })) {
         const QSqlError error = rowInsert_->lastError();
+        letGoIfCutOff(error);
         if (error.nativeErrorCode() == kUniqueViolation) {
             throw CatalogueDuplicate("catalogue: " + name(table) + ": a row of that name exists");
         }

@@ -83,9 +83,13 @@ public:
 
     // Creates the three tables, empty, in one transaction (see schema::createStatements).
     void createTables();
-    // Whether the table is there at all.
+    // Whether the table is there at all (SQLite: its name in any case, as SQLite finds it).
     bool hasTable(const schema::Table& table);
-    std::int64_t rowCount(const schema::Table& table);
+    // SQLite: the tables of the file that are not the catalogue's, SQLite's own left out;
+    // none on PostgreSQL, where a schema may hold anything beside the catalogue.
+    std::vector<std::string> otherTables();
+    std::int64_t rowCount(const schema::Table& table) { return rowCount(std::string(table.name)); }
+    std::int64_t rowCount(const std::string& table);
     // Every row with every declared column in table order, in store order; a callback
     // that returns false stops the walk.
     void forEachRow(const schema::Table& table,
@@ -99,6 +103,23 @@ public:
     struct Statements;  // built from the table declarations when the store is first opened
 
 private:
+    class ServerWatch;
+    // "catalogue <file or server URL without password>": how every failure starts.
+    std::string where() const;
+    // Throws CatalogueError: where, what failed, the driver's words (never the password).
+    [[noreturn]] void fail(const std::string& what, const QSqlError& error) const;
+    // A step that fails half-way through a result ends the walk like the last row does;
+    // only the query's error tells them apart.
+    void checkWalkEnded(const QSqlQuery& query) const;
+    // The libpq options beside host, port, database, user and password, each value quoted;
+    // throws CatalogueError naming a key whose value cannot be passed.
+    QString connectOptions() const;
+    // Runs one exchange with the server under the watch: past the statement limit and a
+    // little more, the connection is cut and cutOff_ set.
+    template <class Work>
+    auto watched(Work&& work);
+    // After a failed exchange that the watch cut: closes the connection and throws.
+    void letGoIfCutOff(const QSqlError& error);
     const Statements& statements();
     QSqlDatabase& connection();
     // Prepares `statement`, binds `values` in order and runs it; throws on failure. A
@@ -127,6 +148,8 @@ private:
     // insertRow's statement, prepared once for a run of rows into one table.
     std::unique_ptr<QSqlQuery> rowInsert_;
     const schema::Table* rowInsertTable_ = nullptr;
+    std::unique_ptr<ServerWatch> watch_;  // PostgreSQL only, once a connection opened
+    bool cutOff_ = false;
     bool wasOpen_ = false;
     bool inTransaction_ = false;
     std::optional<std::chrono::steady_clock::time_point> foundHeld_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -114,7 +115,27 @@ class Messages {
 public:
     virtual ~Messages() = default;
     virtual void show(const std::string& text) = 0;
+    // A message with a cause the designer may unfold (the message box's detailed text); a
+    // port that has no place for it shows the text alone.
+    virtual void showDetailed(const std::string& text, const std::string& detail) {
+        (void)detail;
+        show(text);
+    }
 };
+
+// The words of the failure being handled, for a message's detailed text: "" outside a
+// handler or for a throw of something that is not an exception.
+inline std::string currentFailure() {
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure) return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
+}
 
 // Until a dictionary is loaded every text is shown as designed.
 class DesignedTexts : public UserTexts {

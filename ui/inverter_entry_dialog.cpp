@@ -24,37 +24,36 @@ namespace juv {
 namespace {
 
 struct EntryRow {
-    const char* caption;
     const char* example;  // nullptr: no example
     bool red;             // the parts that must follow the example's format exactly
 };
 
-// Edit1 .. Edit23. The examples keep their trailing blanks: they line up the
-// examples as the data sheets print them.
+// Edit1 .. Edit23 beside their captions (kInverterEntryCaptions). The examples keep their
+// trailing blanks: they line up the examples as the data sheets print them.
 constexpr std::array<EntryRow, kInverterEntryCount> kRows = {{
-    {"moudle type;", nullptr, false},
-    {"Allowed  temperature", "-25～＋60℃", false},
-    {"Protection Type", "IP65(outdoor)", false},
-    {"Noise level", "<45", false},
-    {"Communication interfaces", "RS485", false},
-    {"Isolation type ", "Frequency Transformer", false},
-    {"Dimensions[mm*mm*mm]", "436*298*231", false},
-    {"Weight[kg]", "30Kg", false},
-    {"Peak power[KW]", "3     ", true},
-    {"Max. Power[kw]", "3.3  ", true},
-    {"Max. DC Voltage [V]", "450", true},
-    {"MPP-Min.voltage[V]", "200", true},
-    {"MPPT voltage range [V] ", "200-400", false},
-    {"Max. DC current [A] ", "15", true},
-    {"Wiring connect type", "Dip water terminal Blocks", false},
-    {"Rated AC power [KW] ", "3", true},
-    {"Max.AC power[kW]", "3.3", true},
-    {"Grid voltage range [V]", "180～260VAC", false},
-    {"Grid frequency range [Hz]", "50/60±1.5Hz", false},
-    {"THD at rated output ", "≤3%", false},
-    {"Power factor ", ">0.99", false},
-    {"Max. efficiency ", "0.947", true},
-    {"Euro efficiency (at nom) ", "0.934", true},
+    {nullptr, false},
+    {"-25～＋60℃", false},
+    {"IP65(outdoor)", false},
+    {"<45", false},
+    {"RS485", false},
+    {"Frequency Transformer", false},
+    {"436*298*231", false},
+    {"30Kg", false},
+    {"3     ", true},
+    {"3.3  ", true},
+    {"450", true},
+    {"200", true},
+    {"200-400", false},
+    {"15", true},
+    {"Dip water terminal Blocks", false},
+    {"3", true},
+    {"3.3", true},
+    {"180～260VAC", false},
+    {"50/60±1.5Hz", false},
+    {"≤3%", false},
+    {">0.99", false},
+    {"0.947", true},
+    {"0.934", true},
 }};
 
 constexpr const char* kNote =
@@ -104,7 +103,9 @@ InverterEntryDialog::InverterEntryDialog(Catalogue& catalogue, const UserTexts& 
             const EntryRow& row = kRows[static_cast<std::size_t>(index)];
             const int line = grid->rowCount();
             grid->setRowMinimumHeight(line, kRowPitch);
-            grid->addWidget(new QLabel(userText(row.caption)), line, 0);
+            grid->addWidget(
+                new QLabel(userText(kInverterEntryCaptions[static_cast<std::size_t>(index)])), line,
+                0);
             auto* edit = new QLineEdit;
             edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
             entries_[static_cast<std::size_t>(index)] = edit;

@@ -12,6 +12,9 @@ class MessageBoxes : public Messages {
 public:
     explicit MessageBoxes(QString title = QStringLiteral("CJUVDesign"));
     void show(const std::string& text) override;
+    // The detail goes behind the box's "Show Details..." button: a cause for whoever
+    // looks after the catalogue, not for every designer.
+    void showDetailed(const std::string& text, const std::string& detail) override;
 
 private:
     QString title_;

@@ -15,29 +15,18 @@ namespace juv {
 
 namespace {
 
-struct EntryRow {
-    const char* caption;
-    const char* example;
+// Edit1 .. Edit15: the examples beside the entries (the captions are the form's own,
+// kModuleEntryCaptions); the first eight rows fill the left column, the others the right one.
+constexpr std::array<const char*, kModuleEntryCount> kExamples = {
+    "3S",    "Solar Generator MegaSlate",
+    "136",   "30.00",
+    "4.60",  "36.00",
+    "4.90",  "715",
+    "10.60", "1.28",
+    "POLY",  "-0.33",
+    "0.05",  "-118.80",
+    "2.45",
 };
-
-// Edit1 .. Edit15; the first eight fill the left column, the others the right one.
-constexpr std::array<EntryRow, kModuleEntryCount> kRows = {{
-    {"Manufacturer", "3S"},
-    {"Moudle-type", "Solar Generator MegaSlate"},
-    {"Peak power[W]", "136"},
-    {"MPP-voltage[V]", "30.00"},
-    {"MPP-current[A]", "4.60"},
-    {"Open circuit voltage[V]", "36.00"},
-    {"Short circuit current[A]", "4.90"},
-    {"Allowed system voltage  [V]", "715"},
-    {"Efficiency[%]", "10.60"},
-    {"Modul area[m2]", "1.28"},
-    {"Material of the solar cells", "POLY"},
-    {"Temp. coefficient of open circuit voltage[%/°C]", "-0.33"},
-    {"Temp. coefficient of short circuit current[%/°C]", "0.05"},
-    {"Temp. coefficient of MPP voltage[%/°C]", "-118.80"},
-    {"Temp. coefficient of MPP current[%/°C]", "2.45"},
-}};
 constexpr int kLeftColumnRows = 8;
 constexpr int kRowPitch = 38;
 
@@ -70,12 +59,11 @@ ModuleEntryDialog::ModuleEntryDialog(Catalogue& catalogue, const UserTexts& text
     }
     grid->setColumnMinimumWidth(3, 16);
     for (int index = 0; index < kModuleEntryCount; ++index) {
-        const EntryRow& row = kRows[static_cast<std::size_t>(index)];
         const bool left = index < kLeftColumnRows;
         const int line = 1 + (left ? index : index - kLeftColumnRows);
         const int column = left ? 0 : 4;
         grid->setRowMinimumHeight(line, kRowPitch);
-        auto* caption = new QLabel(userText(row.caption));
+        auto* caption = new QLabel(userText(kModuleEntryCaptions[static_cast<std::size_t>(index)]));
         // The long coefficient captions of the right column take two lines.
         caption->setWordWrap(!left);
         grid->addWidget(caption, line, column);
@@ -83,7 +71,8 @@ ModuleEntryDialog::ModuleEntryDialog(Catalogue& catalogue, const UserTexts& text
         edit->setObjectName(QStringLiteral("Edit%1").arg(index + 1));
         entries_[static_cast<std::size_t>(index)] = edit;
         grid->addWidget(edit, line, column + 1);
-        grid->addWidget(new QLabel(userText(row.example)), line, column + 2);
+        grid->addWidget(new QLabel(userText(kExamples[static_cast<std::size_t>(index)])), line,
+                        column + 2);
     }
     grid->setRowStretch(kLeftColumnRows + 1, 1);
 

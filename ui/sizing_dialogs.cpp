@@ -280,7 +280,7 @@ ModuleSearchDialog::ModuleSearchDialog(DesignWorkflow& workflow, QWidget* parent
         for (const std::string& maker : workflow.sizing().moduleMakers())
             makers_->addItem(QString::fromStdString(maker));
     } catch (const CatalogueError&) {
-        workflow.messages().show(workflow.tr("Database review error"));
+        workflow.messages().showDetailed(workflow.tr("Database review error"), currentFailure());
     }
     makers_->setMaxVisibleItems(20);
     minPower_ = new QLineEdit;
@@ -359,7 +359,7 @@ void ModuleSearchDialog::search() {
         modules = &workflow_.sizing().moduleList();
     } catch (const CatalogueError&) {
         matches.clear();
-        workflow_.messages().show(workflow_.tr("Database review error"));
+        workflow_.messages().showDetailed(workflow_.tr("Database review error"), currentFailure());
     }
     progress.setValue(100);
     const int found = static_cast<int>(matches.size());

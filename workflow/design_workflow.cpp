@@ -32,7 +32,11 @@ DesignWorkflow::DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Mes
 
 DesignWorkflow::~DesignWorkflow() = default;
 
-void DesignWorkflow::catalogueFailed() { messages_.show(tr("Database review error")); }
+// Inside a handler the failure's own words (the driver's error, where the catalogue is)
+// go with the message as its detailed text.
+void DesignWorkflow::catalogueFailed() {
+    messages_.showDetailed(tr("Database review error"), currentFailure());
+}
 
 // ---------------------------------------------------------------------------
 // Start-up

@@ -2,16 +2,69 @@
 
 #include "engine/number_parse.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <stdexcept>
 #include <utility>
 
+#include "catalogue/record_rules.h"
+#include "engine/name_text.h"
 #include "engine/number_format.h"
 
 namespace juv {
 
+// Edit1 .. Edit23. The captions keep their trailing blanks: they are the dictionary's keys.
+const std::array<const char*, kInverterEntryCount> kInverterEntryCaptions = {
+    "moudle type;",
+    "Allowed  temperature",
+    "Protection Type",
+    "Noise level",
+    "Communication interfaces",
+    "Isolation type ",
+    "Dimensions[mm*mm*mm]",
+    "Weight[kg]",
+    "Peak power[KW]",
+    "Max. Power[kw]",
+    "Max. DC Voltage [V]",
+    "MPP-Min.voltage[V]",
+    "MPPT voltage range [V] ",
+    "Max. DC current [A] ",
+    "Wiring connect type",
+    "Rated AC power [KW] ",
+    "Max.AC power[kW]",
+    "Grid voltage range [V]",
+    "Grid frequency range [Hz]",
+    "THD at rated output ",
+    "Power factor ",
+    "Max. efficiency ",
+    "Euro efficiency (at nom) ",
+};
+
+// Edit1 .. Edit15, in the order of the module table's columns.
+const std::array<const char*, kModuleEntryCount> kModuleEntryCaptions = {
+    "Manufacturer",
+    "Moudle-type",
+    "Peak power[W]",
+    "MPP-voltage[V]",
+    "MPP-current[A]",
+    "Open circuit voltage[V]",
+    "Short circuit current[A]",
+    "Allowed system voltage  [V]",
+    "Efficiency[%]",
+    "Modul area[m2]",
+    "Material of the solar cells",
+    "Temp. coefficient of open circuit voltage[%/°C]",
+    "Temp. coefficient of short circuit current[%/°C]",
+    "Temp. coefficient of MPP voltage[%/°C]",
+    "Temp. coefficient of MPP current[%/°C]",
+};
+
 namespace {
+
+constexpr const char* kNotANumber = "%1 must be a number!";
+constexpr const char* kNotAboveZero = "%1 must be above 0!";
+constexpr const char* kNotAbove = "%1 must be above %2!";
 
 constexpr const char* kNotFilled = "Please check if some unit not filled!";
 constexpr const char* kNoPicture = "Please load this inverter picture!";
@@ -47,8 +100,8 @@ bool writeTogether(Catalogue& catalogue, const UserTexts& texts, Messages& messa
             text.replace(at, 2, readOnly.where());
         messages.show(text);
         return false;
-    } catch (const std::exception&) {
-        messages.show(texts.text(kWriteFailed));
+    } catch (const std::exception& e) {
+        messages.showDetailed(texts.text(kWriteFailed), e.what());
         return false;
     }
     try {
@@ -58,11 +111,53 @@ bool writeTogether(Catalogue& catalogue, const UserTexts& texts, Messages& messa
     } catch (const CatalogueDuplicate&) {
         catalogue.RollbackWrite();
         throw;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         catalogue.RollbackWrite();
-        messages.show(texts.text(kWriteFailed));
+        messages.showDetailed(texts.text(kWriteFailed), e.what());
         return false;
     }
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& by) {
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), by);
+    return text;
+}
+
+// The entry that holds a column: the module form's entries follow the table's columns; the
+// inverter form's too, but for the two efficiencies, entered as the fractions
+// (xiaolv_zuida, xiaolv_erding) in place of the percentage texts.
+int entryOf(const schema::Column& column, const schema::Table& table) {
+    if (&table == &schema::kInverters) {
+        if (column.name == "xiaolv_zuida") return 21;
+        if (column.name == "xiaolv_erding") return 22;
+    }
+    return static_cast<int>(table.index(column.name));
+}
+
+// The message for the first fault of a record about to be written, and its entry.
+std::pair<int, std::string> faultMessage(const RowFault& fault, const schema::Table& table,
+                                         const UserTexts& texts) {
+    const auto caption = [&](const schema::Column& column) {
+        const int entry = entryOf(column, table);
+        const char* designed = &table == &schema::kModules
+                                   ? kModuleEntryCaptions[std::size_t(entry)]
+                                   : kInverterEntryCaptions[std::size_t(entry)];
+        return trimmedName(texts.text(designed));
+    };
+    std::string text;
+    switch (fault.rule) {
+        case RowFault::Rule::NotANumber:
+            text = replaced(texts.text(kNotANumber), "%1", caption(*fault.column));
+            break;
+        case RowFault::Rule::NotAbove:
+            text = replaced(replaced(texts.text(kNotAbove), "%1", caption(*fault.column)), "%2",
+                            caption(*fault.other));
+            break;
+        default:  // the forms' tables know no other rule that a read refuses
+            text = replaced(texts.text(kNotAboveZero), "%1", caption(*fault.column));
+            break;
+    }
+    return {entryOf(*fault.column, table), text};
 }
 
 void requireCount(const std::vector<std::string>& texts, int count) {
@@ -77,6 +172,15 @@ void requireCount(const std::vector<std::string>& texts, int count) {
 int firstEmptyEntry(const std::vector<std::string>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (texts[i].empty()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int firstUnfilledEntry(const std::vector<std::string>& texts, const std::vector<int>& nameEntries) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool name =
+            std::find(nameEntries.begin(), nameEntries.end(), int(i)) != nameEntries.end();
+        if (texts[i].empty() || (name && trimmedName(texts[i]).empty())) return int(i);
     }
     return -1;
 }
@@ -103,7 +207,7 @@ std::optional<TInverterData> inverterFromEntries(const std::vector<std::string>&
     if (!peak || !maxPower || !minMpp || !maxEfficiency || !euroEfficiency) return std::nullopt;
 
     TInverterData d;
-    d.inverter_type = texts[0];
+    d.inverter_type = trimmedName(texts[0]);
     d.work_temp = texts[1];
     d.protect_grade = texts[2];
     d.noise_grade = texts[3];
@@ -139,8 +243,8 @@ std::optional<TInverterData> inverterFromEntries(const std::vector<std::string>&
 std::optional<TModuleData> moduleFromEntries(const std::vector<std::string>& texts) {
     requireCount(texts, kModuleEntryCount);
     TModuleData m;
-    m.product_name = texts[0];
-    m.strings_type = texts[1];
+    m.product_name = trimmedName(texts[0]);
+    m.strings_type = trimmedName(texts[1]);
     m.material = texts[10];
     // Edit3 .. Edit10 and Edit12 .. Edit15; Edit11 is the cell material.
     const std::pair<std::size_t, double*> numbers[] = {
@@ -158,7 +262,7 @@ std::optional<TModuleData> moduleFromEntries(const std::vector<std::string>& tex
 EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
                              const UserTexts& texts, Messages& messages, EntryFormView& view) {
     requireCount(form.texts, kInverterEntryCount);
-    const int empty = firstEmptyEntry(form.texts);
+    const int empty = firstUnfilledEntry(form.texts, {0});
     if (empty >= 0) {
         view.focusEntry(empty);
         messages.show(texts.text(kNotFilled));
@@ -177,11 +281,18 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
         return EntryOutcome::AlreadyStored;
     };
     try {
-        const std::string& model = form.texts[0];
+        const std::string model = trimmedName(form.texts[0]);
         if (catalogue.InverterExists(model)) return alreadyStored();
         // Every conversion before the insert: an entry that does not convert stores nothing.
         const std::optional<TInverterData> inverter = inverterFromEntries(form.texts);
         if (!inverter) return EntryOutcome::NotStored;
+        // A row that every read would refuse is never written.
+        if (const auto faults = inverterReadFaults(*inverter); !faults.empty()) {
+            const auto [entry, text] = faultMessage(faults.front(), schema::kInverters, texts);
+            view.focusEntry(entry);
+            messages.show(text);
+            return EntryOutcome::ImpossibleValue;
+        }
         const bool written = writeTogether(catalogue, texts, messages, [&] {
             catalogue.InsertInverter(*inverter);
             // Without the new row nothing is written, and the step still passes.
@@ -199,9 +310,9 @@ EntryOutcome inverterEntryOk(const InverterEntries& form, Catalogue& catalogue,
 EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& catalogue,
                            const UserTexts& texts, Messages& messages, EntryFormView& view) {
     requireCount(entries, kModuleEntryCount);
-    const std::string& maker = entries[0];
-    const std::string& type = entries[1];
-    const int empty = firstEmptyEntry(entries);
+    const std::string maker = trimmedName(entries[0]);
+    const std::string type = trimmedName(entries[1]);
+    const int empty = firstUnfilledEntry(entries, {0, 1});
     if (empty >= 0) {
         // This form moves the focus once the message is closed.
         messages.show(texts.text(kNotFilled));
@@ -215,6 +326,12 @@ EntryOutcome moduleEntryOk(const std::vector<std::string>& entries, Catalogue& c
         }
         const std::optional<TModuleData> module = moduleFromEntries(entries);
         if (!module) return EntryOutcome::NotStored;
+        if (const auto faults = moduleReadFaults(*module); !faults.empty()) {
+            const auto [entry, text] = faultMessage(faults.front(), schema::kModules, texts);
+            messages.show(text);
+            view.focusEntry(entry);
+            return EntryOutcome::ImpossibleValue;
+        }
         const bool written =
             writeTogether(catalogue, texts, messages, [&] { catalogue.InsertModule(*module); });
         return written ? EntryOutcome::Saved : EntryOutcome::WriteFailed;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/row_rules.h"
+#include "catalogue/record_rules.h"
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_store.h"
 #include "tests/catalogue/tool_run.h"
@@ -148,6 +148,57 @@ TEST(CatalogueToolServer, CopyOfARowTheServerCannotHoldChangesNothing) {
     const ToolRun run = tool({"copy", source->location(), store->location()});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(store->rows("SELECT count(*) FROM country_info"), QStringList{"0"});
+}
+
+TEST_P(CatalogueTool, CopyIntoAnEmptyDatabaseMakesTheTablesAsCreateDoes) {
+    store->site("Germany", "Berlin", "34", "52.52", fixtures::months("55"));
+    module(*store, "X1", "37.5", "-0.33");
+    // An empty database: a schema without tables on the server, an empty file.
+    auto target = CatalogueStore::make(GetParam());
+    QString location = dir.filePath("empty.sqlite");
+    if (target->isPostgres()) {
+        for (const schema::Table* table : schema::kTables)
+            target->exec("DROP TABLE " +
+                         QString::fromLatin1(table->name.data(), qsizetype(table->name.size())));
+        location = target->location();
+    } else {
+        QFile empty(location);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    const ToolRun run = tool({"copy", store->location(), location});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    SqlCatalogue copied(*catalogueAt(location));
+    EXPECT_EQ(copied.ListCities("Germany"), Strings{"Berlin"});
+    EXPECT_EQ(copied.LoadModule("Acme", "X1")->kailu_V, 37.5);
+    if (target->isPostgres()) {
+        // The unique key of create came with the tables.
+        EXPECT_EQ(target->rows("SELECT conname FROM pg_constraint WHERE conname = 'panel_info_key' "
+                               "AND connamespace = to_regnamespace(?)",
+                               {target->schemaName()}),
+                  QStringList{"panel_info_key"});
+    }
+}
+
+TEST(CatalogueToolFile, CopyRefusesAFileThatHoldsAnotherProgramsRows) {
+    auto source = CatalogueStore::make(schema::Engine::Sqlite);
+    source->site("Germany", "Berlin", "34", "52.52", fixtures::months("55"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.sqlite");
+    fixtures::CatalogueFile other(QStringList{"CREATE TABLE notes (text TEXT)"}, path);
+    other.exec("INSERT INTO notes VALUES ('keep me')");
+
+    const ToolRun refused = tool({"copy", source->location(), path});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.errors.contains("notes")) << refused.errors.toStdString();
+    // Nothing was mixed in.
+    EXPECT_EQ(other.rows("SELECT name FROM sqlite_master WHERE type = 'table'"),
+              QStringList{"notes"});
+
+    // A file whose other tables hold nothing is as good as empty.
+    other.exec("DELETE FROM notes");
+    const ToolRun copied = tool({"copy", source->location(), path});
+    EXPECT_EQ(copied.status, 0) << copied.errors.toStdString();
+    EXPECT_EQ(SqlCatalogue(path).ListCountries(), Strings{"Germany"});
 }
 
 TEST_P(CatalogueTool, CheckNamesEveryBadRowAndFailsWhenThereIsOne) {

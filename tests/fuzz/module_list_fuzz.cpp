@@ -25,5 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Rows are counted from the header's 1, and no two modules come from one row.
         if (row.row < 2 || !lines.insert(row.row).second) std::abort();
     }
+    // import-modules' judgement of each row against those before it: a new module, once
+    // added, is the same module when it comes again, whatever bytes its names hold.
+    juv::KnownModules known;
+    for (const juv::ModuleListRow& row : list.modules) {
+        juv::quotedName(row.module.product_name);
+        if (known.judge(row.module).kind != juv::KnownModules::Kind::New) continue;
+        known.add(row.module);
+        if (known.judge(row.module).kind != juv::KnownModules::Kind::Same) std::abort();
+    }
     return 0;
 }

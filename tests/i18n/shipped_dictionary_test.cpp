@@ -62,6 +62,9 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
     for (const std::string key :
          {"New Design",
           "Database review error",
+          "%1 must be a number!",
+          "%1 must be above 0!",
+          "%1 must be above %2!",
           "Choose city!",
           "Choose City!",
           "Choose PV-Modules !",

@@ -885,8 +885,9 @@ struct ModuleListRow {
     std::string name;
     std::function<QByteArray()> content;  // the list; null: a folder in its place
     int status;
-    std::string last;      // the last line of standard output (status 0), or standard error
-    QStringList newTypes;  // the module types the catalogue gains
+    std::string last;       // the last line of standard output (status 0), or standard error
+    QStringList newTypes;   // the module types the catalogue gains
+    std::string said = {};  // when set: a line of standard output starts with it
 };
 
 void PrintTo(const ModuleListRow& row, std::ostream* out) { *out << row.name; }
@@ -958,6 +959,56 @@ std::vector<ModuleListRow> moduleListRows() {
          0,
          "1 modules added, 0 already present, 0 refused, 1 rows unreadable",
          {"N1"}},
+        // The catalogue's Acme M250 has 250 W: the first stays, and the row says so.
+        {"catalogue_module_with_other_data",
+         list("Acme,M250,450,30,6.8,36,7,15,1.6,Mono,-0.33,0.05,-118.8\n"),
+         0,
+         "0 modules added, 1 already present, 0 refused, 0 rows unreadable",
+         {},
+         "row 2 (Acme / M250): already present with other data, the first kept: peak_power_W "
+         "250, here 450; "},
+        {"list_module_twice_with_other_data",
+         list(good + "Acme,N1,300,30,8.3,37.5,8.9,16,1.6,Mono,-0.33,0.05,-118.8\n"),
+         0,
+         "1 modules added, 1 already present, 0 refused, 0 rows unreadable",
+         {"N1"},
+         "row 3 (Acme / N1): already present with other data, the first kept: peak_power_W 250, "
+         "here 300; efficiency_pct 15, here 16"},
+        {"list_module_twice_alike",
+         list(good + good),
+         0,
+         "1 modules added, 1 already present, 0 refused, 0 rows unreadable",
+         {"N1"}},
+        // Blanks and invisible characters at the ends of a name are cut on import.
+        {"names_with_blanks_and_invisible_ends",
+         list(" Acme\xE2\x80\x8B,\xC2\xA0N1 ,250,30,8.3,37.5,8.9,15,1.6,Mono,-0.33,0.05,-118.8\n"),
+         0,
+         "1 modules added, 0 already present, 0 refused, 0 rows unreadable",
+         {"N1"}},
+        {"maker_differing_in_case_only",
+         list("ACME,M250,250,30,6.8,36,7,15,1.6,Mono,-0.33,0.05,-118.8\n"),
+         0,
+         "0 modules added, 0 already present, 1 refused, 0 rows unreadable",
+         {},
+         "row 2 (\"ACME\" / \"M250\"): refused, the same name as \"Acme\" / \"M250\" but for "
+         "case, blanks or invisible characters"},
+        {"zero_width_space_inside_the_type",
+         list("Acme,M\xE2\x80\x8B"
+              "250,250,30,6.8,36,7,15,1.6,Mono,-0.33,0.05,-118.8\n"),
+         0,
+         "0 modules added, 0 already present, 1 refused, 0 rows unreadable",
+         {},
+         "row 2 (\"Acme\" / \"M<U+200B>250\"): refused, the same name as \"Acme\" / \"M250\""},
+        {"near_duplicates_within_the_list",
+         list("Jinko,JKM290M-60,290,31.7,9.15,39.3,9.7,17.7,1.6,Mono,-0.3,0.06,-118\n"
+              "JINKO,JKM290M-60,290,31.7,9.15,39.3,9.7,17.7,1.6,Mono,-0.3,0.06,-118\n"
+              "Jinko,JKM290M\xE2\x80\x8B"
+              "-60,290,31.7,9.15,39.3,9.7,17.7,1.6,Mono,-0.3,0.06,-118\n"),
+         0,
+         "1 modules added, 0 already present, 2 refused, 0 rows unreadable",
+         {"JKM290M-60"},
+         "row 3 (\"JINKO\" / \"JKM290M-60\"): refused, the same name as \"Jinko\" / "
+         "\"JKM290M-60\""},
     };
 }
 
@@ -981,6 +1032,11 @@ TEST_P(BrokenModuleList, ImportsWhatCanExistAndSaysWhatItLeftOut) {
         ASSERT_FALSE(run.lines.isEmpty());
         EXPECT_EQ(run.lines.last().toStdString(), row.last);
         EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+        if (!row.said.empty()) {
+            EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [&](const QString& line) {
+                return line.toStdString().starts_with(row.said);
+            })) << run.lines.join(u'\n').toStdString();
+        }
     } else {
         // One line, naming what is wrong.
         EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();

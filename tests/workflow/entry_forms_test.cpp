@@ -229,6 +229,43 @@ TEST_F(InverterForm, APictureWithoutItsRowIsNoFailure) {
     EXPECT_TRUE(log.events.empty());
 }
 
+// The catalogue's row rules, before anything is written: the entry named by its caption.
+TEST_F(InverterForm, AValueEveryReadWouldRefuseIsNamedAndNothingIsWritten) {
+    const struct {
+        int entry;  // 1 is Edit1
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {10, "0", "<<Max. Power[kw]> must be above 0!>"},
+        {11, "abc", "<<Max. DC Voltage [V]> must be a number!>"},
+        {12, "0", "<<MPP-Min.voltage[V]> must be above 0!>"},
+        {14, "-15", "<<Max. DC current [A] > must be above 0!>"},
+        {16, "3 kW", "<<Rated AC power [KW] > must be a number!>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        form = {inverterExample(), true, kPicture};
+        form.texts[static_cast<std::size_t>(c.entry - 1)] = c.text;
+        log.clear();
+        EXPECT_EQ(ok(), EntryOutcome::ImpossibleValue);
+        // This form moves the focus first.
+        EXPECT_EQ(log.events, (Strings{"focus Edit" + std::to_string(c.entry),
+                                       std::string("message ") + c.message}));
+    }
+    EXPECT_TRUE(catalogue.inverters.empty());
+    EXPECT_EQ(std::count(catalogue.calls.begin(), catalogue.calls.end(), "BeginWrite"), 0);
+}
+
+TEST_F(InverterForm, TheModelLosesBlanksAndInvisibleCharactersAtItsEnds) {
+    form.texts[0] = " JUV-T1\u200B ";
+    EXPECT_EQ(ok(), EntryOutcome::Saved);
+    EXPECT_EQ(stored("inverter_type"), "JUV-T1");
+    form = {inverterExample("\u3000\u00A0"), true, kPicture};  // nothing but blanks
+    log.clear();
+    EXPECT_EQ(ok(), EntryOutcome::EntryEmpty);
+    EXPECT_EQ(log.events.front(), "focus Edit1");
+}
+
 class ModuleForm : public ::testing::Test {
 protected:
     EntryOutcome ok(const Strings& entries) {
@@ -314,6 +351,44 @@ TEST_F(ModuleForm, AFailedCheckIsSilentAndAFailedInsertIsReported) {
         EXPECT_EQ(log.events, c.events);
         EXPECT_TRUE(catalogue.modules.empty());
     }
+}
+
+TEST_F(ModuleForm, AValueEveryReadWouldRefuseIsNamedAndNothingIsWritten) {
+    const struct {
+        int entry;  // 1 is Edit1
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {3, "0", "<<Peak power[W]> must be above 0!>"},
+        {5, "-4.6", "<<MPP-current[A]> must be above 0!>"},
+        {6, "29", "<<Open circuit voltage[V]> must be above <MPP-voltage[V]>!>"},
+        {7, "4.6", "<<Short circuit current[A]> must be above <MPP-current[A]>!>"},
+        {10, "0", "<<Modul area[m2]> must be above 0!>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Strings entries = moduleExample();
+        entries[static_cast<std::size_t>(c.entry - 1)] = c.text;
+        log.clear();
+        EXPECT_EQ(ok(entries), EntryOutcome::ImpossibleValue);
+        // Message first; the focus moves once it is closed.
+        EXPECT_EQ(log.events, (Strings{std::string("message ") + c.message,
+                                       "focus Edit" + std::to_string(c.entry)}));
+    }
+    EXPECT_TRUE(catalogue.modules.empty());
+    EXPECT_EQ(std::count(catalogue.calls.begin(), catalogue.calls.end(), "BeginWrite"), 0);
+}
+
+TEST_F(ModuleForm, NamesLoseBlanksAndInvisibleCharactersAtTheirEnds) {
+    ASSERT_EQ(ok(moduleExample(" 3S\u200B", "MS-1\t ")), EntryOutcome::Saved);
+    EXPECT_EQ(catalogue.modules[0].at("product_name"), "3S");
+    EXPECT_EQ(catalogue.modules[0].at("strings_type"), "MS-1");
+    // The same module typed with a blank at its end is the one already there.
+    EXPECT_EQ(ok(moduleExample("3S", "MS-1 ")), EntryOutcome::AlreadyStored);
+    log.clear();
+    EXPECT_EQ(ok(moduleExample("3S", "\u200B\u2060")), EntryOutcome::EntryEmpty);
+    EXPECT_EQ(log.events.back(), "focus Edit2");
+    EXPECT_EQ(catalogue.modules.size(), 1u);
 }
 
 TEST_F(ModuleForm, AReadOnlyCatalogueIsNamedAndNothingIsWritten) {

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,7 +27,7 @@
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/module_list.h"
-#include "catalogue/row_rules.h"
+#include "catalogue/record_rules.h"
 #include "catalogue/schema.h"
 #include "catalogue/sql_catalogue.h"
 #include "catalogue/stored_text.h"
@@ -83,8 +82,10 @@ private:
 };
 
 juv::CatalogueSettings settingsOf(const QString& argument) {
-    const auto settings = juv::catalogueAt(argument);
-    if (!settings) throw ToolError("not a catalogue URL: " + argument.toStdString());
+    // The fault names what is wrong without repeating the URL, which may hold a password.
+    QString fault;
+    const auto settings = juv::catalogueAt(argument, &fault);
+    if (!settings) throw ToolError(fault.toStdString());
     return *settings;
 }
 
@@ -160,7 +161,14 @@ int copy(const QString& from, const QString& to) {
     {
         SqlCatalogue out(target.settings());
         out.inTransaction([&] {
-            // An empty catalogue made by `create` or nothing at all: rows are never mixed.
+            // An empty catalogue made by `create` or nothing at all: rows are never mixed,
+            // neither with a catalogue's nor with those of another program's tables.
+            for (const std::string& other : out.otherTables()) {
+                if (out.rowCount(other) != 0) {
+                    throw ToolError(destination.describe().toStdString() + ": holds the table " +
+                                    other + ", which is not the catalogue's");
+                }
+            }
             bool anyTable = false;
             for (const Table* table : juv::schema::kTables) anyTable |= out.hasTable(*table);
             if (!anyTable) out.createTables();
@@ -259,31 +267,51 @@ int importModules(const QString& csvFile, const QString& where) {
     std::int64_t present = 0;
     std::int64_t refused = 0;
     catalogue.inTransaction([&] {
-        std::set<std::pair<std::string, std::string>> stored;
+        juv::KnownModules known;
         catalogue.forEachRow(modules, [&](const QVariantList& row) {
-            stored.emplace(juv::storedText(row[qsizetype(modules.index("product_name"))]),
-                           juv::storedText(row[qsizetype(modules.index("strings_type"))]));
+            known.addStored([&](const juv::schema::Column& column) {
+                return juv::storedText(row[qsizetype(modules.index(column.name))]);
+            });
             return true;
         });
         Progress progress("panel_info", std::int64_t(list.modules.size()));
         for (const juv::ModuleListRow& row : list.modules) {
             progress.step();
             const juv::TModuleData& module = row.module;
-            if (!stored.emplace(module.product_name, module.strings_type).second) {
+            const auto say = [&](const std::string& names, const std::string& what) {
+                std::cout << "row " << row.row << " (" << names << "): " << what << "\n";
+            };
+            const std::string names = module.product_name + " / " + module.strings_type;
+            const juv::KnownModules::Verdict verdict = known.judge(module);
+            if (verdict.kind == juv::KnownModules::Kind::Same) {
                 ++present;
+                continue;
+            }
+            if (verdict.kind == juv::KnownModules::Kind::OtherData) {
+                // The first stays: the catalogue's row, or the list's earlier one.
+                ++present;
+                say(names, "already present with other data, the first kept: " + verdict.detail);
+                continue;
+            }
+            if (verdict.kind == juv::KnownModules::Kind::NearDuplicate) {
+                ++refused;
+                say(juv::quotedName(module.product_name) + " / " +
+                        juv::quotedName(module.strings_type),
+                    "refused, the same name as " + verdict.detail +
+                        " but for case, blanks or invisible characters");
                 continue;
             }
             const std::vector<std::string> faults = juv::moduleFaults(module);
             if (!faults.empty()) {
                 ++refused;
-                std::string line = "row " + std::to_string(row.row) + " (" + module.product_name +
-                                   " / " + module.strings_type + "):";
+                std::string line;
                 for (std::size_t i = 0; i < faults.size(); ++i) {
-                    line += (i == 0 ? " " : "; ") + faults[i];
+                    line += (i == 0 ? "" : "; ") + faults[i];
                 }
-                std::cout << line << "\n";
+                say(names, line);
                 continue;
             }
+            known.add(module);
             QVariantList values;
             for (const juv::ColumnValue& value : juv::moduleRow(module)) {
                 values.push_back(QString::fromStdString(value.text));

@@ -32,8 +32,12 @@ public:
     struct Entry {
         int step;
         std::string text;
+        std::string detail;  // the detailed text, "" for a plain message
     };
-    void show(const std::string& text) override { entries.push_back({currentStep, text}); }
+    void show(const std::string& text) override { entries.push_back({currentStep, text, {}}); }
+    void showDetailed(const std::string& text, const std::string& detail) override {
+        entries.push_back({currentStep, text, detail});
+    }
     int currentStep = -1;
     std::vector<Entry> entries;
 };
