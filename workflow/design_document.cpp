@@ -103,6 +103,7 @@ DesignEntries DesignDocument::entries() const {
                 chosen(page.text(strings[i].typeList), workflow_.tr("Choose PV-Modules !"));
         s.parallel = wholeNumber(page.text(strings[i].stringsInput));
         s.perString = wholeNumber(page.text(strings[i].perStringInput));
+        s.input = wholeNumber(page.text(strings[i].inputList));
     }
     const auto& cables = DesignWorkflow::cableControls();
     for (size_t i = 0; i < 4; ++i) {
@@ -384,6 +385,7 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
             missing.push_back(s.maker + " " + s.moduleType);
             continue;
         }
+        if (s.input) choose(strings[i].inputList, std::to_string(*s.input));
         type(strings[i].stringsInput, s.parallel);
         type(strings[i].perStringInput, s.perString);
     }

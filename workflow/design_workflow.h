@@ -132,6 +132,12 @@ public:
     void makerChanged(StringId s);
     void typeChanged(StringId s);
     void countChanged(StringId s, bool parallel);
+    void inputChanged(StringId s);
+
+    // The design temperatures of the location page, as the checks use them.
+    TCheckTemperatures designTemperatures() const {
+        return {design_.MinPvTemp, design_.MaxPvTemp};
+    }
 
     static const std::array<StringControls, 3>& stringControls() { return juv::stringControls(); }
     static const std::array<CableControls, 4>& cableControls() { return juv::cableControls(); }
@@ -187,6 +193,11 @@ private:
     void writeInverterSystemList();
     void showSiteEnergy();
     void recheckStringsInUse();
+    void showInputCurrents();
+    void showInputChoices();
+    void recheckDesignTemperatureRows();
+    bool stringInUse(StringId s) const;
+    TStringAdvice adviceFor(StringId s) const;
 
     Catalogue& catalogue_;
     const UserTexts& texts_;
@@ -199,6 +210,8 @@ private:
     SiteModelSetting* siteModelSetting_ = &sessionSiteModel_;
     SiteModelKind siteModel_ = SiteModelKind::Classic;
     std::unique_ptr<SizingAssistant> sizing_;
+    // The check of the string in hand showed the danger message already.
+    bool warned_ = false;
 };
 
 }  // namespace juv
