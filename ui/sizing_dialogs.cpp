@@ -29,7 +29,7 @@ QString userText(const DesignWorkflow& w, const std::string& designed) {
     return QString::fromStdString(w.tr(designed));
 }
 
-QString ratioText(const std::optional<double>& ratio) {
+QString ratioCell(const std::optional<double>& ratio) {
     return ratio ? QString::fromStdString(ratioText(*ratio)) : QString();
 }
 
@@ -119,7 +119,7 @@ InverterTableDialog::InverterTableDialog(DesignWorkflow& workflow, QWidget* pare
         auto* judged = cell(word ? userText(workflow, word) : QString());
         if (mark != cmNone) judged->setIcon(QIcon(artwork::markPixmap(mark)));
         table_->setItem(r, 1, judged);
-        table_->setItem(r, 2, cell(ratioText(row.judgement.ratio), Qt::AlignRight));
+        table_->setItem(r, 2, cell(ratioCell(row.judgement.ratio), Qt::AlignRight));
         QString range, strings;
         if (row.fitA) {
             range = row.fitA->perString ? QStringLiteral("%1 - %2")
@@ -182,7 +182,7 @@ ProposalDialog::ProposalDialog(DesignWorkflow& workflow, StringId s, QWidget* pa
         table_->setItem(r, 1, cell(QString::number(p.perString), Qt::AlignCenter));
         table_->setItem(
             r, 2, cell(QString::number(moduleCount(p.strings, p.perString)), Qt::AlignCenter));
-        table_->setItem(r, 3, cell(ratioText(p.ratio), Qt::AlignRight));
+        table_->setItem(r, 3, cell(ratioCell(p.ratio), Qt::AlignRight));
     }
     table_->resizeColumnsToContents();
     applyButton_ =
@@ -254,7 +254,7 @@ public:
             case 4:
                 return match.best.perString;
             default:
-                return ratioText(match.best.ratio);
+                return ratioCell(match.best.ratio);
         }
     }
 
