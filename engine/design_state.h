@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct TInverterLimits {
     double MaxDCCurrent = 0;    // [A], per input
     double MaxDCVoltage = 0;    // [V]
     double MinMPPVoltage = 0;   // [V]
+    int Inputs = 1;              // DC inputs, each with the limit MaxDCCurrent
+    // The upper end of the MPP range [V]; empty when the data sheet's range gives none.
+    std::optional<double> MaxMPPVoltage;
     double MaxPVPower = 0;      // [W]
     double MaxACPower = 0;      // [kW]
     double EuroEfficiency = 0;  // [fraction]
@@ -79,12 +83,13 @@ struct TStringDesign {
     int Strings = 0;      // parallel strings
     int PerString = 0;    // modules in series per string
     int ModuleCount = 0;  // Strings * PerString
+    int Input = 1;        // the inverter input it is on, 1 or 2 (two-input models only)
     TModuleData Module;
     double StringPower = 0;                  // [W]
     double Current = 0;                      // [A]
     double Kailu25 = 0;                      // open-circuit voltage at 25 degC [V]
     double Kailu10 = 0;                      // open-circuit voltage at -10 degC [V]
-    double MPP15 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
+    double MPP15 = 0, MPP25 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
     double Power70 = 0;                      // [W]
     std::vector<TCheckMark> Marks;  // by TStringCheck; a check not yet judged has cmNone
     double EnergyCoefficient = 0;            // [% per degC]
@@ -113,6 +118,12 @@ struct TCableDesign {
     bool rateKnown = false;  // lossRate and mark
 };
 
+inline TStringDesign onInput(int input) {
+    TStringDesign string;
+    string.Input = input;
+    return string;
+}
+
 struct TDesignProject {
     TSiteClimate Site;
     // The three design temperatures follow their inputs SpinEdit1..3.
@@ -124,7 +135,8 @@ struct TDesignProject {
     TInverterData Inverter;
     TInverterLimits Limits;
     double MaxAcPowerFactor = 1.1;
-    TStringDesign StringA, StringB, StringC;
+    // String B starts on the second input of a two-input model, A and C on the first.
+    TStringDesign StringA, StringB = onInput(2), StringC;
     int TotalModuleCount = 0;
     // Nominal power, area and power ratio of the array are shown (and read back) on
     // the pages only; the design keeps what later steps compute with.

@@ -1,6 +1,7 @@
 #include "engine/design_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/design_state.h"
@@ -17,11 +18,11 @@ std::string startText(const InputRow& row) { return std::to_string(row.start); }
 const std::array<StringControls, 3>& stringControls() {
     static const std::array<StringControls, 3> controls{{
         {'A', "ComboBox3", "ComboBox4", "SpinEdit6", "SpinEdit7", "Label60", "RzGroupBox5",
-         "StringsA_Num", "StringA_Num", "RangeA", "ProposeA"},
+         "StringsA_Num", "StringA_Num", "RangeA", "ProposeA", "InputA", "InputCaptionA", 1},
         {'B', "ComboBox5", "ComboBox6", "SpinEdit8", "SpinEdit9", "Label61", "RzGroupBox6",
-         "StringsB_Num", "StringB_Num", "RangeB", "ProposeB"},
+         "StringsB_Num", "StringB_Num", "RangeB", "ProposeB", "InputB", "InputCaptionB", 2},
         {'C', "ComboBox7", "ComboBox8", "SpinEdit10", "SpinEdit11", "Label62", "RzGroupBox7",
-         "StringsC_Num", "StringC_Num", "RangeC", "ProposeC"},
+         "StringsC_Num", "StringC_Num", "RangeC", "ProposeC", "InputC", "InputCaptionC", 1},
     }};
     return controls;
 }
@@ -46,16 +47,32 @@ namespace {
 std::optional<double> minMppVoltage(const TInverterLimits& l) { return l.MinMPPVoltage; }
 std::optional<double> maxDcVoltage(const TInverterLimits& l) { return l.MaxDCVoltage; }
 std::optional<double> maxDcCurrent(const TInverterLimits& l) { return l.MaxDCCurrent; }
+std::optional<double> maxMppVoltage(const TInverterLimits& l) { return l.MaxMPPVoltage; }
 std::optional<double> noLimit(const TInverterLimits&) { return std::nullopt; }
+
+// The voltages at the design temperatures, by the formulas of the fixed check temperatures:
+// at -10 and 70 degC they equal the open-circuit voltage at -10 and the MPP voltage at 70.
+double kailuAtMinimum(const TCheckInput& in) {
+    return in.Kailu25 + std::fabs(in.kailu_kx) * in.Kailu25 / 100 * (25 - in.MinPvTemp);
+}
+double mppAtMaximum(const TCheckInput& in) {
+    return in.mpp_mx / 1000 * (in.MaxPvTemp - 25) * in.PerString + in.MPP25;
+}
+double mppAtMinimum(const TCheckInput& in) {
+    return in.mpp_mx / 1000 * (in.MinPvTemp - 25) * in.PerString + in.MPP25;
+}
 
 // Rows of the page, by position: the checks name the row that shows their limit.
 enum PageRow {
     rowMPP15,
     rowMPP50,
     rowMPP70,
+    rowMPPTmax,
+    rowMPPTmin,
     rowMinMPP,
     rowKailu10,
     rowKailu25,
+    rowKailuTmin,
     rowMaxDCVoltage,
     rowCurrent,
     rowMaxDCCurrent,
@@ -77,6 +94,14 @@ std::vector<StringRow> builtInRows() {
         {"MPP-voltage of string at 70Deg.C", "V", {"MPPA70", "MPPB70", "MPPC70"},
          TextPattern::Fixed2, [](V v) { return v.MPP70; }, minMppVoltage, scMPP70,
          {"Image7", "Image12", "Image18"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
+        {"MPP voltage at the maximum PV temp.", "V", {"MPPATmax", "MPPBTmax", "MPPCTmax"},
+         TextPattern::Fixed2, mppAtMaximum, minMppVoltage, scMPPTmax,
+         {"MarkAMPPTmax", "MarkBMPPTmax", "MarkCMPPTmax"}, MarkRule::WarningBelow, saLowMPP,
+         rowMinMPP, true},
+        {"MPP voltage at the minimum PV temp. (top of the MPP range)", "V",
+         {"MPPATmin", "MPPBTmin", "MPPCTmin"}, TextPattern::Fixed2, mppAtMinimum, maxMppVoltage,
+         scMPPTmin, {"MarkAMPPTmin", "MarkBMPPTmin", "MarkCMPPTmin"}, MarkRule::WarningAbove,
+         saHighMPP, -1, true},
         {"Min.MPP-voltage,selected gride voltage[V]", "V", {"MPPAmin", "MPPBmin", "MPPCmin"},
          TextPattern::General, nullptr, minMppVoltage},
         {"Open-circuit voltage of string at -10Deg.C", "V", {"KailuA10", "KailuB10", "KailuC10"},
@@ -86,6 +111,10 @@ std::vector<StringRow> builtInRows() {
          TextPattern::General, [](V v) { return v.Kailu25; }, maxDcVoltage, scKailu25,
          {"Image22", "Image14", "Image20"}, MarkRule::DangerAbove, saOverVoltage,
          rowMaxDCVoltage},
+        {"Open-circuit voltage at the minimum PV temp.", "V",
+         {"KailuATmin", "KailuBTmin", "KailuCTmin"}, TextPattern::Fixed2, kailuAtMinimum,
+         maxDcVoltage, scKailuTmin, {"MarkAKailuTmin", "MarkBKailuTmin", "MarkCKailuTmin"},
+         MarkRule::DangerAbove, saOverVoltage, rowMaxDCVoltage, true},
         {"Max.inverter DC voltage permitted[V]", "V", {"KailuAMax", "KailuBMax", "KailuCMax"},
          TextPattern::General, nullptr, maxDcVoltage},
         {"Max.current of PV-generator[A]", "A", {"IA", "IB", "IC"}, TextPattern::General,
@@ -150,6 +179,9 @@ std::vector<MarkedCheck> markedChecks() {
                     all.push_back({MarkedCheck::StringCheck,
                                    row.mark[static_cast<std::size_t>(s.letter - 'A')], row.caption,
                                    "", s.letter});
+        for (std::size_t i = 0; i < kInputCurrentMarks.size(); ++i)
+            all.push_back({MarkedCheck::InputCurrent, kInputCurrentMarks[i], kInputCurrentCaption,
+                           "", 0, static_cast<int>(i) + 1});
         all.push_back({MarkedCheck::PowerRatio, kPowerRatioMark, kPowerRatioCaption, "", 0});
         const auto& cables = cableControls();
         for (std::size_t i = 0; i < cables.size(); ++i) {
@@ -180,6 +212,11 @@ const std::vector<std::string>& adviceLines(TStringAdvice advice) {
         "", "Solution options:",
         "Increase the number of PV-modules in the strings,Select other "
         "modules;select another inverter."};
+    static const std::vector<std::string> highMpp{
+        "The MPP voltage at the minimum PV temperature is above the inverter's MPP range.", "",
+        "Solution options:",
+        "Reduce the number of PV-modules in the strings,Select other modules;select "
+        "another inverter."};
     static const std::vector<std::string> standard{
         "1.Module data select;", "", "2.PV/Inverter compatible design;", kRatioBandLine, "",
         "3.According to this software design the most optimal matching software ."};
@@ -190,6 +227,8 @@ const std::vector<std::string>& adviceLines(TStringAdvice advice) {
             return overCurrent;
         case saLowMPP:
             return lowMpp;
+        case saHighMPP:
+            return highMpp;
         case saDefault:
             break;
     }

@@ -60,6 +60,9 @@ struct StringControls {
     std::string seriesText;    // "Series n Block" on the result diagram
     std::string rangeDisplay;  // what fits, under its inputs
     std::string proposeButton;
+    std::string inputList;     // the inverter input it is on ("1", "2"), on two-input models
+    std::string inputCaption;  // its caption, shown with it
+    int startInput;            // the input a new design puts it on
 };
 const std::array<StringControls, 3>& stringControls();
 
@@ -70,28 +73,53 @@ struct CableControls {
 };
 const std::array<CableControls, 4>& cableControls();
 
+// The current of each inverter input: its display, its mark and its caption (%d: 1, 2).
+inline constexpr std::array<const char*, 2> kInputCurrentDisplays{"InputCurrent1", "InputCurrent2"};
+inline constexpr std::array<const char*, 2> kInputCurrentMarks{"MarkInput1", "MarkInput2"};
+inline constexpr const char* kInputCurrentCaption = "DC current of inverter input %d";
+
 // The checks of a string, in the order they are judged. The order matters: the caller
 // acts after each in turn (mark, guidance, danger message). A row added to the table
 // takes the next number after the last.
-enum TStringCheck { scNone = -1, scCurrent, scKailu25, scKailu10, scMPP15, scMPP50, scMPP70 };
+enum TStringCheck {
+    scNone = -1,
+    scCurrent,
+    scKailu25,
+    scKailu10,
+    scMPP15,
+    scMPP50,
+    scMPP70,
+    // At the design temperatures of the location page.
+    scKailuTmin,
+    scMPPTmax,
+    scMPPTmin,
+};
 
 // Grade of one check, drawn as a mark picture beside the checked value.
 enum TCheckMark { cmNone, cmOk, cmWarning, cmDanger };
 
 // Guidance the string checks write into the help memo, in the order a string's guidance
-// prefers them: over-voltage before over-current before a low MPP voltage.
-enum TStringAdvice { saDefault, saOverVoltage, saOverCurrent, saLowMPP };
+// prefers them: over-voltage before over-current before an MPP voltage below the range
+// before one above it.
+enum TStringAdvice { saDefault, saOverVoltage, saOverCurrent, saLowMPP, saHighMPP };
 
 // Everything a string check's value is computed from: the string's figures at the fixed
-// check temperatures, its module and counts.
+// check temperatures, the module's coefficients, the modules per string and the design
+// temperatures of the location page.
 struct TCheckInput {
     double StringPower = 0;  // [W]
     double Current = 0;      // [A]
     double Kailu25 = 0;      // [V]
     double Kailu10 = 0;      // [V]
+    double MPP25 = 0;        // [V]
     double MPP15 = 0;        // [V]
     double MPP50 = 0;        // [V]
     double MPP70 = 0;        // [V]
+    int PerString = 0;
+    double kailu_kx = 0;  // open-circuit voltage coefficient [% per degC], signed
+    double mpp_mx = 0;    // MPP voltage coefficient [mV per degC, per module], signed
+    int MinPvTemp = inputs::MinPvTemp.start;  // [degC]
+    int MaxPvTemp = inputs::MaxPvTemp.start;  // [degC]
 };
 
 // How a check's value is marked against its limit. A value equal to its limit passes.
@@ -119,6 +147,10 @@ struct StringRow {
     MarkRule rule = MarkRule::WarningAbove;
     TStringAdvice advice = saDefault;
     int limitRow = -1;  // the row that shows the limit, -1 when none does
+    // The value follows the design temperatures of the location page, which recompute it
+    // at once. Its danger opens the danger message only when no row before it did in the
+    // same judgement: one box per change.
+    bool designTemperature = false;
 
     bool checked() const { return check != scNone; }
     bool isLimit() const { return value == nullptr; }
@@ -172,16 +204,18 @@ inline constexpr std::array<const char*, 7> kCableRowCaptions{"Materials",
 // A check with a mark: the mark display, the designed caption of its row and the
 // designed name of the side ("DC-Side", "AC-Side") or the string letter it belongs to.
 struct MarkedCheck {
-    enum Kind { StringCheck, PowerRatio, CableLoss };
+    enum Kind { StringCheck, InputCurrent, PowerRatio, CableLoss };
     Kind kind;
     std::string mark;
     std::string caption;
     std::string side;  // designed; empty for the power ratio
     char letter = 0;   // the string's letter; 0 for the power ratio and the AC run
+    int input = 0;     // the inverter input (1, 2) of an input current, for the caption's %d
 };
 
 // Every marked check of the design: the string checks of A, B and C row by row, the
-// power ratio, then the loss rates of the three DC runs and the AC run.
+// currents of the inverter inputs, the power ratio, then the loss rates of the three DC
+// runs and the AC run.
 std::vector<MarkedCheck> markedChecks();
 
 // The help memo's lines for one piece of advice (designed texts; "" is an empty line).

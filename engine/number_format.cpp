@@ -160,4 +160,18 @@ std::string formatSigned(double value, int decimals) {
     return "+" + text;
 }
 
+std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers) {
+    std::string out;
+    auto next = numbers.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd' && next != numbers.end()) {
+            out += std::to_string(*next++);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace juv

@@ -4,6 +4,7 @@
 // "nan" or "inf".
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace juv {
@@ -33,5 +34,9 @@ char decimalSeparator();
 void setDecimalSeparator(char separator);
 // The locale's separator as UTF-8 text: used when it is exactly one byte, else ".".
 void setDecimalSeparator(const std::string& localeSeparator);
+
+// Puts the numbers into the %d of a user text in turn. A dictionary text with fewer %d
+// shows fewer numbers, one with more keeps the extra %d: a faulty entry never crashes.
+std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers);
 
 }  // namespace juv

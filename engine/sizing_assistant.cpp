@@ -5,28 +5,34 @@
 #include <cmath>
 
 #include "engine/array_totals.h"
+#include "engine/inverter_inputs.h"
 
 namespace juv {
 
 namespace {
 
-bool voltagesGreen(const TStringValues& values, const TInverterLimits& limits) {
-    for (const TComparison& cmp : compareValues(values, limits))
-        if (cmp.which != scCurrent && cmp.mark != cmOk) return false;
+bool fails(TCheckMark mark) { return mark == cmWarning || mark == cmDanger; }
+
+// Every check but the current: the voltages at the fixed and at the design temperatures.
+bool voltagesGreen(const TStringValues& values, const TModuleData& module,
+                   const TInverterLimits& limits, const TCheckTemperatures& design) {
+    for (const TComparison& cmp : compareValues(values, module, limits, design))
+        if (cmp.which != scCurrent && fails(cmp.mark)) return false;
     return true;
 }
 
-bool currentGreen(const TStringValues& values, const TInverterLimits& limits) {
-    return compareValues(values, limits)[scCurrent].mark == cmOk;
+bool currentGreen(const TStringValues& values, const TModuleData& module,
+                  const TInverterLimits& limits) {
+    return !fails(compareValues(values, module, limits)[scCurrent].mark);
 }
 
 // The modules per string in 1 ... last whose voltage checks pass, ascending. The voltages
 // do not depend on the number of parallel strings, so one string stands for any.
 std::vector<int> greenPerString(const TModuleData& module, const TInverterLimits& limits,
-                                int last) {
+                                const TCheckTemperatures& design, int last) {
     std::vector<int> out;
     for (int n = 1; n <= last; ++n)
-        if (voltagesGreen(stringValues(module, 1, n), limits)) out.push_back(n);
+        if (voltagesGreen(stringValues(module, 1, n), module, limits, design)) out.push_back(n);
     return out;
 }
 
@@ -35,7 +41,7 @@ std::vector<int> greenPerString(const TModuleData& module, const TInverterLimits
 std::vector<int> greenStrings(const TModuleData& module, const TInverterLimits& limits, int last) {
     std::vector<int> out;
     for (int p = 1; p <= last; ++p)
-        if (currentGreen(stringValues(module, p, 1), limits)) out.push_back(p);
+        if (currentGreen(stringValues(module, p, 1), module, limits)) out.push_back(p);
     return out;
 }
 
@@ -44,10 +50,10 @@ double distanceFrom100(double ratio) { return std::fabs(ratio - 100); }
 }  // namespace
 
 std::optional<TCountRange> perStringRange(const TModuleData& module, const TInverterLimits& limits,
-                                          const TCheckTemperatures& temperatures) {
+                                          const TCheckTemperatures& design) {
     std::optional<TCountRange> range;
     for (int n = 1; n <= kLongestFitSearch; ++n) {
-        if (!voltagesGreen(stringValuesAt(module, 1, n, temperatures), limits)) continue;
+        if (!voltagesGreen(stringValues(module, 1, n), module, limits, design)) continue;
         if (!range) range = TCountRange{n, n};
         range->high = n;
     }
@@ -57,13 +63,13 @@ std::optional<TCountRange> perStringRange(const TModuleData& module, const TInve
 int maxParallelStrings(const TModuleData& module, const TInverterLimits& limits) {
     int most = 0;
     for (int p = 1; p <= kLongestFitSearch; ++p)
-        if (currentGreen(stringValues(module, p, 1), limits)) most = p;
+        if (currentGreen(stringValues(module, p, 1), module, limits)) most = p;
     return most;
 }
 
 TStringFit stringFit(const TModuleData& module, const TInverterLimits& limits,
-                     const TCheckTemperatures& temperatures) {
-    return {perStringRange(module, limits, temperatures), maxParallelStrings(module, limits)};
+                     const TCheckTemperatures& design) {
+    return {perStringRange(module, limits, design), maxParallelStrings(module, limits)};
 }
 
 TCheckMark worseMark(TCheckMark a, TCheckMark b) {
@@ -72,17 +78,20 @@ TCheckMark worseMark(TCheckMark a, TCheckMark b) {
 }
 
 TModelJudgement judgeModel(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
-                           const bool (&inUse)[3], const TInverterLimits& limits) {
+                           const bool (&inUse)[3], const TInverterLimits& limits,
+                           const TCheckTemperatures& design) {
     TModelJudgement out;
     const TStringDesign* strings[3] = {&a, &b, &c};
     bool any = false;
     for (int i = 0; i < 3; ++i) {
         if (!inUse[i]) continue;
         any = true;
-        for (const TComparison& cmp : compareString(*strings[i], limits))
+        for (const TComparison& cmp : compareString(*strings[i], limits, design))
             out.mark = worseMark(out.mark, cmp.mark);
     }
     if (!any) return out;
+    for (const TInputCheck& input : inputChecks(a, b, c, inUse, limits))
+        out.mark = worseMark(out.mark, input.mark);
     const TArrayTotals totals = arrayTotals(a, b, c, limits);
     out.ratio = totals.PowerRatio;
     out.mark = worseMark(out.mark, totals.RatioMark);
@@ -100,15 +109,24 @@ bool rankedBefore(const TProposal& x, const TProposal& y) {
 
 std::vector<TProposal> proposals(const TStringDesign& a, const TStringDesign& b,
                                  const TStringDesign& c, int which, const TModuleData& module,
-                                 const TInverterLimits& limits, std::size_t most) {
+                                 const TInverterLimits& limits, const TCheckTemperatures& design,
+                                 std::size_t most) {
     TStringDesign strings[3] = {a, b, c};
-    TStringDesign& x = strings[std::clamp(which, 0, 2)];
+    const int at = std::clamp(which, 0, 2);
+    TStringDesign& x = strings[at];
     x.Module = module;
+    // The current the string's input carries already from the other strings in use on it.
+    double shared = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != at && strings[i].ModuleCount > 0 &&
+            inputOf(strings[i], limits) == inputOf(x, limits))
+            shared += strings[i].Current;
     std::vector<TProposal> found;
-    const std::vector<int> ns = greenPerString(module, limits, kLargestProposedCount);
+    const std::vector<int> ns = greenPerString(module, limits, design, kLargestProposedCount);
     const std::vector<int> ps = greenStrings(module, limits, kLargestProposedCount);
     for (const int n : ns) {
         for (const int p : ps) {
+            if (shared + stringValues(module, p, n).Current > limits.MaxDCCurrent) continue;
             x.ModuleCount = moduleCount(p, n);
             const TArrayTotals t = arrayTotals(strings[0], strings[1], strings[2], limits);
             if (t.RatioMark == cmOk) found.push_back({p, n, *t.PowerRatio});
@@ -126,10 +144,11 @@ namespace {
 // What the search needs of the inverter, worked out once for every module.
 struct SearchLimits {
     const TInverterLimits& limits;
+    const TCheckTemperatures& design;
     // The numerator of the power ratio, MaxPVPower * 100, as arrayTotals forms it.
     double ratioNumerator;
-    explicit SearchLimits(const TInverterLimits& l)
-        : limits(l), ratioNumerator(l.MaxPVPower * 100) {}
+    SearchLimits(const TInverterLimits& l, const TCheckTemperatures& d)
+        : limits(l), design(d), ratioNumerator(l.MaxPVPower * 100) {}
 };
 
 constexpr std::array<double, kLargestProposedCount + 1> kReciprocal = [] {
@@ -213,7 +232,9 @@ std::optional<TProposal> bestAlone(const TModuleData& module, const SearchLimits
             if (!(candidate.ratio >= kRatioBandLow && candidate.ratio <= kRatioBandHigh)) continue;
             if (best && !rankedBefore(candidate, *best)) continue;
             if (voltages == unknown)
-                voltages = voltagesGreen(stringValues(module, 1, n), limits) ? green : notGreen;
+                voltages = voltagesGreen(stringValues(module, 1, n), module, limits, search.design)
+                               ? green
+                               : notGreen;
             if (voltages == notGreen) break;
             best = candidate;
         }
@@ -223,16 +244,17 @@ std::optional<TProposal> bestAlone(const TModuleData& module, const SearchLimits
 
 }  // namespace
 
-std::optional<TProposal> bestProposalAlone(const TModuleData& module,
-                                           const TInverterLimits& limits) {
-    return bestAlone(module, SearchLimits(limits));
+std::optional<TProposal> bestProposalAlone(const TModuleData& module, const TInverterLimits& limits,
+                                           const TCheckTemperatures& design) {
+    return bestAlone(module, SearchLimits(limits, design));
 }
 
 std::vector<TModuleMatch> searchModules(
     const std::vector<TModuleData>& modules, const TInverterLimits& limits,
-    const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress) {
+    const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress,
+    const TCheckTemperatures& design) {
     std::vector<TModuleMatch> out;
-    const SearchLimits search(limits);
+    const SearchLimits search(limits, design);
     constexpr std::size_t kProgressEvery = 1024;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         if (progress && i % kProgressEvery == 0) progress(i, modules.size());

@@ -33,13 +33,13 @@ struct TStringFit {
     int maxStrings = 0;
 };
 
-// The n in 1 ... 200 whose five voltage checks (open circuit at 25 degC and at the coldest,
-// MPP at 15, 50 and the hottest) all give cmOk; empty when none does.
+// The n in 1 ... 200 whose voltage checks, at the fixed check temperatures and at the design
+// temperatures, are all green; empty when none does.
 std::optional<TCountRange> perStringRange(const TModuleData& module, const TInverterLimits& limits,
-                                          const TCheckTemperatures& temperatures = {});
+                                          const TCheckTemperatures& design = {});
 int maxParallelStrings(const TModuleData& module, const TInverterLimits& limits);
 TStringFit stringFit(const TModuleData& module, const TInverterLimits& limits,
-                     const TCheckTemperatures& temperatures = {});
+                     const TCheckTemperatures& design = {});
 
 // The worst of two marks: danger before warning before ok before none.
 TCheckMark worseMark(TCheckMark a, TCheckMark b);
@@ -49,10 +49,12 @@ struct TModelJudgement {
     std::optional<double> ratio;
 };
 
-// The marks the strings in use (inUse[0..2] for A, B, C, figures as stored) and the power
-// ratio would get with `limits`; cmNone when no string is in use.
+// The marks the strings in use (inUse[0..2] for A, B, C, figures as stored), the currents
+// of the inverter's inputs and the power ratio would get with `limits`; cmNone when no
+// string is in use.
 TModelJudgement judgeModel(const TStringDesign& a, const TStringDesign& b, const TStringDesign& c,
-                           const bool (&inUse)[3], const TInverterLimits& limits);
+                           const bool (&inUse)[3], const TInverterLimits& limits,
+                           const TCheckTemperatures& design = {});
 
 struct TProposal {
     int strings = 0;    // parallel strings p
@@ -66,16 +68,18 @@ struct TProposal {
 bool rankedBefore(const TProposal& x, const TProposal& y);
 
 // The best (p, n), each in 1 ... 100, for string `which` (0 A, 1 B, 2 C) made of `module`,
-// the other two strings as they stand: every string mark and the ratio mark green. At most
+// the other two strings as they stand (a string counts while its ModuleCount is above 0):
+// every string mark, the current of the string's input and the ratio mark green. At most
 // `most`, best first.
 std::vector<TProposal> proposals(const TStringDesign& a, const TStringDesign& b,
                                  const TStringDesign& c, int which, const TModuleData& module,
-                                 const TInverterLimits& limits, std::size_t most = kMostProposals);
+                                 const TInverterLimits& limits, const TCheckTemperatures& design = {},
+                                 std::size_t most = kMostProposals);
 
 // proposals(...)[0] for the module as string A alone, without trying every pair: the ratio
 // falls as p grows, so for each n only the two p around 100 % can be best.
-std::optional<TProposal> bestProposalAlone(const TModuleData& module,
-                                           const TInverterLimits& limits);
+std::optional<TProposal> bestProposalAlone(const TModuleData& module, const TInverterLimits& limits,
+                                           const TCheckTemperatures& design = {});
 
 struct TModuleFilter {
     std::string maker;                         // empty: every maker
@@ -92,6 +96,7 @@ struct TModuleMatch {
 std::vector<TModuleMatch> searchModules(
     const std::vector<TModuleData>& modules, const TInverterLimits& limits,
     const TModuleFilter& filter,
-    const std::function<void(std::size_t, std::size_t)>& progress = {});
+    const std::function<void(std::size_t, std::size_t)>& progress = {},
+    const TCheckTemperatures& design = {});
 
 }  // namespace juv

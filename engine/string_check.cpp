@@ -35,6 +35,7 @@ TStringValues stringValuesAt(const TModuleData& module, int strings, int perStri
     v.Kailu25 = perString * module.kailu_V;
     // kailu_kx enters unsigned: the cold voltage is never below the 25 degC one.
     v.Kailu10 = v.Kailu25 + std::fabs(module.kailu_kx) * v.Kailu25 / 100 * toColdest;
+    v.PerString = perString;
     v.MPP25 = perString * module.MPP_V;
     // mpp_mx [mV/K per module] keeps its sign.
     v.MPP70 = module.mpp_mx / 1000 * toHottest * perString + v.MPP25;
@@ -55,19 +56,27 @@ void computeString(TStringDesign& string) {
     string.Power70 = v.Power70;
     string.MPP50 = v.MPP50;
     string.MPP15 = v.MPP15;
+    string.MPP25 = v.MPP25;
 }
 
 namespace {
 template <typename Figures>
-TCheckInput inputOf(const Figures& f) {
+TCheckInput inputOf(const Figures& f, const TModuleData& module, int perString,
+                    const TCheckTemperatures& design) {
     TCheckInput in;
     in.StringPower = f.StringPower;
     in.Current = f.Current;
     in.Kailu25 = f.Kailu25;
     in.Kailu10 = f.Kailu10;
+    in.MPP25 = f.MPP25;
     in.MPP15 = f.MPP15;
     in.MPP50 = f.MPP50;
     in.MPP70 = f.MPP70;
+    in.PerString = perString;
+    in.kailu_kx = module.kailu_kx;
+    in.mpp_mx = module.mpp_mx;
+    in.MinPvTemp = design.coldest;
+    in.MaxPvTemp = design.hottest;
     return in;
 }
 
@@ -84,22 +93,29 @@ TComparisons compareInput(const TCheckInput& in, const TInverterLimits& limits) 
 }
 }  // namespace
 
-TCheckInput checkInput(const TStringDesign& string) { return inputOf(string); }
-TCheckInput checkInput(const TStringValues& values) { return inputOf(values); }
-
-TComparisons compareString(const TStringDesign& string, const TInverterLimits& limits) {
-    return compareInput(checkInput(string), limits);
+TCheckInput checkInput(const TStringDesign& string, const TCheckTemperatures& design) {
+    return inputOf(string, string.Module, string.PerString, design);
+}
+TCheckInput checkInput(const TStringValues& values, const TModuleData& module,
+                       const TCheckTemperatures& design) {
+    return inputOf(values, module, values.PerString, design);
 }
 
-TComparisons compareValues(const TStringValues& values, const TInverterLimits& limits) {
-    return compareInput(checkInput(values), limits);
+TComparisons compareString(const TStringDesign& string, const TInverterLimits& limits,
+                           const TCheckTemperatures& design) {
+    return compareInput(checkInput(string, design), limits);
+}
+
+TComparisons compareValues(const TStringValues& values, const TModuleData& module,
+                           const TInverterLimits& limits, const TCheckTemperatures& design) {
+    return compareInput(checkInput(values, module, design), limits);
 }
 
 TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& limits,
-                           TStringCheck which) {
+                           TStringCheck which, const TCheckTemperatures& design) {
     const StringRow& row = checkRow(which);
     const std::optional<double> limit = row.limit(limits);
-    return {row.value(checkInput(string)), limit.value_or(0), row.lowerLimit(),
+    return {row.value(checkInput(string, design)), limit.value_or(0), row.lowerLimit(),
             limit.has_value()};
 }
 
@@ -109,9 +125,10 @@ TCheckMark& markOf(TStringDesign& string, TStringCheck which) {
     return string.Marks[index];
 }
 
-TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits) {
+TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits,
+                           const TCheckTemperatures& design) {
     TStringAdvice first = saDefault;
-    for (const TComparison& c : compareString(string, limits))
+    for (const TComparison& c : compareString(string, limits, design))
         if (c.alone != saDefault && (first == saDefault || c.alone < first)) first = c.alone;
     return first;
 }

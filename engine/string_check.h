@@ -15,12 +15,13 @@ int moduleCount(int strings, int perString);
 // The figures of one string. Voltages relative to the module data at 25 degC: open circuit
 // at 25 and -10 degC, MPP at 25, 15, 50 and 70 degC.
 struct TStringValues {
+    int PerString = 0;
     int ModuleCount = 0;
     double StringPower = 0;  // [W]
     double Current = 0;      // [A]
     double Kailu25 = 0;      // [V]
     double Kailu10 = 0;      // [V]
-    double MPP25 = 0;        // [V], not kept in the design
+    double MPP25 = 0;        // [V]
     double MPP70 = 0;        // [V]
     double Power70 = 0;      // [W]
     double MPP50 = 0;        // [V]
@@ -57,9 +58,13 @@ using TComparisons = std::vector<TComparison>;
 // Judges the string's stored figures by the checked rows of the design table, in their
 // judging order. The caller acts after each entry in turn (mark, guidance, danger message),
 // so they come as an ordered list rather than all at once.
-TComparisons compareString(const TStringDesign& string, const TInverterLimits& limits);
-// The same comparisons of figures not stored in a string.
-TComparisons compareValues(const TStringValues& values, const TInverterLimits& limits);
+// `design` holds the design temperatures of the location page; with its start values the
+// checks at the design temperatures agree with those at the fixed ones.
+TComparisons compareString(const TStringDesign& string, const TInverterLimits& limits,
+                           const TCheckTemperatures& design = {});
+// The same comparisons of figures not stored in a string, made of `module`.
+TComparisons compareValues(const TStringValues& values, const TModuleData& module,
+                           const TInverterLimits& limits, const TCheckTemperatures& design = {});
 
 // What one comparison compares: the string's figure and the inverter's limit it must keep,
 // a lower limit for the MPP voltages, an upper one for the others.
@@ -73,17 +78,19 @@ struct TCheckFigures {
     double margin() const { return lowerLimit ? value - limit : limit - value; }
 };
 TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& limits,
-                           TStringCheck which);
+                           TStringCheck which, const TCheckTemperatures& design = {});
 
 // The check input of stored or unstored figures.
-TCheckInput checkInput(const TStringDesign& string);
-TCheckInput checkInput(const TStringValues& values);
+TCheckInput checkInput(const TStringDesign& string, const TCheckTemperatures& design = {});
+TCheckInput checkInput(const TStringValues& values, const TModuleData& module,
+                       const TCheckTemperatures& design = {});
 
 // The mark of the string that a comparison sets.
 TCheckMark& markOf(TStringDesign& string, TStringCheck which);
 
 // The guidance for the whole string: the failing check whose advice comes first in
 // TStringAdvice (over-voltage before over-current before low MPP voltage).
-TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits);
+TStringAdvice stringAdvice(const TStringDesign& string, const TInverterLimits& limits,
+                           const TCheckTemperatures& design = {});
 
 }  // namespace juv

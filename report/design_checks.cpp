@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/number_format.h"
+
 namespace juv {
 
 namespace {
@@ -18,20 +20,27 @@ std::string whichOf(const MarkedCheck& check,
     return which;
 }
 
+// The caption as the user reads it; an input's caption names its input.
+std::string captionOf(const MarkedCheck& check,
+                      const std::function<std::string(const std::string&)>& tr) {
+    return check.input != 0 ? fillNumbers(tr(check.caption), {check.input}) : tr(check.caption);
+}
+
 // One text per caption, in the order of first appearance, with the strings or runs.
 std::vector<std::string> grouped(const std::vector<const MarkedCheck*>& checks,
                                  const std::function<std::string(const std::string&)>& tr) {
     std::vector<std::pair<std::string, std::vector<std::string>>> byCaption;
     for (const MarkedCheck* check : checks) {
+        const std::string caption = captionOf(*check, tr);
         auto it = std::find_if(byCaption.begin(), byCaption.end(),
-                               [&](const auto& entry) { return entry.first == check->caption; });
-        if (it == byCaption.end()) it = byCaption.insert(byCaption.end(), {check->caption, {}});
+                               [&](const auto& entry) { return entry.first == caption; });
+        if (it == byCaption.end()) it = byCaption.insert(byCaption.end(), {caption, {}});
         const std::string which = whichOf(*check, tr);
         if (!which.empty()) it->second.push_back(which);
     }
     std::vector<std::string> texts;
     for (const auto& [caption, which] : byCaption) {
-        std::string text = tr(caption);
+        std::string text = caption;
         for (size_t i = 0; i < which.size(); ++i) text += (i == 0 ? " (" : ", ") + which[i];
         if (!which.empty()) text += ")";
         texts.push_back(std::move(text));
@@ -47,7 +56,8 @@ std::vector<CheckVerdict> checkFindings(const PageModel& page,
     std::vector<const MarkedCheck*> danger, warning;
     for (const MarkedCheck& check : checks) {
         const TCheckMark mark = page.control(check.mark).mark;
-        if (mark == cmDanger && check.kind == MarkedCheck::StringCheck)
+        if (mark == cmDanger && (check.kind == MarkedCheck::StringCheck ||
+                                 check.kind == MarkedCheck::InputCurrent))
             danger.push_back(&check);
         else if (mark == cmWarning || mark == cmDanger)
             warning.push_back(&check);

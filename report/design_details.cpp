@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "engine/array_totals.h"
+#include "engine/inverter_inputs.h"
 #include "engine/number_format.h"
 #include "engine/string_check.h"
 #include "report/design_checks.h"
@@ -108,7 +109,8 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
         out.name = tr(kStringNames[s]);
         out.module = page.text(c.makerList) + "  " + page.text(c.typeList);
         for (const StringRow* row : checked) {
-            const TCheckFigures f = checkFigures(stringOf(design, s), design.Limits, row->check);
+            const TCheckFigures f = checkFigures(stringOf(design, s), design.Limits, row->check,
+                                                 {design.MinPvTemp, design.MaxPvTemp});
             // The limit as the page shows it beside the value, or as its row would show it.
             const std::string sign = f.lowerLimit ? "≥ " : "≤ ";
             std::string limit;
@@ -124,6 +126,27 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
         const std::string& range = stringControls()[static_cast<std::size_t>(s)].rangeDisplay;
         if (page.has(range)) out.ranges = linesOf(page.text(range));
         d.strings.push_back(std::move(out));
+    }
+
+    // The inputs in use, against the inverter's input_maxI.
+    const TStringDesign* all[3] = {&design.StringA, &design.StringB, &design.StringC};
+    bool used[3];
+    for (std::size_t s = 0; s < 3; ++s)
+        used[s] = all[s]->ModuleCount > 0 && !page.text(checkRow(scCurrent).display[s]).empty();
+    const auto inputs = inputChecks(design.StringA, design.StringB, design.StringC, used,
+                                    design.Limits);
+    for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
+        const std::string& current = page.text(kInputCurrentDisplays[i]);
+        if (current.empty()) continue;
+        DetailsCheck check;
+        check.value = current;
+        check.mark = page.control(kInputCurrentMarks[i]).mark;
+        if (check.mark != cmNone) {
+            check.limit = "≤ " + formatGeneral(design.Limits.MaxDCCurrent);
+            check.margin = formatSigned(design.Limits.MaxDCCurrent - inputs[i].current, 2);
+        }
+        d.inputs.emplace_back(fillNumbers(tr(kInputCurrentCaption), {static_cast<int>(i) + 1}),
+                              std::move(check));
     }
 
     // The ratio's margin is its distance from the nearer end of the band.

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/design_state.h"
@@ -61,6 +62,8 @@ struct DetailsStrings {
     std::string valueColumn, limitColumn, marginColumn;
     std::vector<std::string> captions;   // the checked rows of "Multi-String"
     std::vector<DetailsString> strings;  // those in use, in order
+    // The current of each inverter input in use against the input's limit.
+    std::vector<std::pair<std::string, DetailsCheck>> inputs;
     // The array's nominal power ratio against its band.
     std::string ratioCaption;
     DetailsCheck ratio;

@@ -322,6 +322,11 @@ double layOutStrings(Flow& f, const DetailsStrings& d, double y) {
     }
     f.rule(0, y, kWidth);
     y += 0.4;
+    for (const auto& [caption, check] : d.inputs) {
+        const double h = std::max(lh, f.text(caption, 0.5, y, captionWidth - 1.5, kPlain, 2));
+        checkCells(f, check, groupLeft(0), y);
+        y += h + kRowGap;
+    }
     const double h = std::max(lh, f.text(d.ratioCaption, 0.5, y, captionWidth - 1.5, kPlain, 2));
     checkCells(f, d.ratio, groupLeft(0), y);
     y += h + 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/design_table.h"
+#include "engine/number_format.h"
 #include "ui/caption_column.h"
 #include "ui/pages.h"
 #include "workflow/design_workflow.h"
@@ -66,6 +67,14 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     total(r, 1, "Total nominal power[W]", "Power");
     total(r, 5, kPowerRatioCaption, kPowerRatioDisplay);
     grid->addWidget(b.mark(kPowerRatioMark), r++, 6, Qt::AlignCenter);
+    // The current of each inverter input, in the value column of A.
+    for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
+        auto* caption = new QLabel(QString::fromStdString(fillNumbers(
+            b.tr(kInputCurrentCaption).toStdString(), {static_cast<int>(i) + 1})));
+        grid->addWidget(caption, r, 0);
+        grid->addWidget(b.value(kInputCurrentDisplays[i], Qt::AlignRight), r, 1);
+        grid->addWidget(b.mark(kInputCurrentMarks[i]), r++, 2, Qt::AlignCenter);
+    }
     grid->setRowMinimumHeight(r++, 6);
 
     // Inputs: the captions follow the rows of the string groups. The panel has its
@@ -88,7 +97,13 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         NumberField* perString = b.number(c.perStringInput);
         for (QWidget* w : {static_cast<QWidget*>(maker), static_cast<QWidget*>(type)})
             inputs->addWidget(w);
-        inputs->addWidget(parallel, 0, Qt::AlignLeft);
+        // The inverter input beside the parallel strings, on two-input models.
+        auto* parallelRow = new QHBoxLayout;
+        parallelRow->addWidget(parallel);
+        parallelRow->addStretch(1);
+        parallelRow->addWidget(b.line(c.inputCaption));
+        parallelRow->addWidget(b.list(c.inputList));
+        inputs->addLayout(parallelRow);
         // "Propose" on the row of the counts it fills in.
         auto* counts = new QHBoxLayout;
         counts->addWidget(perString);

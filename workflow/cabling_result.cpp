@@ -100,6 +100,7 @@ void DesignWorkflow::connectHandlers() {
         page_.onChange(c.typeList, [this, s] { typeChanged(s); });
         page_.onChange(c.stringsInput, [this, s] { countChanged(s, true); });
         page_.onChange(c.perStringInput, [this, s] { countChanged(s, false); });
+        page_.onChange(c.inputList, [this, s] { inputChanged(s); });
     }
     for (auto id : {CabA, CabB, CabC, CabAC}) {
         const CableControls& c = cableControls()[id];

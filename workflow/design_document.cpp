@@ -123,6 +123,7 @@ DesignEntries DesignDocument::entries() const {
                 chosen(page.text(strings[i].typeList), workflow_.tr("Choose PV-Modules !"));
         s.parallel = wholeNumber(page.text(strings[i].stringsInput));
         s.perString = wholeNumber(page.text(strings[i].perStringInput));
+        s.input = wholeNumber(page.text(strings[i].inputList));
         if (s.moduleType.empty()) continue;
         const TModuleData& module = i == 0   ? design.StringA.Module
                                     : i == 1 ? design.StringB.Module
@@ -433,6 +434,7 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     const auto& strings = DesignWorkflow::stringControls();
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries& s = d.strings[i];
+        if (s.input) choose(strings[i].inputList, std::to_string(*s.input));
         if (s.maker.empty()) continue;
         const bool makerFound = choose(strings[i].makerList, s.maker);
         if (!makerFound) {

@@ -188,6 +188,8 @@ DesignEntries readEntries(const Json& root) {
         s.name("moduleType", e.moduleType);
         s.integer("parallel", e.parallel);
         s.integer("perString", e.perString);
+        s.integer("input", e.input);
+        if (e.input && *e.input != 1 && *e.input != 2) throw WrongValue{s.where("input")};
         if (const auto data = s.object("catalogue")) {
             ModuleKeyData k;
             data->real("power", k.power);
@@ -231,8 +233,8 @@ bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
     if (entries(a) != entries(b)) return false;
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries &x = a.strings[i], &y = b.strings[i];
-        if (std::tie(x.maker, x.moduleType, x.parallel, x.perString) !=
-            std::tie(y.maker, y.moduleType, y.parallel, y.perString))
+        if (std::tie(x.maker, x.moduleType, x.parallel, x.perString, x.input) !=
+            std::tie(y.maker, y.moduleType, y.parallel, y.perString, y.input))
             return false;
     }
     for (size_t i = 0; i < 4; ++i) {
@@ -266,6 +268,7 @@ std::string designFileText(const DesignEntries& d) {
                    {"moduleType", name(s.moduleType)},
                    {"parallel", number(s.parallel)},
                    {"perString", number(s.perString)}};
+        if (s.input) entry["input"] = *s.input;
         if (s.module) entry["catalogue"] = moduleJson(*s.module);
         strings.push_back(std::move(entry));
     }

@@ -51,6 +51,9 @@ struct InverterKeyData {
 struct StringEntries {
     std::string maker, moduleType;
     std::optional<int> parallel, perString;
+    // The inverter input it is on (1, 2); empty in a file written before strings had one:
+    // the string then keeps the input a new design gives it.
+    std::optional<int> input;
     std::optional<ModuleKeyData> module;  // key data, not an entry
 };
 

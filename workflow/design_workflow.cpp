@@ -222,7 +222,9 @@ void DesignWorkflow::xiangmu_init() {
     for (const auto& s : stringControls()) {
         page_.setText(s.stringsInput, startText(inputs::Count));
         page_.setText(s.perStringInput, startText(inputs::Count));
+        page_.setItemIndex(s.inputList, s.startInput - 1);
     }
+    for (auto s : {StrA, StrB, StrC}) str(s).Input = stringControls()[s].startInput;
     page_.setText("ComboBox2", "");
     page_.setText("qing_jiao", "0");
     page_.setText("pian_jiao", "0");
@@ -259,6 +261,10 @@ void DesignWorkflow::SUM_CLEAR() {
     C_CLEAR();
     result_clear();
     page_.setMark(kPowerRatioMark, cmNone);
+    for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
+        page_.setText(kInputCurrentDisplays[i], "");
+        page_.setMark(kInputCurrentMarks[i], cmNone);
+    }
 }
 
 void DesignWorkflow::clearString(StringId s) {

@@ -132,6 +132,12 @@ public:
     void makerChanged(StringId s);
     void typeChanged(StringId s);
     void countChanged(StringId s, bool parallel);
+    void inputChanged(StringId s);
+
+    // The design temperatures of the location page, as the checks use them.
+    TCheckTemperatures designTemperatures() const {
+        return {design_.MinPvTemp, design_.MaxPvTemp};
+    }
 
     static const std::array<StringControls, 3>& stringControls() { return juv::stringControls(); }
     static const std::array<CableControls, 4>& cableControls() { return juv::cableControls(); }
@@ -203,7 +209,12 @@ private:
     void writeInverterSystemList();
     void showSiteEnergy();
     void recheckStringsInUse();
-    void dropInverterSheet();
+    void dropInverterSheet(const std::string& model);
+    void showInputCurrents();
+    void showInputChoices();
+    void recheckDesignTemperatureRows();
+    bool stringInUse(StringId s) const;
+    TStringAdvice adviceFor(StringId s) const;
 
     Catalogue& catalogue_;
     const UserTexts& texts_;
@@ -218,6 +229,8 @@ private:
     std::unique_ptr<SizingAssistant> sizing_;
     bool siteKept_ = false;
     std::array<bool, 3> keptStrings_{};
+    // The check of the string in hand showed the danger message already.
+    bool warned_ = false;
 };
 
 }  // namespace juv

@@ -94,6 +94,17 @@ void DesignWorkflow::declareDisplays() {
         for (const StringRow& row : stringRows()) label(row.display[column]);
         for (const StringRow& row : stringRows())
             if (row.checked()) mark(row.mark[column]);
+        // Shown while the inverter in use has two inputs.
+        Control& input = *list(s.inputList, {"1", "2"});
+        input.readOnly = true;
+        input.itemIndex = s.startInput - 1;
+        input.text = input.items[input.itemIndex];
+        input.visible = false;
+        label(s.inputCaption, "Inverter input")->visible = false;
+    }
+    for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
+        label(kInputCurrentDisplays[i]);
+        mark(kInputCurrentMarks[i]);
     }
     for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay}) label(name);
     mark(kPowerRatioMark);

@@ -1,6 +1,7 @@
 // "Inverter Select ": the fixed model list, the data sheet and the picture.
 #include <set>
 
+#include "engine/inverter_inputs.h"
 #include "engine/inverter_limits.h"
 #include "engine/number_format.h"
 #include "workflow/design_workflow.h"
@@ -8,8 +9,6 @@
 namespace juv {
 
 namespace {
-const std::set<std::string> kDoubleInputModels{"JUV-R3KTL",    "JUV-R4KTL",    "JUV-R4K6TL",
-                                               "JUV-R3KTL-AU", "JUV-R4KTL-AU", "JUV-R4K6TL-AU"};
 const std::set<std::string> kTransformerless{
     "JUV-R1K5TL",    "JUV-R2KTL",    "JUV-R3KTL",    "JUV-R4KTL",    "JUV-R4K6TL",
     "JUV-R1K5TL-AU", "JUV-R2KTL-AU", "JUV-R3KTL-AU", "JUV-R4KTL-AU", "JUV-R4K6TL-AU"};
@@ -52,12 +51,13 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     }
     if (!found) {
         catalogueFailed();
-        dropInverterSheet();
+        dropInverterSheet(model);
         return true;
     }
     const TInverterData& inv = *found;
     const TInverterLimits& limits = design_.Limits = inverterLimits(inv, design_.MaxAcPowerFactor);
     design_.Inverter = inv;
+    showInputChoices();
     page_.setText("Label93", inv.work_temp);
     page_.setText("Label94", inv.protect_grade);
     page_.setText("Label95", inv.noise_grade);
@@ -69,7 +69,7 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     page_.setText("Label114", inv.max_v);
     page_.setText("Label115", inv.mpp_range);
     page_.setText("Label116",
-                  kDoubleInputModels.count(model) ? "2*" + inv.input_maxI : inv.input_maxI);
+                  hasTwoInputs(model) ? "2*" + inv.input_maxI : inv.input_maxI);
     page_.setText("Label117", inv.wire_type);
     page_.setText("Label135", inv.output_ACpower);
     page_.setText("Label47", formatGeneral(limits.MaxACPower));
@@ -92,9 +92,12 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     return true;
 }
 
-void DesignWorkflow::dropInverterSheet() {
+void DesignWorkflow::dropInverterSheet(const std::string& model) {
     design_.Inverter = TInverterData{};
     design_.Limits = TInverterLimits{};
+    // The inputs follow the model's name, which stays: its strings keep their choices.
+    design_.Limits.Inputs = hasTwoInputs(model) ? 2 : 1;
+    showInputChoices();
     for (const char* label : kDataSheetLabels) page_.setText(label, "");
     page_.setPicture("Image26", "");
     forgetInverterJudgements();
@@ -107,7 +110,7 @@ void DesignWorkflow::keepInverterWithoutSheet(const std::string& model) {
     page_.setText("ComboBox17", model);
     const Geometry g = pictureGeometry(model);
     page_.setGeometry("Image26", g.top, g.height, g.width);
-    dropInverterSheet();
+    dropInverterSheet(model);
     recheckStringsInUse();
     chose_select();
     writeInverterSystemList();
@@ -125,6 +128,7 @@ void DesignWorkflow::forgetInverterJudgements() {
     }
     page_.setText(kPowerRatioDisplay, "");
     page_.setMark(kPowerRatioMark, cmNone);
+    for (const char* name : kInputCurrentMarks) page_.setMark(name, cmNone);
     for (auto id : {CabA, CabB, CabC, CabAC}) {
         TCableDesign& run = cable(id);
         if (!run.inUse) continue;  // an idle run's zeros claim nothing

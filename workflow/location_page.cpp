@@ -122,9 +122,15 @@ void followInput(const std::string& text, int& temperature) {
 }
 }  // namespace
 
-void DesignWorkflow::SpinEdit1Change() { followInput(page_.text("SpinEdit1"), design_.MaxPvTemp); }
+void DesignWorkflow::SpinEdit1Change() {
+    followInput(page_.text("SpinEdit1"), design_.MaxPvTemp);
+    recheckDesignTemperatureRows();
+}
 
-void DesignWorkflow::SpinEdit2Change() { followInput(page_.text("SpinEdit2"), design_.MinPvTemp); }
+void DesignWorkflow::SpinEdit2Change() {
+    followInput(page_.text("SpinEdit2"), design_.MinPvTemp);
+    recheckDesignTemperatureRows();
+}
 
 void DesignWorkflow::SpinEdit3Change() {
     followInput(page_.text("SpinEdit3"), design_.ProjectTemp);

@@ -10,20 +10,6 @@
 
 namespace juv {
 
-std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers) {
-    std::string out;
-    auto next = numbers.begin();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd' && next != numbers.end()) {
-            out += std::to_string(*next++);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 namespace {
 
 // "(s)" in an English text becomes "s" unless the count is 1; the Chinese text of the
@@ -86,22 +72,13 @@ std::optional<TModuleData> SizingAssistant::moduleOf(StringId s) {
     }
 }
 
-std::optional<TCheckTemperatures> SizingAssistant::siteTemperatures() const {
-    TCheckTemperatures t;
-    if (!parseInteger(workflow_.page().text("SpinEdit2"), t.coldest)) return std::nullopt;
-    if (!parseInteger(workflow_.page().text("SpinEdit1"), t.hottest)) return std::nullopt;
-    return t;
-}
-
 std::optional<SizingAssistant::StringSizing> SizingAssistant::stringSizing(StringId s) {
     const std::optional<TModuleData> module = moduleOf(s);
     // Without the inverter's data sheet there is nothing a string could fit.
     if (!module || !workflow_.hasInverterSheet()) return std::nullopt;
     const TInverterLimits& limits = workflow_.design().Limits;
     StringSizing out;
-    out.fit = stringFit(*module, limits);
-    out.site = siteTemperatures();
-    if (out.site) out.perStringAtSite = perStringRange(*module, limits, *out.site);
+    out.fit = stringFit(*module, limits, workflow_.designTemperatures());
     return out;
 }
 
@@ -115,18 +92,6 @@ std::string SizingAssistant::rangeText(const std::optional<StringSizing>& sizing
                       sizing->fit.maxStrings);
     else
         text = workflow_.tr("No number of these modules in series fits this inverter.");
-    if (sizing->site && sizing->perStringAtSite != sizing->fit.perString) {
-        const TCheckTemperatures& t = *sizing->site;
-        text += "\r\n";
-        if (const auto& r = sizing->perStringAtSite)
-            text += fillNumbers(workflow_.tr("At your design temperatures (%d to %d Deg.C): %d to "
-                                             "%d modules per string"),
-                                {t.coldest, t.hottest, r->low, r->high});
-        else
-            text += fillNumbers(workflow_.tr("At your design temperatures (%d to %d Deg.C): no "
-                                             "number of these modules in series fits."),
-                                {t.coldest, t.hottest});
-    }
     return text;
 }
 
@@ -138,6 +103,8 @@ void SizingAssistant::refresh() {
     for (const char* name : {"SpinEdit1", "SpinEdit2"}) inputs += '\x1f' + page.text(name);
     for (const StringControls& c : DesignWorkflow::stringControls())
         inputs += '\x1f' + page.text(c.makerList) + '\x1f' + page.text(c.typeList);
+    const TCheckTemperatures t = workflow_.designTemperatures();
+    inputs += '\x1f' + std::to_string(t.coldest) + '\x1f' + std::to_string(t.hottest);
     if (inputs == shownFor_) return;
     shownFor_ = inputs;
     refreshing_ = true;
@@ -158,7 +125,8 @@ std::vector<TProposal> SizingAssistant::proposals(StringId s) {
     const std::optional<TModuleData> module = moduleOf(s);
     if (!module || !workflow_.hasInverterSheet()) return {};
     const TDesignProject& d = workflow_.design();
-    return juv::proposals(d.StringA, d.StringB, d.StringC, s, *module, d.Limits);
+    return juv::proposals(d.StringA, d.StringB, d.StringC, s, *module, d.Limits,
+                          workflow_.designTemperatures());
 }
 
 bool SizingAssistant::apply(StringId s, const TProposal& proposal) {
@@ -190,8 +158,9 @@ std::vector<SizingAssistant::InverterRow> SizingAssistant::inverterTable(bool* f
         if (data) {
             row.found = true;
             const TInverterLimits limits = inverterLimits(*data, d.MaxAcPowerFactor);
-            row.judgement = judgeModel(d.StringA, d.StringB, d.StringC, used, limits);
-            if (moduleA) row.fitA = stringFit(*moduleA, limits);
+            const TCheckTemperatures t = workflow_.designTemperatures();
+            row.judgement = judgeModel(d.StringA, d.StringB, d.StringC, used, limits, t);
+            if (moduleA) row.fitA = stringFit(*moduleA, limits, t);
         }
         rows.push_back(std::move(row));
     }
@@ -234,7 +203,8 @@ std::vector<std::string> SizingAssistant::moduleMakers() {
 std::vector<TModuleMatch> SizingAssistant::searchModules(
     const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress) {
     if (!workflow_.hasInverterSheet()) return {};  // no limits to search against
-    return juv::searchModules(moduleList(), workflow_.design().Limits, filter, progress);
+    return juv::searchModules(moduleList(), workflow_.design().Limits, filter, progress,
+                              workflow_.designTemperatures());
 }
 
 }  // namespace juv

@@ -12,14 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/number_format.h"
 #include "engine/sizing_assistant.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
-
-// Puts the numbers into the %d of a user text in turn. A dictionary text with fewer %d
-// shows fewer numbers, one with more keeps the extra %d: a faulty entry never crashes.
-std::string fillNumbers(const std::string& text, std::initializer_list<int> numbers);
 
 class SizingAssistant {
 public:
@@ -36,14 +33,11 @@ public:
     static constexpr const char* kInvertersButton = "SizingInverters";
     static constexpr const char* kModulesButton = "SizingModules";
 
-    // The figures behind a range display; empty while the string has no module type or the
+    // The figures behind a range display, every voltage check at the fixed and at the
+    // design temperatures included; empty while the string has no module type or the
     // catalogue has no row for it, or while the inverter in use has no data sheet.
     struct StringSizing {
         TStringFit fit;
-        // At the design temperatures of the location page; empty while one of them is
-        // not a whole number.
-        std::optional<TCheckTemperatures> site;
-        std::optional<TCountRange> perStringAtSite;
     };
     std::optional<StringSizing> stringSizing(StringId s);
 
@@ -85,7 +79,6 @@ public:
 private:
     void refresh();
     std::optional<TModuleData> moduleOf(StringId s);
-    std::optional<TCheckTemperatures> siteTemperatures() const;
     bool inUse(StringId s) const;
 
     DesignWorkflow& workflow_;

@@ -1,6 +1,7 @@
 // "Multi-String": the string checks, the array totals, the strings' energy and
 // the yearly yield, and the events of the page.
 #include "engine/array_totals.h"
+#include "engine/inverter_inputs.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "engine/string_check.h"
@@ -60,7 +61,7 @@ double DesignWorkflow::updataString(StringId s) {
     judgeString(s);
     showArrayTotals();
     refreshStringCables(s);
-    showAdvice(hasInverterSheet() ? stringAdvice(str(s), design_.Limits) : saDefault);
+    showAdvice(adviceFor(s));
     return str(s).Module.kailu_kx;
 }
 
@@ -126,7 +127,7 @@ bool DesignWorkflow::loadStringModule(StringId s) {
 
 // The string's figures beside the inverter's limits, row by row of the design table.
 void DesignWorkflow::showStringFigures(StringId s) {
-    const TCheckInput in = checkInput(str(s));
+    const TCheckInput in = checkInput(str(s), designTemperatures());
     const bool sheet = hasInverterSheet();
     for (const StringRow& row : stringRows()) {
         const char* display = row.display[s];
@@ -156,12 +157,99 @@ void DesignWorkflow::judgeString(StringId s) {
         clearStringMarks(s);
         return;
     }
-    for (const TComparison& cmp : compareString(x, design_.Limits)) {
+    warned_ = false;
+    for (const TComparison& cmp : compareString(x, design_.Limits, designTemperatures())) {
+        const StringRow& row = checkRow(cmp.which);
         markOf(x, cmp.which) = cmp.mark;
-        page_.setMark(checkRow(cmp.which).mark[s], cmp.mark);
-        if (cmp.danger) messages_.show(tr("System in danger.Please check your dimensioning!"));
+        page_.setMark(row.mark[s], cmp.mark);
+        if (cmp.danger && !(warned_ && row.designTemperature)) {
+            messages_.show(tr("System in danger.Please check your dimensioning!"));
+            warned_ = true;
+        }
         if (s == StrA) showAdvice(cmp.alone);
     }
+}
+
+// The rows at the design temperatures after one of them changed: values, marks and advice
+// of every string in use, and one danger message when any of them is in danger.
+void DesignWorkflow::recheckDesignTemperatureRows() {
+    bool danger = false;
+    std::optional<StringId> last;
+    for (auto s : {StrA, StrB, StrC}) {
+        if (!stringInUse(s)) continue;
+        last = s;
+        TStringDesign& x = str(s);
+        const TCheckInput in = checkInput(x, designTemperatures());
+        for (const StringRow& row : stringRows())
+            if (row.designTemperature) page_.setText(row.display[s], figureText(row.value(in), row.pattern));
+        if (!hasInverterSheet()) continue;
+        for (const TComparison& cmp : compareString(x, design_.Limits, designTemperatures())) {
+            const StringRow& row = checkRow(cmp.which);
+            if (!row.designTemperature) continue;
+            markOf(x, cmp.which) = cmp.mark;
+            page_.setMark(row.mark[s], cmp.mark);
+            danger = danger || cmp.danger;
+        }
+    }
+    if (!last) return;
+    if (danger) messages_.show(tr("System in danger.Please check your dimensioning!"));
+    if (hasInverterSheet()) showAdvice(adviceFor(*last));
+}
+
+bool DesignWorkflow::stringInUse(StringId s) const {
+    const TStringDesign& x = s == StrA ? design_.StringA : s == StrB ? design_.StringB : design_.StringC;
+    return x.ModuleCount > 0 && moduleTypeChosen(s) && !page_.text(checkRow(scCurrent).display[s]).empty();
+}
+
+// The current of each inverter input from the strings in use; marks only against a data sheet.
+void DesignWorkflow::showInputCurrents() {
+    const bool used[3] = {stringInUse(StrA), stringInUse(StrB), stringInUse(StrC)};
+    const auto inputs = inputChecks(design_.StringA, design_.StringB, design_.StringC, used, design_.Limits);
+    bool danger = false;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const TCheckMark mark = hasInverterSheet() ? inputs[i].mark : cmNone;
+        page_.setText(kInputCurrentDisplays[i], inputs[i].used ? formatGeneral(inputs[i].current) : "");
+        page_.setMark(kInputCurrentMarks[i], mark);
+        danger = danger || mark == cmDanger;
+    }
+    // One danger message for the change: none when the string's own check just showed it.
+    if (danger && !warned_) messages_.show(tr("System in danger.Please check your dimensioning!"));
+    warned_ = false;
+}
+
+// The input choices show on two-input models only; on the others every string is on input 1.
+void DesignWorkflow::showInputChoices() {
+    for (auto s : {StrA, StrB, StrC}) {
+        const StringControls& c = stringControls()[s];
+        page_.setVisible(c.inputList, design_.Limits.Inputs == 2);
+        page_.setVisible(c.inputCaption, design_.Limits.Inputs == 2);
+        // A choice set while hidden (a design opened on a one-input model) counts now.
+        int input = 1;
+        if (parseInteger(page_.text(c.inputList), input) && (input == 1 || input == 2))
+            str(s).Input = input;
+    }
+}
+
+void DesignWorkflow::inputChanged(StringId s) {
+    int input = 1;
+    if (!parseInteger(page_.text(stringControls()[s].inputList), input) || (input != 1 && input != 2))
+        return;
+    str(s).Input = input;
+    showInputCurrents();
+    if (stringInUse(s)) showAdvice(adviceFor(s));
+}
+
+// The string's guidance, an input over its current counting as over-current.
+TStringAdvice DesignWorkflow::adviceFor(StringId s) const {
+    if (!hasInverterSheet()) return saDefault;
+    const TDesignProject& d = design_;
+    TStringAdvice advice = stringAdvice(s == StrA ? d.StringA : s == StrB ? d.StringB : d.StringC,
+                                        d.Limits, designTemperatures());
+    bool inputDanger = false;
+    for (const char* mark : kInputCurrentMarks)
+        inputDanger = inputDanger || page_.control(mark).mark == cmDanger;
+    if (inputDanger && (advice == saDefault || advice > saOverCurrent)) advice = saOverCurrent;
+    return advice;
 }
 
 // The string's DC run and the AC run carry the figures just computed.
@@ -182,6 +270,7 @@ void DesignWorkflow::showArrayTotals() {
     page_.setText("Area", formatFixed(totals.TotalArea, 2));
     page_.setMark(kPowerRatioMark, totals.RatioMark);
     page_.setText(kPowerRatioDisplay, totals.PowerRatio ? ratioText(*totals.PowerRatio) : "");
+    showInputCurrents();
     design_.ArrayPower70 = totals.ArrayPower70;
     copyToResult(kTotalsCopies);
 }

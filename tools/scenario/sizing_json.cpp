@@ -30,8 +30,7 @@ Json sizingJson(DesignWorkflow& workflow) {
             continue;
         }
         out[kLetters[s]] = {{"perString", rangeJson(figures->fit.perString)},
-                            {"maxStrings", figures->fit.maxStrings},
-                            {"perStringAtSite", rangeJson(figures->perStringAtSite)}};
+                            {"maxStrings", figures->fit.maxStrings}};
         Json pairs = Json::array();
         for (const TProposal& p : sizing.proposals(s)) pairs.push_back({p.strings, p.perString});
         proposals[kLetters[s]] = std::move(pairs);

@@ -9,8 +9,7 @@
 
 namespace juv {
 
-// {"A": {"perString": [min, max] | null, "maxStrings": p, "perStringAtSite": [min, max] |
-// null} | null, "B": ..., "C": ..., "inverters": [{"model", "mark", "ratio"}, ...] in list
+// {"A": {"perString": [min, max] | null, "maxStrings": p} | null, "B": ..., "C": ..., "inverters": [{"model", "mark", "ratio"}, ...] in list
 // order, "proposals": {"A": [[p, n], ...] | null, ...}}. A string without a module type is
 // null; a model the catalogue has no row for, or with no string in use, has mark "none" and
 // ratio null.
