@@ -434,7 +434,8 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     const auto& strings = DesignWorkflow::stringControls();
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries& s = d.strings[i];
-        if (s.input) choose(strings[i].inputList, std::to_string(*s.input));
+        if (s.input && page.text(strings[i].inputList) != std::to_string(*s.input))
+            choose(strings[i].inputList, std::to_string(*s.input));
         if (s.maker.empty()) continue;
         const bool makerFound = choose(strings[i].makerList, s.maker);
         if (!makerFound) {
