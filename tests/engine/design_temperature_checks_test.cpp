@@ -6,7 +6,7 @@
 #include "engine/inverter_limits.h"
 #include "engine/sizing_assistant.h"
 #include "engine/string_check.h"
-#include "tests/engine/module_record.h"
+#include "tests/module_record.h"
 
 namespace juv {
 namespace {
