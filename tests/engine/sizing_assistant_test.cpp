@@ -95,14 +95,14 @@ const std::vector<RangeCase> kRangeCases = {
      {-25, 70},
      std::nullopt,
      1},
-    // A site that never passes 40 degC, 250 V minimum: 10 modules give 282.18 V at 40 degC
-    // and 270.3 V at the fixed 50 degC (246.54 V at 70 degC would need 11); 9 modules fail the
-    // 50 degC check, which stays. 24 x 36 V reach 963.792 V at -10 degC, 25 are over 1000 V.
-    {"MildSiteWidensTheRange",
+    // A site that never passes 40 degC, 250 V minimum: its design temperatures add checks but
+    // take none away, so the fixed 70 degC check still asks for 11 modules (10 give 246.54 V
+    // there, 11 give 271.194 V). 24 x 36 V reach 963.792 V at -10 degC, 25 are over 1000 V.
+    {"MildSiteKeepsTheFixedRange",
      module(250, 8.5, 36, -0.33, 30, -118.8),
      limits(8.5, 1000, 250),
      {-10, 40},
-     {{10, 24}},
+     {{11, 24}},
      1},
 };
 
@@ -135,8 +135,10 @@ TEST(FittingRange, AgreesWithTheStringCheck) {
             s.PerString = n;
             computeString(s);
             bool green = true;
+            // A row without a limit (no top of the MPP range here) gives no mark.
             for (const TComparison& cmp : compareString(s, l))
-                if (cmp.which != scCurrent) green = green && cmp.mark == cmOk;
+                if (cmp.which != scCurrent)
+                    green = green && cmp.mark != cmWarning && cmp.mark != cmDanger;
             if (!green) continue;
             if (!expected) expected = TCountRange{n, n};
             expected->high = n;
@@ -201,7 +203,7 @@ TEST(Proposals, RankByRatioThenFewerModulesThenFewerStrings) {
     const std::vector<std::pair<int, int>> expected{{1, 20}, {2, 10}, {3, 7}, {1, 19},
                                                     {2, 11}, {2, 12}, {3, 8}};
     EXPECT_EQ(pairs, expected);
-    EXPECT_EQ(proposals(none, none, none, 0, m, l, 3).size(), 3u);
+    EXPECT_EQ(proposals(none, none, none, 0, m, l, {}, 3).size(), 3u);
     EXPECT_DOUBLE_EQ(proposals(none, none, none, 0, m, l)[2].ratio, 2000.0 * 100 / 2100);
 }
 

@@ -357,7 +357,7 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
             ASSERT_EQ(list, every);
 
             TStringDesign none;
-            const auto alone = proposals(none, none, none, 0, module, limits, 1);
+            const auto alone = proposals(none, none, none, 0, module, limits, {}, 1);
             const auto best = bestProposalAlone(module, limits);
             ASSERT_EQ(best.has_value(), !alone.empty());
             if (best) {
