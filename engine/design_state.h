@@ -49,10 +49,10 @@ struct TInverterData {
 
 // The numbers of the chosen inverter that the calculations use.
 struct TInverterLimits {
-    double MaxDCCurrent = 0;    // [A], per input
-    double MaxDCVoltage = 0;    // [V]
-    double MinMPPVoltage = 0;   // [V]
-    int Inputs = 1;              // DC inputs, each with the limit MaxDCCurrent
+    double MaxDCCurrent = 0;   // [A], per input
+    double MaxDCVoltage = 0;   // [V]
+    double MinMPPVoltage = 0;  // [V]
+    int Inputs = 1;            // DC inputs, each with the limit MaxDCCurrent
     // The upper end of the MPP range [V]; empty when the data sheet's range gives none.
     std::optional<double> MaxMPPVoltage;
     double MaxPVPower = 0;      // [W]
@@ -85,13 +85,13 @@ struct TStringDesign {
     int ModuleCount = 0;  // Strings * PerString
     int Input = 1;        // the inverter input it is on, 1 or 2 (two-input models only)
     TModuleData Module;
-    double StringPower = 0;                  // [W]
-    double Current = 0;                      // [A]
-    double Kailu25 = 0;                      // open-circuit voltage at 25 degC [V]
-    double Kailu10 = 0;                      // open-circuit voltage at -10 degC [V]
+    double StringPower = 0;                             // [W]
+    double Current = 0;                                 // [A]
+    double Kailu25 = 0;                                 // open-circuit voltage at 25 degC [V]
+    double Kailu10 = 0;                                 // open-circuit voltage at -10 degC [V]
     double MPP15 = 0, MPP25 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
-    double Power70 = 0;                      // [W]
-    std::vector<TCheckMark> Marks;  // by TStringCheck; a check not yet judged has cmNone
+    double Power70 = 0;                                 // [W]
+    std::vector<TCheckMark> Marks;           // by TStringCheck; a check not yet judged has cmNone
     double EnergyCoefficient = 0;            // [% per degC]
     std::array<double, 12> MonthlyEnergy{};  // [kWh/kWp]
     double SpecificEnergy = 0;               // [kWh/kWp]

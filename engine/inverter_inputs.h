@@ -19,8 +19,8 @@ bool hasTwoInputs(const std::string& model);
 int inputOf(const TStringDesign& string, const TInverterLimits& limits);
 
 struct TInputCheck {
-    bool used = false;       // a string in use is on it
-    double current = 0;      // sum of the Current of its strings [A]
+    bool used = false;         // a string in use is on it
+    double current = 0;        // sum of the Current of its strings [A]
     TCheckMark mark = cmNone;  // danger above input_maxI, else ok; none while unused
 };
 

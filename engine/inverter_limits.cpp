@@ -8,7 +8,8 @@ namespace juv {
 std::optional<double> mppRangeTop(const std::string& mppRange) {
     const std::size_t dash = mppRange.find('-');
     double top = 0;
-    if (dash == std::string::npos || !parseReal(mppRange.substr(dash + 1), top)) return std::nullopt;
+    if (dash == std::string::npos || !parseReal(mppRange.substr(dash + 1), top))
+        return std::nullopt;
     return top;
 }
 

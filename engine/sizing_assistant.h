@@ -73,7 +73,8 @@ bool rankedBefore(const TProposal& x, const TProposal& y);
 // `most`, best first.
 std::vector<TProposal> proposals(const TStringDesign& a, const TStringDesign& b,
                                  const TStringDesign& c, int which, const TModuleData& module,
-                                 const TInverterLimits& limits, const TCheckTemperatures& design = {},
+                                 const TInverterLimits& limits,
+                                 const TCheckTemperatures& design = {},
                                  std::size_t most = kMostProposals);
 
 // proposals(...)[0] for the module as string A alone, without trying every pair: the ratio
@@ -95,8 +96,7 @@ struct TModuleMatch {
 // alone, in list order. `progress` (done, total) is called now and then.
 std::vector<TModuleMatch> searchModules(
     const std::vector<TModuleData>& modules, const TInverterLimits& limits,
-    const TModuleFilter& filter,
-    const std::function<void(std::size_t, std::size_t)>& progress = {},
+    const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress = {},
     const TCheckTemperatures& design = {});
 
 }  // namespace juv

@@ -56,8 +56,8 @@ std::vector<CheckVerdict> checkFindings(const PageModel& page,
     std::vector<const MarkedCheck*> danger, warning;
     for (const MarkedCheck& check : checks) {
         const TCheckMark mark = page.control(check.mark).mark;
-        if (mark == cmDanger && (check.kind == MarkedCheck::StringCheck ||
-                                 check.kind == MarkedCheck::InputCurrent))
+        if (mark == cmDanger &&
+            (check.kind == MarkedCheck::StringCheck || check.kind == MarkedCheck::InputCurrent))
             danger.push_back(&check);
         else if (mark == cmWarning || mark == cmDanger)
             warning.push_back(&check);

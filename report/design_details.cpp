@@ -115,8 +115,8 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
             const std::string sign = f.lowerLimit ? "≥ " : "≤ ";
             std::string limit;
             if (row->limitRow >= 0)
-                limit = sign + page.text(stringRows()[static_cast<std::size_t>(row->limitRow)]
-                                             .display[s]);
+                limit = sign +
+                        page.text(stringRows()[static_cast<std::size_t>(row->limitRow)].display[s]);
             else if (f.limitKnown)
                 limit = sign + formatGeneral(f.limit);
             out.checks.push_back({page.text(row->display[s]), limit,
@@ -133,8 +133,8 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
     bool used[3];
     for (std::size_t s = 0; s < 3; ++s)
         used[s] = all[s]->ModuleCount > 0 && !page.text(checkRow(scCurrent).display[s]).empty();
-    const auto inputs = inputChecks(design.StringA, design.StringB, design.StringC, used,
-                                    design.Limits);
+    const auto inputs =
+        inputChecks(design.StringA, design.StringB, design.StringC, used, design.Limits);
     for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
         const std::string& current = page.text(kInputCurrentDisplays[i]);
         if (current.empty()) continue;

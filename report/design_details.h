@@ -17,7 +17,6 @@
 
 namespace juv {
 
-
 // A captioned figure: "Latitude [Degree]", "52.5".
 struct DetailsItem {
     std::string caption;

@@ -42,8 +42,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         for (std::size_t s = 0; s < 3; ++s) {
             const int column = 1 + 2 * static_cast<int>(s);
             grid->addWidget(b.value(row.display[s], Qt::AlignRight), r, column);
-            if (row.checked())
-                grid->addWidget(b.mark(row.mark[s]), r, column + 1, Qt::AlignCenter);
+            if (row.checked()) grid->addWidget(b.mark(row.mark[s]), r, column + 1, Qt::AlignCenter);
         }
         ++r;
     }
@@ -69,8 +68,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     grid->addWidget(b.mark(kPowerRatioMark), r++, 6, Qt::AlignCenter);
     // The current of each inverter input, in the value column of A.
     for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
-        auto* caption = new QLabel(QString::fromStdString(fillNumbers(
-            b.tr(kInputCurrentCaption).toStdString(), {static_cast<int>(i) + 1})));
+        auto* caption = new QLabel(QString::fromStdString(
+            fillNumbers(b.tr(kInputCurrentCaption).toStdString(), {static_cast<int>(i) + 1})));
         grid->addWidget(caption, r, 0);
         grid->addWidget(b.value(kInputCurrentDisplays[i], Qt::AlignRight), r, 1);
         grid->addWidget(b.mark(kInputCurrentMarks[i]), r++, 2, Qt::AlignCenter);

@@ -12,8 +12,8 @@
 #include "engine/design_state.h"
 #include "engine/design_table.h"
 #include "engine/page_model.h"
-#include "engine/report_source.h"
 #include "engine/ports.h"
+#include "engine/report_source.h"
 #include "engine/site_model_choice.h"
 #include "engine/string_check.h"
 
@@ -135,9 +135,7 @@ public:
     void inputChanged(StringId s);
 
     // The design temperatures of the location page, as the checks use them.
-    TCheckTemperatures designTemperatures() const {
-        return {design_.MinPvTemp, design_.MaxPvTemp};
-    }
+    TCheckTemperatures designTemperatures() const { return {design_.MinPvTemp, design_.MaxPvTemp}; }
 
     static const std::array<StringControls, 3>& stringControls() { return juv::stringControls(); }
     static const std::array<CableControls, 4>& cableControls() { return juv::cableControls(); }

@@ -68,8 +68,7 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     page_.setText("Label113", formatGeneral(limits.MaxPVPower / 1000));
     page_.setText("Label114", inv.max_v);
     page_.setText("Label115", inv.mpp_range);
-    page_.setText("Label116",
-                  hasTwoInputs(model) ? "2*" + inv.input_maxI : inv.input_maxI);
+    page_.setText("Label116", hasTwoInputs(model) ? "2*" + inv.input_maxI : inv.input_maxI);
     page_.setText("Label117", inv.wire_type);
     page_.setText("Label135", inv.output_ACpower);
     page_.setText("Label47", formatGeneral(limits.MaxACPower));

@@ -181,7 +181,8 @@ void DesignWorkflow::recheckDesignTemperatureRows() {
         TStringDesign& x = str(s);
         const TCheckInput in = checkInput(x, designTemperatures());
         for (const StringRow& row : stringRows())
-            if (row.designTemperature) page_.setText(row.display[s], figureText(row.value(in), row.pattern));
+            if (row.designTemperature)
+                page_.setText(row.display[s], figureText(row.value(in), row.pattern));
         if (!hasInverterSheet()) continue;
         for (const TComparison& cmp : compareString(x, design_.Limits, designTemperatures())) {
             const StringRow& row = checkRow(cmp.which);
@@ -197,18 +198,23 @@ void DesignWorkflow::recheckDesignTemperatureRows() {
 }
 
 bool DesignWorkflow::stringInUse(StringId s) const {
-    const TStringDesign& x = s == StrA ? design_.StringA : s == StrB ? design_.StringB : design_.StringC;
-    return x.ModuleCount > 0 && moduleTypeChosen(s) && !page_.text(checkRow(scCurrent).display[s]).empty();
+    const TStringDesign& x = s == StrA   ? design_.StringA
+                             : s == StrB ? design_.StringB
+                                         : design_.StringC;
+    return x.ModuleCount > 0 && moduleTypeChosen(s) &&
+           !page_.text(checkRow(scCurrent).display[s]).empty();
 }
 
 // The current of each inverter input from the strings in use; marks only against a data sheet.
 void DesignWorkflow::showInputCurrents() {
     const bool used[3] = {stringInUse(StrA), stringInUse(StrB), stringInUse(StrC)};
-    const auto inputs = inputChecks(design_.StringA, design_.StringB, design_.StringC, used, design_.Limits);
+    const auto inputs =
+        inputChecks(design_.StringA, design_.StringB, design_.StringC, used, design_.Limits);
     bool danger = false;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const TCheckMark mark = hasInverterSheet() ? inputs[i].mark : cmNone;
-        page_.setText(kInputCurrentDisplays[i], inputs[i].used ? formatGeneral(inputs[i].current) : "");
+        page_.setText(kInputCurrentDisplays[i],
+                      inputs[i].used ? formatGeneral(inputs[i].current) : "");
         page_.setMark(kInputCurrentMarks[i], mark);
         danger = danger || mark == cmDanger;
     }
@@ -232,7 +238,8 @@ void DesignWorkflow::showInputChoices() {
 
 void DesignWorkflow::inputChanged(StringId s) {
     int input = 1;
-    if (!parseInteger(page_.text(stringControls()[s].inputList), input) || (input != 1 && input != 2))
+    if (!parseInteger(page_.text(stringControls()[s].inputList), input) ||
+        (input != 1 && input != 2))
         return;
     str(s).Input = input;
     showInputCurrents();
@@ -243,7 +250,9 @@ void DesignWorkflow::inputChanged(StringId s) {
 TStringAdvice DesignWorkflow::adviceFor(StringId s) const {
     if (!hasInverterSheet()) return saDefault;
     const TDesignProject& d = design_;
-    TStringAdvice advice = stringAdvice(s == StrA ? d.StringA : s == StrB ? d.StringB : d.StringC,
+    TStringAdvice advice = stringAdvice(s == StrA   ? d.StringA
+                                        : s == StrB ? d.StringB
+                                                    : d.StringC,
                                         d.Limits, designTemperatures());
     bool inputDanger = false;
     for (const char* mark : kInputCurrentMarks)

@@ -58,24 +58,37 @@ TEST(DesignTemperatureChecks, TheAddedRowsOnThePlantsThatShowedGreen) {
     } cases[] = {
         // Munich, 22 x JKM290M-60 on the R10K at -25 degC: Kailu25 = 22 * 39.5 = 869 V;
         // 869 + 0.308 * 869 / 100 * (25 + 25) = 869 + 133.826 = 1002.826 V > 1000 V.
-        {"Munich at -25", stringOf(kJinko290, 1, 22), kR10K, {-25, 70}, scKailuTmin, 1002.826,
+        {"Munich at -25",
+         stringOf(kJinko290, 1, 22),
+         kR10K,
+         {-25, 70},
+         scKailuTmin,
+         1002.826,
          cmDanger},
         // The same at -10 degC equals the fixed row: 869 + 93.6782 = 962.6782 V.
-        {"Munich at -10", stringOf(kJinko290, 1, 22), kR10K, {-10, 70}, scKailuTmin, 962.6782,
+        {"Munich at -10",
+         stringOf(kJinko290, 1, 22),
+         kR10K,
+         {-10, 70},
+         scKailuTmin,
+         962.6782,
          cmOk},
         // MPP at 70 degC: 22 * 32.2 - 0.1317 * 45 * 22 = 708.4 - 130.383 = 578.017 V, at 85
         // degC: 708.4 - 0.1317 * 60 * 22 = 534.556 V; both above 290 V.
-        {"MPP at the maximum", stringOf(kJinko290, 2, 22), kR10K, {-10, 85}, scMPPTmax, 534.556,
+        {"MPP at the maximum",
+         stringOf(kJinko290, 2, 22),
+         kR10K,
+         {-10, 85},
+         scMPPTmax,
+         534.556,
          cmOk},
         // Top of the range: 20 modules at -10 degC: 644 + 0.1317 * 35 * 20 = 736.19 V > 660 V.
-        {"R10K 2 x 20", stringOf(kJinko290, 2, 20), kR10K, {-10, 70}, scMPPTmin, 736.19,
-         cmWarning},
+        {"R10K 2 x 20", stringOf(kJinko290, 2, 20), kR10K, {-10, 70}, scMPPTmin, 736.19, cmWarning},
         // 17 modules: 547.4 + 0.1317 * 35 * 17 = 625.7615 V, inside 290-660.
         {"R10K 2 x 17", stringOf(kJinko290, 2, 17), kR10K, {-10, 70}, scMPPTmin, 625.7615, cmOk},
         // A low MPP voltage in a hot roof: 8 x CS3U-350P at 85 degC: 313.6 - 0.1494 * 60 * 8
         // = 241.888 V < 250 V on the R5K.
-        {"hot roof", stringOf(kCanadian350, 1, 8), kR5K, {-10, 85}, scMPPTmax, 241.888,
-         cmWarning},
+        {"hot roof", stringOf(kCanadian350, 1, 8), kR5K, {-10, 85}, scMPPTmax, 241.888, cmWarning},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plant);

@@ -9,10 +9,10 @@
 
 namespace juv {
 
-// {"A": {"perString": [min, max] | null, "maxStrings": p} | null, "B": ..., "C": ..., "inverters": [{"model", "mark", "ratio"}, ...] in list
-// order, "proposals": {"A": [[p, n], ...] | null, ...}}. A string without a module type is
-// null; a model the catalogue has no row for, or with no string in use, has mark "none" and
-// ratio null.
+// {"A": {"perString": [min, max] | null, "maxStrings": p} | null, "B": ..., "C": ..., "inverters":
+// [{"model", "mark", "ratio"}, ...] in list order, "proposals": {"A": [[p, n], ...] | null, ...}}.
+// A string without a module type is null; a model the catalogue has no row for, or with no string
+// in use, has mark "none" and ratio null.
 Json sizingJson(DesignWorkflow& workflow);
 
 // Applies proposal "A1" (string letter, rank from 1) as the "Apply" button does. Returns
