@@ -409,6 +409,34 @@ TEST(DesignFile, AFileWithoutTheNewerKeyDataOpensWithoutAMessage) {
     EXPECT_TRUE(sameEntries(opening.document.entries(), saving.document.entries()));
 }
 
+// Each string's inverter input is kept; a file written before strings had one opens with the
+// inputs a new design starts with (A and C on input 1, B on input 2).
+TEST(DesignFile, TheInverterInputsRoundTripAndAnEarlierFileOpensWithTheStartInputs) {
+    TempFolder folder;
+    Session saving;
+    playFixture(saving.h,
+                parseJson(readFile(fixturePath("scenarios/input_moved_to_second.json"))));
+    ASSERT_TRUE(saving.document.save(folder.file("inputs.juvd")));
+    auto j = nlohmann::json::parse(readFile(folder.file("inputs.juvd")));
+    EXPECT_EQ(j["strings"][2]["input"], 2);
+
+    Session reopened;
+    ASSERT_TRUE(reopened.document.open(folder.file("inputs.juvd")));
+    EXPECT_EQ(reopened.h.text("InputC"), "2");
+    EXPECT_EQ(reopened.h.text("InputCurrent1"), "7");
+    EXPECT_EQ(reopened.h.text("InputCurrent2"), "7");
+
+    for (auto& string : j["strings"]) string.erase("input");
+    writeText(folder.file("earlier.juvd"), j.dump(2));
+    Session earlier;
+    ASSERT_TRUE(earlier.document.open(folder.file("earlier.juvd")));
+    EXPECT_EQ(earlier.h.text("InputA"), "1");
+    EXPECT_EQ(earlier.h.text("InputB"), "2");
+    EXPECT_EQ(earlier.h.text("InputC"), "1");
+    EXPECT_EQ(earlier.h.text("InputCurrent1"), "14");  // A and C together: 2 x 7 A
+    EXPECT_EQ(earlier.h.page().control("MarkInput1").mark, cmDanger);
+}
+
 // Each bad file: one message naming the file and the problem, and the design
 // that was open stays exactly as it was, with its file and its unsaved mark.
 TEST(DesignFile, BadFilesChangeNothing) {
