@@ -7,9 +7,21 @@
 
 namespace juv {
 
+// A site given by its coordinates instead of picked from the catalogue's lists.
+struct CoordinateSite {
+    double latitude = 0;   // [deg], north positive
+    double longitude = 0;  // [deg], east positive
+    int height = 0;        // [m]
+    std::string name;
+    std::array<double, 12> monthly{};  // surface radiation per month, as a catalogue site's
+    bool operator==(const CoordinateSite&) const = default;
+};
+
 // Ranges the coordinates dialog accepts.
 inline constexpr double kMaxLatitude = 90;    // [deg]
 inline constexpr double kMaxLongitude = 180;  // [deg]
+inline constexpr int kLowestHeight = -500;    // [m]
+inline constexpr int kHighestHeight = 9000;   // [m]
 
 struct GridCorner {
     int lat = 0;  // -90 .. 89
