@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "engine/coordinates.h"
 #include "engine/number_format.h"
@@ -118,7 +120,10 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         const auto item = std::find(c.items.begin(), c.items.end(), workflow_.tr("Coordinates…"));
         if (!page.effectivelyEnabled("ComboBox1") || !c.visible || item == c.items.end())
             throw ScenarioError(index, "the country list offers no coordinates");
+        // The step is the dialog: a window's own dialog does not open as well.
+        const std::function<void()> dialog = std::exchange(workflow_.onCoordinates, nullptr);
         page.userChoose("ComboBox1", static_cast<int>(item - c.items.begin()));
+        workflow_.onCoordinates = dialog;
         workflow_.chooseCoordinates(lat, lon, static_cast<int>(metres), name);
     } else if (step.contains("applyProposal")) {
         // {"applyProposal": "A1"}: the "Apply" button of string A's first proposal.
