@@ -56,7 +56,7 @@ ProductInfoDialog::ProductInfoDialog(DesignWorkflow& workflow, QWidget* parent)
 
     auto* sources = new QLabel(userText(workflow_, kDataSources), this);
     sources->setObjectName(QStringLiteral("Sources"));
-    sources->setGeometry(15, 162, 400, 36);
+    sources->setGeometry(15, 162, 400, 54);  // three lines
     sources->setWordWrap(true);
     sources->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

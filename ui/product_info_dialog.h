@@ -37,7 +37,7 @@ class ProductInfoDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 511;
-    static constexpr int kClientHeight = 206;
+    static constexpr int kClientHeight = 222;
 
     // Reads the interface code page and the version of `workflow`, which must outlive
     // the dialog. The description is chosen by the code page: Chinese for 936, English

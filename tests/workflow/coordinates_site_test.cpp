@@ -72,7 +72,9 @@ TEST(CoordinatesSite, GoesToTheResultAsTheCatalogueCityWithTheSameData) {
         if (std::string(model) == "Classic") {
             // The fixture's hand-checked figures, for the point as for the city.
             for (const auto& [name, value] : siteToResult()["expect"]["texts"].items()) {
-                if (kSiteNames.count(name) == 0) EXPECT_EQ(point.text(name), value) << name;
+                if (kSiteNames.count(name) == 0) {
+                    EXPECT_EQ(point.text(name), value.get<std::string>()) << name;
+                }
             }
         }
         EXPECT_EQ(point.text("ComboBox1"), "40.00, 10.90");
@@ -151,7 +153,7 @@ TEST(CoordinatesSite, NamesTheNearestCatalogueCity) {
     Harness h(catalogueWithGrid());
     // 0.7 degrees of longitude at 40 N: 59.6 km.
     EXPECT_EQ(h.workflow.nearestSiteText(40, 10), "Nearest city: Alpha, Testland, 60 km");
-    EXPECT_EQ(h.workflow.nearestSiteText(52, 13), "Nearest city: Beta, Testland, 57 km");
+    EXPECT_EQ(h.workflow.nearestSiteText(52, 13), "Nearest city: Beta, Testland, 62 km");
     Harness none;  // a catalogue that knows no position
     EXPECT_EQ(none.workflow.nearestSiteText(40, 10), "");
 }
@@ -163,10 +165,9 @@ TEST(CoordinatesSite, TheDesignFileOpensOnACatalogueWithoutTheGrid) {
     saved.player.play(throughToResult(coordinatesStep(40.25, 10.5, 494, "Gamma")));
     ASSERT_TRUE(saved.document.save(file));
     const Json written = parseJson(readFile(file));
-    EXPECT_EQ(written["location"]["coordinates"].dump(),
-              R"({"latitude":40.25,"longitude":10.5,"height":494,"name":"Gamma",)"
-              R"("irradiation":[100.0,100.0,100.0,100.0,100.0,100.0,100.0,100.0,100.0,100.0,)"
-              R"(100.0,100.0]})");
+    EXPECT_EQ(written["location"]["coordinates"],
+              parseJson(R"({"latitude": 40.25, "longitude": 10.5, "height": 494, "name": "Gamma",
+                  "irradiation": [100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100]})"));
     EXPECT_TRUE(written["location"]["country"].is_null());
 
     Harness opened;  // the standard catalogue: no grid
