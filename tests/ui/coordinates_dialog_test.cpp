@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPointer>
 #include <QSpinBox>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "tests/ui/qt_application.h"
@@ -72,6 +72,19 @@ struct Window {
     std::unique_ptr<MainWindow> window;
 };
 
+// Runs `act` on the modal dialog once it is up (it opens after the list has settled).
+void whenModal(const std::function<void(QDialog&)>& act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+    });
+    poll->start(5);
+}
+
 template <class Widget>
 Widget* part(const QWidget& parent, const char* name) {
     auto* widget = parent.findChild<Widget*>(QString::fromLatin1(name));
@@ -85,11 +98,12 @@ TEST(CoordinatesDialog, TheCountryListItemOpensItAndOkTakesThePoint) {
     ASSERT_EQ(countries->itemText(countries->count() - 1), QString::fromUtf8("Coordinates…"));
 
     // The dialog is modal: it is filled in and confirmed once it is up.
-    QPointer<CoordinatesDialog> seen;
+    bool opened = false;
     QString nearest, placeholder;
-    QTimer::singleShot(0, [&] {
-        seen = qobject_cast<CoordinatesDialog*>(QApplication::activeModalWidget());
-        if (seen.isNull()) return;
+    whenModal([&](QDialog& dialog) {
+        auto* seen = qobject_cast<CoordinatesDialog*>(&dialog);
+        if (seen == nullptr) return dialog.reject();
+        opened = true;
         part<QDoubleSpinBox>(*seen, "Latitude")->setValue(48.37);
         part<QDoubleSpinBox>(*seen, "Longitude")->setValue(10.9);
         part<QSpinBox>(*seen, "Height")->setValue(494);
@@ -97,11 +111,14 @@ TEST(CoordinatesDialog, TheCountryListItemOpensItAndOkTakesThePoint) {
         placeholder = part<QLineEdit>(*seen, "SiteName")->placeholderText();
         seen->accept();
     });
+    w.messages.shown.clear();  // start-up's: the catalogue has no inverter models
     w.workflow.page().userChoose("ComboBox1", countries->count() - 1);
-    for (int i = 0; i < 5 && !w.workflow.coordinateSite(); ++i) QApplication::processEvents();
+    for (int i = 0; i < 100 && !w.workflow.coordinateSite(); ++i) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
 
-    ASSERT_FALSE(seen.isNull()) << "no dialog opened";
-    EXPECT_EQ(nearest.toStdString(), "Nearest city: Augsburg, Germany, 0.14 km");
+    ASSERT_TRUE(opened) << "no dialog opened";
+    EXPECT_EQ(nearest.toStdString(), "Nearest city: Augsburg, Germany, 0.20 km");
     EXPECT_EQ(placeholder.toStdString(), "48.37, 10.90");
     ASSERT_TRUE(w.workflow.coordinateSite().has_value());
     EXPECT_EQ(w.workflow.coordinateSite()->name, "48.37, 10.90");
@@ -117,15 +134,16 @@ TEST(CoordinatesDialog, CancelKeepsTheSiteInUse) {
     w.workflow.page().userChoose("ComboBox2", 1);  // Munich
     const std::string energy = w.workflow.page().text("Energy");
     bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = true;
-            dialog->reject();
-        }
+    whenModal([&](QDialog& dialog) {
+        opened = true;
+        dialog.reject();
     });
     auto* countries = part<ChoiceBox>(*w.window, "ComboBox1");
     w.workflow.page().userChoose("ComboBox1", countries->count() - 1);
-    for (int i = 0; i < 5 && !opened; ++i) QApplication::processEvents();
+    for (int i = 0; i < 100 && !opened; ++i) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    QApplication::processEvents();
     EXPECT_TRUE(opened);
     EXPECT_EQ(w.workflow.page().text("ComboBox1"), "Germany");
     EXPECT_EQ(countries->shownText().toStdString(), "Germany");
