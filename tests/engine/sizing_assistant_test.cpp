@@ -178,8 +178,17 @@ TEST(JudgeModel, WorstOfTheStringsInUseAndTheRatio) {
     EXPECT_EQ(ratioHigh.mark, cmWarning);
     EXPECT_DOUBLE_EQ(*ratioHigh.ratio, 120);
     EXPECT_EQ(judgeModel(a, none, none, onlyA, limits(10, 600, 200, 2500)).mark, cmOk);
-    // B's 17 A over 10 A: a warning although the ratio (7500 W for 7500 W) is green.
-    EXPECT_EQ(judgeModel(a, b, none, aAndB, limits(10, 600, 200, 7500)).mark, cmWarning);
+    // B's 17 A over 10 A warns although the ratio (7500 W for 7500 W) is green; on the
+    // model's one input A and B draw 8.5 + 17 = 25.5 A, which is a danger.
+    EXPECT_EQ(judgeModel(a, b, none, aAndB, limits(10, 600, 200, 7500)).mark, cmDanger);
+    TStringDesign c = a;  // 8.5 A
+    const bool aAndC[3] = {true, false, true};
+    TInverterLimits twoInputs = limits(10, 600, 200, 5000);
+    twoInputs.Inputs = 2;
+    c.Input = 2;  // 8.5 A on each input: green
+    EXPECT_EQ(judgeModel(a, none, c, aAndC, twoInputs).mark, cmOk);
+    c.Input = 1;  // 17 A on input 1
+    EXPECT_EQ(judgeModel(a, none, c, aAndC, twoInputs).mark, cmDanger);
     // 401.58 V over 400 V: danger outranks the warnings.
     EXPECT_EQ(judgeModel(a, b, none, aAndB, limits(10, 400, 200, 3000)).mark, cmDanger);
     const TModelJudgement nothing =

@@ -170,6 +170,11 @@ TStringDesign figures(double current, double kailu25, double kailu10, double mpp
     s.MPP15 = mpp15;
     s.MPP50 = mpp50;
     s.MPP70 = mpp70;
+    // One module without coefficients at 25 degC MPP voltage mpp70: at the design
+    // temperatures the open-circuit voltage is Kailu25 and the MPP voltage mpp70, so the
+    // added rows judge as the 25 degC open-circuit and the 70 degC MPP rows do.
+    s.PerString = 1;
+    s.MPP25 = mpp70;
     return s;
 }
 
@@ -265,13 +270,17 @@ TEST_P(StringMarksTest, ComparisonsInOrderAndAdvice) {
     const auto comparisons = compareString(c.string, c.limits);
     const std::array<TStringCheck, 6> order = {scCurrent, scKailu25, scKailu10,
                                                scMPP15,   scMPP50,   scMPP70};
-    for (std::size_t i = 0; i < comparisons.size(); ++i) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(comparisons[i].which, order[i]);
         EXPECT_EQ(comparisons[i].mark, c.marks[i]);
         EXPECT_EQ(comparisons[i].danger, c.marks[i] == cmDanger);
         EXPECT_EQ(comparisons[i].alone, c.alone[i]);
     }
+    // The rows at the design temperatures follow in their own order after the fixed six.
+    EXPECT_EQ(comparisons.at(scKailuTmin).mark, comparisons[scKailu25].mark);
+    EXPECT_EQ(comparisons.at(scMPPTmax).mark, comparisons[scMPP70].mark);
+    EXPECT_EQ(comparisons.at(scMPPTmin).mark, cmNone);  // no top of the MPP range given
     EXPECT_EQ(stringAdvice(c.string, c.limits), c.advice);
 }
 
@@ -282,6 +291,10 @@ TEST_P(StringMarksTest, MarginIsNegativeExactlyWhereTheCheckFails) {
     for (const TComparison& cmp : compareString(c.string, c.limits)) {
         SCOPED_TRACE(cmp.which);
         const TCheckFigures f = checkFigures(c.string, c.limits, cmp.which);
+        if (!f.limitKnown) {
+            EXPECT_EQ(cmp.mark, cmNone);  // nothing to hold the value against
+            continue;
+        }
         EXPECT_EQ(f.margin() < 0, cmp.mark != cmOk) << f.value << " / " << f.limit;
     }
 }

@@ -91,7 +91,12 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
           "Site model: sky model",
           "Fits: %d to %d modules per string, up to %d string(s)",
           "No number of these modules in series fits this inverter.",
-          "At your design temperatures (%d to %d Deg.C): %d to %d modules per string"}) {
+          "Open-circuit voltage at the minimum PV temp.",
+          "MPP voltage at the maximum PV temp.",
+          "MPP voltage at the minimum PV temp. (top of the MPP range)",
+          "The MPP voltage at the minimum PV temperature is above the inverter's MPP range.",
+          "DC current of inverter input %d",
+          "Inverter input"}) {
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);

@@ -110,6 +110,10 @@ const std::map<std::string, std::set<std::string>> kHistory{
       "texts.StringC_Num", "texts.StringsA_Num", "texts.StringsB_Num", "texts.StringsC_Num"}},
     // The help text keeps the advice of the check before the string went to zero.
     {"last_string_to_zero.json", {"texts.Memo1"}},
+    // The help text keeps the advice that the last change of a design temperature gave on
+    // the location page; opening the file shows that page's guidance.
+    {"design_temperature_rows.json", {"texts.Memo1"}},
+    {"design_temperatures_back.json", {"texts.Memo1"}},
     // A's wiring texts keep its old counts, and its count inputs stay read-only,
     // from the string it was before the maker change.
     {"maker_change_on_string_in_use.json", {"readOnly", "texts.StringA_Num", "texts.StringsA_Num"}},

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/array_totals.h"
+#include "engine/inverter_inputs.h"
 #include "engine/inverter_limits.h"
 #include "engine/number_format.h"
 #include "tests/workflow/harness.h"
@@ -18,10 +19,13 @@
 namespace juv::testing {
 namespace {
 
-const char* const kStringMarks[3][6] = {
-    {"Image5", "Image6", "Image7", "Image8", "Image22", "Image9"},
-    {"Image10", "Image11", "Image12", "Image13", "Image14", "Image15"},
-    {"Image16", "Image17", "Image18", "Image19", "Image20", "Image21"}};
+// Every mark of a string, as the design table declares them.
+std::vector<std::string> stringMarks(std::size_t s) {
+    std::vector<std::string> marks;
+    for (const StringRow& row : stringRows())
+        if (row.checked()) marks.push_back(row.mark[s]);
+    return marks;
+}
 
 // Site chosen, so the multi-string page is open; the first model (JUV-R1K5: 450 V,
 // 100 V MPP minimum, 10 A, 1800 W in the fixture) is in use.
@@ -45,20 +49,17 @@ TEST(RangeDisplay, FollowsTheModuleTheInverterAndTheDesignTemperatures) {
     // MPP 30 V, -118.8 mV/K: 5 x 24.654 V = 123.27 V at 70 degC, 4 are under 100 V. 7 A of 10 A.
     EXPECT_EQ(h.text("RangeA"), "Fits: 5 to 11 modules per string, up to 1 string");
     EXPECT_EQ(h.text("RangeB"), "");
-    // Colder site: 11 x 36 V x 1.165 = 461.34 V at -25 degC.
+    // Colder site: 11 x 36 V x 1.165 = 461.34 V at -25 degC; the range takes the design
+    // temperatures in, so it ends at 10.
     h.select("Page3");
     h.type("SpinEdit2", "-25");
-    EXPECT_EQ(h.text("RangeA"),
-              "Fits: 5 to 11 modules per string, up to 1 string\r\n"
-              "At your design temperatures (-25 to 70 Deg.C): 5 to 10 modules per string");
+    EXPECT_EQ(h.text("RangeA"), "Fits: 5 to 10 modules per string, up to 1 string");
     // JUV-R5K: 600 V, 150 V, 25 A: 7 ... 14 modules, 3 strings. At -25 degC 14 x 41.94 V =
-    // 587.16 V still fit: the same range, no second line. At -40 degC 14 x 43.722 V are over.
+    // 587.16 V still fit. At -40 degC 14 x 43.722 V are over.
     h.choose("ComboBox17", "JUV-R5K");
     EXPECT_EQ(h.text("RangeA"), "Fits: 7 to 14 modules per string, up to 3 strings");
     h.type("SpinEdit2", "-40");
-    EXPECT_EQ(h.text("RangeA"),
-              "Fits: 7 to 14 modules per string, up to 3 strings\r\n"
-              "At your design temperatures (-40 to 70 Deg.C): 7 to 13 modules per string");
+    EXPECT_EQ(h.text("RangeA"), "Fits: 7 to 13 modules per string, up to 3 strings");
     h.type("SpinEdit2", "-10");
     EXPECT_EQ(h.text("RangeA"), "Fits: 7 to 14 modules per string, up to 3 strings");
     // Another maker: no type, no range.
@@ -130,9 +131,11 @@ TEST(InverterTable, AgreesWithTheMarksOfEachModelChosen) {
         ++found;
         ASSERT_TRUE(sizing.useInverter(row.model));
         TCheckMark worst = h.page().control("Image23").mark;
-        for (int s = 0; s < 2; ++s)
-            for (const char* mark : kStringMarks[s])
+        for (std::size_t s = 0; s < 2; ++s)
+            for (const std::string& mark : stringMarks(s))
                 worst = worseMark(worst, h.page().control(mark).mark);
+        for (const char* mark : kInputCurrentMarks)
+            worst = worseMark(worst, h.page().control(mark).mark);
         EXPECT_EQ(row.judgement.mark, worst);
         ASSERT_TRUE(row.judgement.ratio);
         EXPECT_EQ(formatFixed(*row.judgement.ratio, 2) + "%", h.text("PowerRate"));
@@ -218,7 +221,8 @@ TEST(SizingOutput, TheReplayMemberAndTheApplyStep) {
     h.select("Page3");
     h.type("SpinEdit2", "-25");
     const Json out = sizingJson(h.workflow);
-    EXPECT_EQ(out["A"].dump(), R"({"maxStrings":1,"perString":[5,11],"perStringAtSite":[5,10]})");
+    // The range takes the -25 degC in: 11 modules reach 461.34 V there, over 450 V.
+    EXPECT_EQ(out["A"].dump(), R"({"maxStrings":1,"perString":[5,10]})");
     EXPECT_TRUE(out["B"].is_null());
     EXPECT_TRUE(out["C"].is_null());
     // 7, 8 and 9 modules give 102.86 %, 90 % and 80 %, the last on the edge of the band.
@@ -309,9 +313,13 @@ std::vector<TProposal> everyGreenPair(const TModuleData& module, const TStringDe
             a.PerString = n;
             a.ModuleCount = moduleCount(p, n);
             computeString(a);
+            // Every mark green (a row without a limit has none), and the inputs within theirs.
             bool green = true;
             for (const TComparison& cmp : compareString(a, limits))
-                green = green && cmp.mark == cmOk;
+                green = green && cmp.mark != cmWarning && cmp.mark != cmDanger;
+            const bool used[3] = {true, b.ModuleCount > 0, c.ModuleCount > 0};
+            for (const TInputCheck& input : inputChecks(a, b, c, used, limits))
+                green = green && input.mark != cmDanger;
             const TArrayTotals t = arrayTotals(a, b, c, limits);
             if (green && t.RatioMark == cmOk) out.push_back({p, n, *t.PowerRatio});
         }
@@ -337,9 +345,11 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
         openStrings(h);
         h.choose("ComboBox17", model);
         const TInverterLimits& limits = h.workflow.design().Limits;
-        // Half the models with string B in use beside: its modules count in the ratio. Two to
-        // four of them stay under the 150 V of the lowest model: no danger message anywhere.
-        const bool withB = model.size() % 2 == 0;
+        // Half the models with string B in use beside: its modules count in the ratio and its
+        // current in the input it shares with A. Two to four of them stay under the 150 V of
+        // the lowest model, and B goes only where its 8.5 A fit the input: no danger message
+        // anywhere.
+        const bool withB = model.size() % 2 == 0 && limits.MaxDCCurrent >= 8.5;
         if (withB) {
             useModule(h, StrB, "Acme", "M200");
             h.type("SpinEdit8", "1");
@@ -366,8 +376,10 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
 
             for (const TProposal& p : list) {
                 ASSERT_TRUE(h.workflow.sizing().apply(StrA, p));
-                for (const char* mark : kStringMarks[0])
+                for (const std::string& mark : stringMarks(0))
                     EXPECT_EQ(h.page().control(mark).mark, cmOk) << mark;
+                for (const char* mark : kInputCurrentMarks)
+                    EXPECT_NE(h.page().control(mark).mark, cmDanger) << mark;
                 EXPECT_EQ(h.page().control("Image23").mark, cmOk);
                 EXPECT_EQ(h.text("PowerRate"), formatFixed(p.ratio, 2) + "%");
                 ++proposalsApplied;
@@ -379,7 +391,10 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
         useModule(h, StrC, "Random", "R" + std::to_string(++modelsDone % kModules));
         for (const TProposal& p : h.workflow.sizing().proposals(StrC)) {
             ASSERT_TRUE(h.workflow.sizing().apply(StrC, p));
-            for (const char* mark : kStringMarks[2]) EXPECT_EQ(h.page().control(mark).mark, cmOk);
+            for (const std::string& mark : stringMarks(2))
+                EXPECT_EQ(h.page().control(mark).mark, cmOk) << mark;
+            for (const char* mark : kInputCurrentMarks)
+                EXPECT_NE(h.page().control(mark).mark, cmDanger) << mark;
             EXPECT_EQ(h.page().control("Image23").mark, cmOk);
             EXPECT_EQ(h.text("PowerRate"), formatFixed(p.ratio, 2) + "%");
             ++proposalsApplied;

@@ -39,7 +39,9 @@ const TypedText kTexts[] = {
 void completeDesign(Harness& h) {
     h.choose("ComboBox1", "Testland");
     h.choose("ComboBox2", "Alpha");
-    h.choose("ComboBox17", "JUV-R3KTL");
+    // One input of 25 A carries the three strings' 3 x 7 A; the two 12 A inputs of the
+    // JUV-R3KTL could not.
+    h.choose("ComboBox17", "JUV-R5K");
     for (const auto& s : DesignWorkflow::stringControls()) {
         h.choose(s.makerList, "Acme");
         h.choose(s.typeList, "M250");
