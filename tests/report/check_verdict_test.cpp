@@ -41,32 +41,37 @@ TEST(CheckVerdict, NamesTheMarkedChecksOfTheDesign) {
     const VerdictCase cases[] = {
         {"only green ticks", kSound, {}, "", ""},
         // 15 modules of 37.4 V: 561 V open circuit at 25 degC and more at -10 degC, over
-        // the 500 V the inverter takes.
+        // the 500 V the inverter takes; at the start design temperatures the row at the
+        // minimum PV temperature reads as the -10 degC one.
         {"open-circuit voltage over the limit",
          {{kMakerBracket, kTypeBracket, "1", "15"}},
          {},
          kDanger,
          "Open-circuit voltage of string at -10Deg.C (A); "
-         "Open-circuit voltage of string at 25Deg.C (A)"},
+         "Open-circuit voltage of string at 25Deg.C (A); "
+         "Open-circuit voltage at the minimum PV temp. (A)"},
         // The same string as C beside a sound A: the letter follows the string, and the
-        // ratio's warning is not named while a string is in danger.
+        // ratio's warning is not named while a string is in danger. A and C share input 1,
+        // whose sum is over its 12 A.
         {"danger on C only",
          {{kMakerPlain, kTypePlain, "1", "4"}, {}, {kMakerBracket, kTypeBracket, "1", "15"}},
          {},
          kDanger,
          "Open-circuit voltage of string at -10Deg.C (C); "
-         "Open-circuit voltage of string at 25Deg.C (C)"},
+         "Open-circuit voltage of string at 25Deg.C (C); "
+         "Open-circuit voltage at the minimum PV temp. (C); DC current of inverter input 1"},
         {"power ratio outside the band",
          {{kMakerBracket, kTypeBracket, "1", "8"}},
          {},
          kWarning,
          "Nominal power ratio"},
-        // Two strings of 8.13 A each: 16.26 A over the 12 A the inverter takes.
+        // Two strings of 8.13 A each: 16.26 A over the 12 A the inverter takes. The string's
+        // current warns; the input that carries it is in danger, which the band names first.
         {"current over the limit",
          {{kMakerBracket, kTypeBracket, "2", "7"}},
          {},
-         kWarning,
-         "Max.current of PV-generator[A] (A)"},
+         kDanger,
+         "DC current of inverter input 1"},
         {"cable loss rates",
          kSound,
          {{"SpinEdit12", "400"}, {"SpinEdit13", "900"}},
@@ -99,8 +104,8 @@ TEST(CheckVerdict, ClearsWhenTheMarksDoAndSpeaksTheInterfaceLanguage) {
     ReportData report;
     InitReport(report, fx.page(), fx.workflow().design(), chinese);
     EXPECT_EQ(report.text(kVerdictHeadingField), QString::fromUtf8("系统有危险，请检查设计配置！"));
-    EXPECT_TRUE(
-        report.text(kVerdictChecksField).endsWith(QString::fromUtf8("25℃时组串开路电压 (A)")));
+    EXPECT_TRUE(report.text(kVerdictChecksField)
+                    .contains(QString::fromUtf8("; 25℃时组串开路电压 (A); ")));
 
     // Back to a sound design: the band empties on the next print.
     fx.page().userType("SpinEdit7", "8");
@@ -162,7 +167,8 @@ TEST(CheckVerdict, PrintsInThePdfAboveTheDisclaimer) {
     const QString text = pdfText(file);
     const QString expected = QString::fromLatin1(kDanger) +
                              " Open-circuit voltage of string at -10Deg.C (A); Open-circuit "
-                             "voltage of string at 25Deg.C (A) The calulation of the yield";
+                             "voltage of string at 25Deg.C (A); Open-circuit voltage at the "
+                             "minimum PV temp. (A) The calulation of the yield";
     EXPECT_TRUE(text.contains(expected)) << text.toStdString();
     EXPECT_GT(redInHeading(report), 0.01);
 
