@@ -222,8 +222,9 @@ TEST(DesignDetails, MonthsAddUpToTheYearlyYieldShownOnTheResultPage) {
 TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
     const auto tr = [](const std::string& designed) { return designed; };
     {
-        // A string in danger, another over the current limit and a ratio outside its band:
-        // the band names the danger only, page two all of them.
+        // A string in danger, another over the current limit (and so its input in danger) and a
+        // ratio outside its band: the band names the dangers only, page two all of them. The
+        // 15 modules of A are also above the top of the MPP range at -10 degC.
         ReportFixture fx;
         fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"},
                                 {kMakerBracket, kTypeBracket, "2", "6"}});
@@ -237,13 +238,14 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         EXPECT_FALSE(w.findings[1].danger);
         EXPECT_EQ(w.findings[1].text, "Please check the marked values of the design:");
         EXPECT_EQ(w.findings[1].checks,
-                  (std::vector<std::string>{"Max.current of PV-generator[A] (B)",
-                                            "Nominal power ratio"}));
+                  (std::vector<std::string>{
+                      "MPP voltage at the minimum PV temp. (top of the MPP range) (A)",
+                      "Max.current of PV-generator[A] (B)", "Nominal power ratio"}));
     }
     {
-        // Warnings only: the same texts as the band.
+        // Warnings only (the power ratio): the same texts as the band.
         ReportFixture fx;
-        fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "7"}});
+        fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "8"}});
         const DetailsWarnings w =
             fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
         const CheckVerdict band = checkVerdict(fx.page(), tr);
@@ -262,8 +264,9 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
 
 // ---- layout --------------------------------------------------------------------------
 
-// The page at its fullest: three strings with long names, every check marked, a long
-// project unit, and ranges at the design temperatures.
+// The page at its fullest: three strings with long names, every check marked (those at the
+// design temperatures and both inverter inputs included), a long project unit. A range is one
+// line: it takes the design temperatures in.
 DesignDetails fullest(const DetailsLookup& tr) {
     ReportFixture fx;
     fx.page().userType("Edit2",
@@ -282,7 +285,6 @@ DesignDetails fullest(const DetailsLookup& tr) {
         "MAR SOLAR PANEL IMALATI VE ELEKTRIK URT. DAG. PRJ. HİZ. SAN. VE TİC. A.S.";
     for (DetailsString& s : d.strings.strings) {
         s.module = maker + "  JAM72S30-545/MR 1500V Bifacial Double Glass HC";
-        if (s.ranges.size() < 2) s.ranges.push_back(s.ranges.front());
     }
     // Every figure as wide as a design can make it.
     for (std::string& t : d.energy.yieldTexts) t = "1843211.9";
