@@ -1,6 +1,8 @@
 // The replay tool as a program: its command line, exit status and output.
 #include <gtest/gtest.h>
 
+#include "engine/design_table.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -123,35 +125,35 @@ TEST(ReplayTool, TellsWhatFitsAndAppliesAProposal) {
         {"choose": "ComboBox2", "text": "Berlin"},
         {"type": "SpinEdit2", "text": "-25"},
         {"choose": "ComboBox17", "text": "JUV-R10K"},
-        {"choose": "ComboBox3", "text": "Ablytek"},
-        {"choose": "ComboBox4", "text": "6MN6A270"},
+        {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
+        {"choose": "ComboBox4", "text": "JKM325M-60L"},
         {"applyProposal": "A1"}]})");
     ASSERT_EQ(run.status, 0) << run.err;
     const juv::Json model = juv::parseJson(run.out);
     const juv::Json& sizing = model.at("sizing");
-    // 270.64 W, 38.63 V open circuit (-0.3137 %/K), 30.72 V MPP (-138.5 mV/K), 9.34 A against
-    // 1000 V, 290 V, 21 A and 11 kW: 23 x 42.87 V at -10 degC, 22 x 44.69 V at
-    // -25 degC, 12 x 24.49 V at 70 degC; two strings.
-    EXPECT_EQ(sizing["A"].dump(),
-              R"({"maxStrings":2,"perString":[12,23],"perStringAtSite":[12,22]})");
+    // 325.25 W, 41.1 V open circuit (-0.314 %/K), 33.6 V MPP (-137.1 mV/K), 10.2 A against
+    // 1000 V, MPP 290-660 V, 21 A and 11 kW: 11 x 27.43 V = 301.74 V at 70 degC; at -25 degC
+    // 16 x 40.455 V = 647.28 V stay below the top of the MPP range, 17 (687.74 V) do not;
+    // two strings.
+    EXPECT_EQ(sizing["A"].dump(), R"({"maxStrings":2,"perString":[11,16]})");
     EXPECT_TRUE(sizing["B"].is_null());
     EXPECT_TRUE(sizing["C"].is_null());
-    // 2 x 20 gives 101.61 %, then 96.77, 106.96, 92.37 and 88.35 %.
-    EXPECT_EQ(sizing["proposals"].dump(),
-              R"({"A":[[2,20],[2,21],[2,19],[2,22],[2,23]],"B":null,"C":null})");
-    // The first proposal is in the count fields and every mark of the string is green.
+    // 2 x 16 gives 105.69 %; 2 x 15 (112.74 %) and one string are outside the band.
+    EXPECT_EQ(sizing["proposals"].dump(), R"({"A":[[2,16]],"B":null,"C":null})");
+    // The proposal is in the count fields and every mark of the string is green.
     EXPECT_EQ(model["texts"]["SpinEdit6"], "2");
-    EXPECT_EQ(model["texts"]["SpinEdit7"], "20");
-    EXPECT_EQ(model["texts"]["PowerRate"], "101.61%");
-    for (const char* mark :
-         {"Image5", "Image6", "Image7", "Image8", "Image22", "Image9", "Image23"})
-        EXPECT_EQ(model["marks"][mark], "ok") << mark;
-    // Every model in list order; the 2 x 20 modules with each.
+    EXPECT_EQ(model["texts"]["SpinEdit7"], "16");
+    EXPECT_EQ(model["texts"]["PowerRate"], "105.69%");
+    for (const juv::StringRow& row : juv::stringRows())
+        if (row.checked()) EXPECT_EQ(model["marks"][row.mark[0]], "ok") << row.mark[0];
+    EXPECT_EQ(model["marks"]["Image23"], "ok");
+    EXPECT_EQ(model["marks"]["MarkInput1"], "ok");
+    // Every model in list order; the 2 x 16 modules with each.
     const juv::Json& inverters = sizing["inverters"];
     ASSERT_EQ(inverters.size(), 27u);
-    EXPECT_EQ(inverters[0].dump(), R"({"mark":"danger","model":"JUV-R1K5","ratio":"15.24%"})");
-    EXPECT_EQ(inverters[19].dump(), R"({"mark":"ok","model":"JUV-R10K","ratio":"101.61%"})");
-    EXPECT_EQ(inverters[20].dump(), R"({"mark":"warning","model":"JUV-R20K","ratio":"203.22%"})");
+    EXPECT_EQ(inverters[0].dump(), R"({"mark":"danger","model":"JUV-R1K5","ratio":"15.85%"})");
+    EXPECT_EQ(inverters[19].dump(), R"({"mark":"ok","model":"JUV-R10K","ratio":"105.69%"})");
+    EXPECT_EQ(inverters[20].dump(), R"({"mark":"warning","model":"JUV-R20K","ratio":"211.38%"})");
     EXPECT_EQ(model["items"]["ComboBox17"][19], "JUV-R10K");
 }
 
@@ -535,12 +537,13 @@ std::string designPart(const std::string& out) {
     return kept;
 }
 
+// 1 x 10 JKM290M-60 (9.55 A) on an input of 12 A: no danger, so no message when it opens.
 const char* const kBerlinDesign = R"(
     {"choose": "ComboBox1", "text": "Germany"},
     {"choose": "ComboBox2", "text": "Berlin"},
     {"type": "SpinEdit5", "text": "-20"},
     {"page": "Page4"},
-    {"choose": "ComboBox17", "text": "JUV-R3KTL"},
+    {"choose": "ComboBox17", "text": "JUV-R4KTL"},
     {"page": "Page5"},
     {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
     {"choose": "ComboBox4", "text": "JKM290M-60"},
