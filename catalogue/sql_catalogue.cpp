@@ -388,6 +388,11 @@ bool SqlCatalogue::noteBusy(const QSqlError& error) {
     if (error.nativeErrorCode() != QStringLiteral("5") &&
         !error.databaseText().contains(QStringLiteral("database is locked")))
         return false;
+    // It waited unless the wait was already off.
+    QSqlQuery timeout(database_);
+    if (timeout.exec(QStringLiteral("PRAGMA busy_timeout")) && timeout.next() &&
+        timeout.value(0).toInt() > 0)
+        ++heldFileWaits_;
     foundHeld_ = std::chrono::steady_clock::now();
     QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     return true;

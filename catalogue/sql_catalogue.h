@@ -100,6 +100,10 @@ public:
     // inside an open write, `work` simply joins it.
     void inTransaction(const std::function<void()>& work);
 
+    // SQLite: how many statements have waited for a file that another program held and then
+    // failed (the rule at noteBusy below).
+    int heldFileWaits() const { return heldFileWaits_; }
+
     struct Statements;  // built from the table declarations when the store is first opened
 
 private:
@@ -153,6 +157,7 @@ private:
     bool wasOpen_ = false;
     bool inTransaction_ = false;
     std::optional<std::chrono::steady_clock::time_point> foundHeld_;
+    int heldFileWaits_ = 0;
 };
 
 }  // namespace juv

@@ -3,7 +3,9 @@
 # as a designer would: a normal user starts juv-design under Xvfb, switches the language
 # (the restarted program must come up in the new language), opens a design and saves it;
 # the installed replay tool prints a report. Then the package is purged and nothing of it
-# may be left in /opt. Needs root (CI runs as root) and a machine where the package may be
+# may be left in /opt; a test that fails purges it too. Installing needs root (CI runs as
+# root): run by another user it builds the package as that user and goes on through sudo,
+# and without sudo it says so and skips. Needs a machine where the package may be
 # installed and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,15 +18,37 @@ fail() {
   echo "package test: $*" >&2
   exit 1
 }
-[ "$(id -u)" -eq 0 ] || fail "needs root, to install the package"
 
-BUILD_DIR="$BUILD_DIR" scripts/package.sh
-deb=$(ls "$BUILD_DIR"/juv-design_*.deb)
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+  echo "package test: skipped: installing the package needs root or sudo"
+  exit 0
+fi
+# The package is built by whoever runs this, so that the build folder keeps its owner.
+if [ -z "${JUV_PACKAGE:-}" ]; then
+  BUILD_DIR="$BUILD_DIR" scripts/package.sh
+  JUV_PACKAGE=$(realpath "$BUILD_DIR"/juv-design_*.deb)
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo env JUV_PACKAGE="$JUV_PACKAGE" JUV_TEST_USER="$TEST_USER" SHOTS="${SHOTS:-}" \
+    bash "$PWD/scripts/package-test.sh"
+fi
+deb=$JUV_PACKAGE
 
 echo "--- lintian"
 lintian --fail-on error --display-level '>=warning' "$deb" || fail "lintian reports errors"
 
 echo "--- install"
+work=
+# A test that fails leaves no package behind.
+cleanup() {
+  local status=$?
+  if [ -n "$work" ]; then rm -rf "$work"; fi
+  if ((status != 0)) && dpkg-query -W juv-design >/dev/null 2>&1; then
+    echo "package test: failed; purging the package" >&2
+    dpkg -P juv-design >/dev/null 2>&1 || true
+  fi
+}
+trap cleanup EXIT
 dpkg -P juv-design >/dev/null 2>&1 || true
 if ! dpkg -i "$deb"; then
   DEBIAN_FRONTEND=noninteractive apt-get install -f -y -qq >/dev/null
@@ -48,7 +72,6 @@ id -u "$TEST_USER" >/dev/null 2>&1 || useradd -m -s /bin/bash "$TEST_USER"
 home=$(getent passwd "$TEST_USER" | cut -d: -f6)
 rm -rf "$home/.config/juv-design"
 work=$(runuser -u "$TEST_USER" -- mktemp -d)
-trap 'rm -rf "$work"' EXIT
 as_user() { runuser -u "$TEST_USER" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"; }
 
 # A design and its report, through the installed replay tool.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks and builds the program into build/.
-# Usage: scripts/setup.sh [extra cmake arguments]
+# Usage: [BUILD_DIR=folder] [BUILD_TYPE=type] [BUILD_TARGETS="target ..."] scripts/setup.sh
+#        [extra cmake arguments]
+# BUILD_TARGETS builds only those targets (and what they need) instead of everything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,4 +37,5 @@ fi
 
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
-cmake --build "$BUILD_DIR" -j"$(nproc)"
+read -r -a targets <<<"${BUILD_TARGETS:-}"
+cmake --build "$BUILD_DIR" -j"$(nproc)" ${targets[@]:+--target "${targets[@]}"}

@@ -15,6 +15,7 @@
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_store.h"
 #include "tests/catalogue/tool_run.h"
+#include "tests/module_record.h"
 
 namespace juv {
 namespace {
@@ -279,16 +280,7 @@ TEST(CatalogueToolUse, UsageAndAbsentCatalogues) {
 // --- the rule ----------------------------------------------------------------------------
 
 TEST(RowRules, ImpossibleRecordsAndTheirBoundaries) {
-    TModuleData good;
-    good.power = 250;
-    good.MPP_V = 30;
-    good.mpp_i = 8.3;
-    good.kailu_V = 37.5;
-    good.duanlu_i = 8.9;
-    good.area = 1.6;
-    good.kailu_kx = -0.33;
-    good.mpp_mx = -118.8;
-    good.duanlu_dx = 0.05;
+    const TModuleData good = test::moduleRecord();
     EXPECT_EQ(moduleFaults(good), Strings{});
 
     struct ModuleCase {

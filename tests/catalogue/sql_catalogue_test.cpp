@@ -26,6 +26,7 @@
 #include "catalogue/schema.h"
 #include "tests/catalogue/catalogue_file.h"
 #include "tests/catalogue/catalogue_store.h"
+#include "tests/module_record.h"
 
 namespace juv {
 namespace {
@@ -245,7 +246,6 @@ TEST(SqlCatalogueFile, AWriteWaitsWhileAnotherProgramHoldsTheFile) {
 // fails; the reads right after fail without waiting, so that a start-up waits once. An entry form's
 // write still waits for the file and lands.
 TEST(SqlCatalogueFile, ReadsOfAHeldFileWaitOnceAndAWriteStillWaits) {
-    using Clock = std::chrono::steady_clock;
     CatalogueFile file;
     file.site("Austria", "Vienna", 151, 48.2, fixtures::months(30.0));
     SqlCatalogue catalogue(file.path());
@@ -270,15 +270,12 @@ TEST(SqlCatalogueFile, ReadsOfAHeldFileWaitOnceAndAWriteStillWaits) {
     });
     held.get_future().wait();
 
-    const auto start = Clock::now();
     EXPECT_THROW(catalogue.ListCountries(), CatalogueError);
-    const auto firstRead = Clock::now();
+    EXPECT_EQ(catalogue.heldFileWaits(), 1) << "the first read waits";
     EXPECT_THROW(catalogue.ListCities("Austria"), CatalogueError);
     TSiteClimate site;
     EXPECT_THROW(catalogue.LoadSite("Austria", "Vienna", site), CatalogueError);
-    const auto laterReads = Clock::now();
-    EXPECT_GE(firstRead - start, std::chrono::seconds(2)) << "the first read waits";
-    EXPECT_LT(laterReads - firstRead, std::chrono::seconds(1)) << "the next reads do not";
+    EXPECT_EQ(catalogue.heldFileWaits(), 1) << "the next reads do not";
 
     release.set_value();
     TModuleData module;
@@ -861,18 +858,8 @@ TEST(SqlCatalogueSchema, TablesWithMoreColumnsInAnotherOrderWork) {
     EXPECT_EQ(site.height, 34);
     EXPECT_EQ(site.monthly[11], 60.5);
 
-    TModuleData module;
-    module.product_name = "Acme";
-    module.strings_type = "X1";
-    module.power = 250;
     // A module that can exist: a read refuses one with zero voltages, currents or area.
-    module.MPP_V = 30;
-    module.mpp_i = 8.3;
-    module.kailu_V = 37.5;
-    module.duanlu_i = 8.9;
-    module.area = 1.6;
-    module.mpp_mx = -118.8;
-    catalogue.InsertModule(module);
+    catalogue.InsertModule(test::moduleRecord("Acme", "X1", {.mpp_mx = -118.8}));
     EXPECT_EQ(catalogue.ListModuleTypes("Acme"), Strings{"X1"});
     EXPECT_EQ(catalogue.LoadModule("Acme", "X1")->mpp_mx, -118.8);
 

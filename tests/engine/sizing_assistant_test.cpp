@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/array_totals.h"
-#include "module_record.h"
+#include "tests/module_record.h"
 
 namespace juv {
 namespace {

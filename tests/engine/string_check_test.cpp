@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module_record.h"
+#include "tests/module_record.h"
 
 namespace juv {
 namespace {

@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -163,7 +162,7 @@ struct DesignRun {
     Json model;        // the whole page model
     int sideWidth = 0;
     int pagesWidth = 0;
-    std::chrono::steady_clock::duration startUp{};  // until the window shows
+    int startUpWaits = 0;  // reads that waited for a held file until the window showed
 };
 
 Json siteToResultSteps() {
@@ -176,7 +175,6 @@ Json siteToResultSteps() {
 DesignRun runDesign(const QString& catalogueFile, const Json& steps = siteToResultSteps(),
                     const UserTexts& texts = DesignedTexts()) {
     ensureApplication();
-    const auto start = std::chrono::steady_clock::now();
     SqlCatalogue catalogue(catalogueFile);
     RecordedMessages messages;
     ApplicationState app;
@@ -184,7 +182,7 @@ DesignRun runDesign(const QString& catalogueFile, const Json& steps = siteToResu
     DesignWorkflow workflow(catalogue, texts, messages, app);
     MainWindow window(workflow);
     window.show();
-    const auto shown = std::chrono::steady_clock::now();
+    const int startUpWaits = catalogue.heldFileWaits();
     ScenarioPlayer player(workflow, messages);
     // A list or input the window does not let the designer reach (its page's tab is
     // disabled) is not used, whatever the player would allow.
@@ -211,7 +209,7 @@ DesignRun runDesign(const QString& catalogueFile, const Json& steps = siteToResu
     run.texts = run.model.at("texts");
     run.sideWidth = window.findChild<QTabWidget*>("RzPageControl2")->width();
     run.pagesWidth = window.designPages()->width();
-    run.startUp = shown - start;
+    run.startUpWaits = startUpWaits;
     return run;
 }
 
@@ -307,9 +305,9 @@ struct CatalogueRow {
     // Names the row gives the sound catalogue's names (the steps choose them instead): then
     // every display equals the sound run's with the names replaced.
     std::vector<std::pair<std::string, std::string>> renamed = {};
-    // When set, the window shows within this time (a catalogue that another program holds
-    // is waited for once, not at every read).
-    std::chrono::seconds startsWithin{0};
+    // How many reads wait for the file until the window shows: a catalogue that another
+    // program holds is waited for once, not at every read.
+    int startUpWaits = 0;
 };
 
 // A failing row is named by its name, not by its bytes.
@@ -425,7 +423,7 @@ std::vector<CatalogueRow> catalogueRows() {
          startUpFails,
          kNone,
          {},
-         std::chrono::seconds(8)},
+         1},
     };
     // Each table missing: its part fails, the others work.
     rows.push_back({"no_country_info",
@@ -588,10 +586,7 @@ TEST_P(BrokenCatalogue, DesignRunsAsFarAsTheCatalogueAllows) {
     const Json sound = replacedInTexts(soundRun().texts, row.renamed);
     EXPECT_EQ(run.messages, row.messages);
     expectSoundWindow(run);
-    if (row.startsWithin.count() > 0) {
-        EXPECT_LT(run.startUp, row.startsWithin)
-            << std::chrono::duration_cast<std::chrono::milliseconds>(run.startUp).count() << " ms";
-    }
+    EXPECT_EQ(run.startUpWaits, row.startUpWaits);
     if (row.working == kAll) {
         EXPECT_EQ(run.texts, sound);
     }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "tests/module_record.h"
+
 namespace juv::test {
 
 namespace {
@@ -46,27 +48,6 @@ QByteArray jpegOf(Qt::GlobalColor colour) {
 }
 
 namespace {
-
-TModuleData moduleOf(const std::string& maker, const std::string& type, double power, double mppV,
-                     double mppI, double openV, double shortI) {
-    TModuleData m;
-    m.product_name = maker;
-    m.strings_type = type;
-    m.power = power;
-    m.MPP_V = mppV;
-    m.mpp_i = mppI;
-    m.kailu_V = openV;
-    m.duanlu_i = shortI;
-    m.panel_maxv = 1000;
-    m.efficient = 15;
-    m.area = 1.63;
-    m.material = "mono";
-    m.kailu_kx = -0.34;
-    m.duanlu_dx = 0.05;
-    m.mpp_mx = -110;
-    m.i_mx = 0.04;
-    return m;
-}
 
 TInverterData inverterOf(const std::string& model) {
     TInverterData d;
@@ -110,9 +91,15 @@ ReportFixture::ReportFixture() : workflow_(catalogue, texts_, messages, app_) {
     for (int m = 0; m < 12; ++m) berlin[months[m]] = radiation[m];
     catalogue.sites.push_back(berlin);
     for (const TModuleData& m :
-         {moduleOf(kMakerBracket, kTypeBracket, 245.5, 30.2, 8.13, 37.4, 8.71),
-          moduleOf(kMakerPlain, kTypePlain, 190, 36.6, 5.2, 44.8, 5.6),
-          moduleOf(kMakerPlain, kTypeSmall, 100.25, 17.85, 5.6, 21.9, 6.1)}) {
+         {moduleRecord(
+              kMakerBracket, kTypeBracket,
+              {.power = 245.5, .MPP_V = 30.2, .mpp_i = 8.13, .kailu_V = 37.4, .duanlu_i = 8.71}),
+          moduleRecord(
+              kMakerPlain, kTypePlain,
+              {.power = 190, .MPP_V = 36.6, .mpp_i = 5.2, .kailu_V = 44.8, .duanlu_i = 5.6}),
+          moduleRecord(
+              kMakerPlain, kTypeSmall,
+              {.power = 100.25, .MPP_V = 17.85, .mpp_i = 5.6, .kailu_V = 21.9, .duanlu_i = 6.1})}) {
         modules_[m.product_name + "|" + m.strings_type] = m;
         catalogue.modules.push_back(testing::MemoryCatalogue::rowOf(moduleRow(m)));
     }
