@@ -117,6 +117,15 @@ std::span<const Column* const> siteReadColumns() {
     return columns;
 }
 
+std::span<const Column* const> gridReadColumns() {
+    static const std::vector<const Column*> columns = [] {
+        std::vector<const Column*> list;
+        for (const Column& column : schema::kGrid.columns) list.push_back(&column);
+        return list;
+    }();
+    return columns;
+}
+
 std::span<const Column* const> moduleReadColumns() {
     static const std::vector<const Column*> columns =
         readColumnsOf(schema::kModules, kModuleFields);
@@ -139,6 +148,17 @@ void readSite(const ColumnText& row, TSiteClimate& site) {
     for (std::size_t month = 0; month < site.monthly.size(); ++month) {
         site.monthly[month] = value(2 + month);
     }
+}
+
+std::array<double, 12> readGridMonths(const ColumnText& row) {
+    refuseImpossible(schema::kGrid, row);
+    std::array<double, 12> months{};
+    const std::size_t first = schema::kGrid.index("jan");
+    for (std::size_t month = 0; month < months.size(); ++month) {
+        const Column& column = schema::kGrid.columns[first + month];
+        months[month] = numberOf(column, row(column));
+    }
+    return months;
 }
 
 TModuleData readModule(const ColumnText& row) {

@@ -3,6 +3,8 @@
 // memory catalogue) reads and writes its records through these, so all convert alike.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,12 +19,16 @@ namespace juv {
 std::span<const schema::Column* const> siteReadColumns();      // height, latitude, jan..dec
 std::span<const schema::Column* const> moduleReadColumns();    // the ten the checks read
 std::span<const schema::Column* const> inverterReadColumns();  // all but output_ACpower_max
+std::span<const schema::Column* const> gridReadColumns();      // every column of the grid
 
 // A site's height, latitude and jan..dec converted in that order straight into `site`:
 // a value that does not convert throws CatalogueError and leaves the fields before it
 // assigned. A row with a value that cannot exist (catalogue/row_rules.h) throws
 // CatalogueError before any field is assigned.
 void readSite(const ColumnText& row, TSiteClimate& site);
+// The twelve months of a grid cell; throws CatalogueError when one does not convert or
+// the row cannot exist (a negative month).
+std::array<double, 12> readGridMonths(const ColumnText& row);
 // The ten fields of a module that the checks read; throws CatalogueError when one of
 // its numbers does not convert or cannot exist.
 TModuleData readModule(const ColumnText& row);

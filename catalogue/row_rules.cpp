@@ -81,14 +81,31 @@ private:
     std::vector<RowFault>& faults_;
 };
 
+// The twelve monthly sums from "jan" on, none negative.
+void monthRules(const Table& table, Numbers& n) {
+    for (std::size_t i = table.index("jan"); i < table.columns.size(); ++i) {
+        const std::string_view month = table.columns[i].name;
+        n.notNegative(month, month);
+    }
+}
+
 void siteRules(Numbers& n) {
     n.within("latitude", "latitude", -90, 90, "±90");
     n.within("height", "height", kLowestSite, kHighestSite,
              std::to_string(kLowestSite) + " .. " + std::to_string(kHighestSite) + " m");
-    for (std::size_t i = schema::kSites.index("jan"); i < schema::kSites.columns.size(); ++i) {
-        const std::string_view month = schema::kSites.columns[i].name;
-        n.notNegative(month, month);
-    }
+    monthRules(schema::kSites, n);
+}
+
+// A grid cell's corner names a cell of the grid; its months are sums, never negative.
+void gridRules(Numbers& n) {
+    n.within("lat", "lat", -90, schema::kGridLatitudes / 2 - 1, "-90 .. 89");
+    n.within("lon", "lon", -180, schema::kGridLongitudes / 2 - 1, "-180 .. 179");
+    monthRules(schema::kGrid, n);
+}
+
+void positionRules(Numbers& n) {
+    n.within("latitude", "latitude", -90, 90, "±90");
+    n.within("longitude", "longitude", -180, 180, "±180");
 }
 
 void moduleRules(Numbers& n) {
@@ -141,6 +158,8 @@ std::vector<RowFault> impossible(const Table& table, const ColumnText& row) {
     if (&table == &schema::kSites) siteRules(numbers);
     if (&table == &schema::kModules) moduleRules(numbers);
     if (&table == &schema::kInverters) inverterRules(numbers);
+    if (&table == &schema::kGrid) gridRules(numbers);
+    if (&table == &schema::kPositions) positionRules(numbers);
     return faults;
 }
 

@@ -44,7 +44,10 @@ std::vector<RowFault> readFaults(const schema::Table& table, const ColumnText& r
 // - panel_info: power, voltages, currents and area above 0, Voc above Vmpp, Isc above
 //   Impp;
 // - inverter_info: the five limits (DC power, maximum voltage, lowest MPP voltage,
-//   maximum current, AC power) above 0.
+//   maximum current, AC power) above 0;
+// - irradiation_grid: a corner of the grid (lat -90 .. 89, lon -180 .. 179), twelve
+//   monthly values not negative;
+// - site_position: latitude within ±90, longitude within ±180.
 // Every read of a catalogue row refuses a row with any of these as it refuses one whose
 // numbers do not convert.
 std::vector<std::string> impossibleValues(const schema::Table& table, const ColumnText& row);

@@ -28,6 +28,24 @@ constexpr Column kSiteColumns[] = {
 };
 constexpr std::string_view kSiteKey[] = {"country", "city"};
 
+// The 1 degree irradiation grid: one row per cell, named by its lower-left corner
+// (latitude -90 .. 89, longitude -180 .. 179), with the same monthly sums as a site.
+constexpr Column kGridColumns[] = {
+    {"lat", Kind::Whole},   {"lon", Kind::Whole},   {"jan", Kind::Decimal}, {"feb", Kind::Decimal},
+    {"mar", Kind::Decimal}, {"apr", Kind::Decimal}, {"may", Kind::Decimal}, {"jun", Kind::Decimal},
+    {"jul", Kind::Decimal}, {"aug", Kind::Decimal}, {"sep", Kind::Decimal}, {"oct", Kind::Decimal},
+    {"nov", Kind::Decimal}, {"dec", Kind::Decimal},
+};
+constexpr std::string_view kGridKey[] = {"lat", "lon"};
+
+// Where the sites lie, for the nearest city of a point; a site may have none.
+constexpr Column kPositionColumns[] = {
+    {"country", Kind::Text},
+    {"city", Kind::Text},
+    {"latitude", Kind::Decimal},   // degrees, north positive
+    {"longitude", Kind::Decimal},  // degrees, east positive
+};
+
 constexpr Column kModuleColumns[] = {
     {"product_name", Kind::Text}, {"strings_type", Kind::Text},  {"power", Kind::Decimal},
     {"MPP_V", Kind::Decimal},     {"mpp_i", Kind::Decimal},      {"kailu_V", Kind::Decimal},
@@ -102,6 +120,8 @@ std::string_view postgresType(const Column& column) {
 const Table kSites{"country_info", kSiteColumns, kSiteKey};
 const Table kModules{"panel_info", kModuleColumns, kModuleKey};
 const Table kInverters{"inverter_info", kInverterColumns, kInverterKey};
+const Table kGrid{"irradiation_grid", kGridColumns, kGridKey};
+const Table kPositions{"site_position", kPositionColumns, kSiteKey};
 
 std::size_t Table::index(std::string_view column) const {
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -140,7 +160,7 @@ std::string createStatement(const Table& table) {
 
 std::string uniqueKeyName(const Table& table) {
     // Sites come from the seed only; repeated sites are part of what a catalogue may hold.
-    if (&table == &kSites) return {};
+    if (&table == &kSites || &table == &kPositions) return {};
     return std::string(table.name) + "_key";
 }
 

@@ -1,4 +1,4 @@
-// The three tables of the catalogue, declared once: each table's name, its columns in
+// The tables of the catalogue, declared once: each table's name, its columns in
 // order and what each column holds. The SQLite catalogue builds its statements from
 // this, the seed builder its tables and inserts, the tests their catalogue files.
 #pragma once
@@ -43,6 +43,18 @@ extern const Table kModules;    // panel_info: one row per PV module
 extern const Table kInverters;  // inverter_info: one row per inverter model
 
 inline constexpr const Table* kTables[] = {&kSites, &kModules, &kInverters};
+
+// Tables beyond the three that the seed catalogue holds. The program works without them:
+// a catalogue without the grid has no site by coordinates, one without positions names
+// no nearest city.
+extern const Table kGrid;       // irradiation_grid: the monthly irradiation of each 1° cell
+extern const Table kPositions;  // site_position: latitude and longitude of each site
+inline constexpr const Table* kOptionalTables[] = {&kGrid, &kPositions};
+
+// The grid's extent: cells of 1° × 1°, named by their lower-left corner.
+inline constexpr int kGridLatitudes = 180;   // -90 .. 89
+inline constexpr int kGridLongitudes = 360;  // -180 .. 179
+inline constexpr int kGridCells = kGridLatitudes * kGridLongitudes;
 
 // --- SQL text built from the declaration ---------------------------------------------
 

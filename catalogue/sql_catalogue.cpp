@@ -29,6 +29,7 @@
 
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/stored_text.h"
+#include "engine/coordinates.h"
 #include "textfiles/setting_folders.h"
 
 namespace juv {
@@ -78,7 +79,7 @@ std::vector<Column> columnsOf(const std::vector<ColumnValue>& row) {
 struct SqlCatalogue::Statements {
     std::string listCountries, listCities, loadSite, listModuleMakers, listModuleTypes, loadModule,
         listModules, moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
-        storeInverterPicture;
+        storeInverterPicture, loadGridCell, listPositions;
 };
 
 namespace {
@@ -122,6 +123,10 @@ SqlCatalogue::Statements buildStatements(
     s.listCountries = ascending(sites);
     s.listCities = second(sites);
     s.loadSite = load(sites, siteReadColumns()) + " LIMIT 1";
+    s.loadGridCell = "SELECT " + listOf(gridReadColumns()) + " FROM " + name(schema::kGrid) +
+                     " WHERE " + keyIs(schema::kGrid, 2, engine) + " LIMIT 1";
+    s.listPositions = "SELECT " + schema::columnList(schema::kPositions.columns) + " FROM " +
+                      name(schema::kPositions);
     s.listModuleMakers = ascending(modules);
     s.listModuleTypes = second(modules);
     s.loadModule = load(modules, moduleReadColumns());
@@ -631,6 +636,42 @@ bool SqlCatalogue::LoadSite(const std::string& country, const std::string& city,
     return true;
 }
 
+std::optional<std::array<double, 12>> SqlCatalogue::LoadGridCell(int lat, int lon) {
+    QSqlQuery query = run(statements().loadGridCell, {lat, lon});
+    if (!query.next()) {
+        checkWalkEnded(query);
+        return std::nullopt;
+    }
+    return readGridMonths(rowOf(query, gridReadColumns()));
+}
+
+std::optional<NearbySite> SqlCatalogue::NearestSite(double latitude, double longitude) {
+    if (!positions_) {
+        std::vector<Position> positions;
+        if (hasTable(schema::kPositions)) {
+            QSqlQuery query = run(statements().listPositions, {});
+            const schema::Table& table = schema::kPositions;
+            while (query.next()) {
+                try {
+                    positions.push_back({text(query, 0), text(query, 1),
+                                         numberOf(table.columns[2], text(query, 2)),
+                                         numberOf(table.columns[3], text(query, 3))});
+                } catch (const CatalogueError&) {
+                    // a position that does not convert names no site
+                }
+            }
+            checkWalkEnded(query);
+        }
+        positions_ = std::move(positions);
+    }
+    std::optional<NearbySite> nearest;
+    for (const Position& p : *positions_) {
+        const double km = distanceKm(latitude, longitude, p.latitude, p.longitude);
+        if (!nearest || km < nearest->distanceKm) nearest = NearbySite{p.country, p.city, km};
+    }
+    return nearest;
+}
+
 std::vector<std::string> SqlCatalogue::ListModuleMakers() {
     return textColumn(statements().listModuleMakers, {});
 }
@@ -741,10 +782,15 @@ void SqlCatalogue::insertNew(const std::string& statement, const std::vector<Col
 
 void SqlCatalogue::createTables() {
     inTransaction([&] {
-        for (const Table* table : schema::kTables) {
-            for (const std::string& statement : schema::createStatements(*table, engine())) {
-                run(statement, {});
-            }
+        for (const Table* table : schema::kTables) createTable(*table);
+        for (const Table* table : schema::kOptionalTables) createTable(*table);
+    });
+}
+
+void SqlCatalogue::createTable(const Table& table) {
+    inTransaction([&] {
+        for (const std::string& statement : schema::createStatements(table, engine())) {
+            run(statement, {});
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -25,8 +26,9 @@ struct ColumnValue;
 
 // Works on any SQLite file that holds the tables country_info, panel_info and
 // inverter_info with their column names; it needs no other table, column, index or
-// constraint, and takes numbers stored as text or as numbers alike. Rows come in the
-// order they were added (by rowid), or, in a table declared WITHOUT ROWID, in the order
+// constraint (without irradiation_grid there is no site by coordinates, without
+// site_position no nearest site), and takes numbers stored as text or as numbers alike. Rows come
+// in the order they were added (by rowid), or, in a table declared WITHOUT ROWID, in the order
 // SQLite returns them. On PostgreSQL the tables also need the identity column row_id
 // that gives the store order (juv-catalogue creates them so).
 //
@@ -63,6 +65,9 @@ public:
     std::vector<std::string> ListCountries() override;
     std::vector<std::string> ListCities(const std::string& country) override;
     bool LoadSite(const std::string& country, const std::string& city, TSiteClimate& site) override;
+    std::optional<std::array<double, 12>> LoadGridCell(int lat, int lon) override;
+    // The positions are read once, on the first call; none without the table site_position.
+    std::optional<NearbySite> NearestSite(double latitude, double longitude) override;
     std::vector<std::string> ListModuleMakers() override;
     std::vector<std::string> ListModuleTypes(const std::string& maker) override;
     std::optional<TModuleData> LoadModule(const std::string& maker,
@@ -81,8 +86,11 @@ public:
 
     // --- whole-table work of the catalogue tool ---------------------------------------
 
-    // Creates the three tables, empty, in one transaction (see schema::createStatements).
+    // Creates the three tables and the optional ones (grid, positions), empty, in one
+    // transaction (see schema::createStatements).
     void createTables();
+    // Creates one table, empty.
+    void createTable(const schema::Table& table);
     // Whether the table is there at all (SQLite: its name in any case, as SQLite finds it).
     bool hasTable(const schema::Table& table);
     // SQLite: the tables of the file that are not the catalogue's, SQLite's own left out;
@@ -158,6 +166,11 @@ private:
     bool inTransaction_ = false;
     std::optional<std::chrono::steady_clock::time_point> foundHeld_;
     int heldFileWaits_ = 0;
+    struct Position {
+        std::string country, city;
+        double latitude, longitude;
+    };
+    std::optional<std::vector<Position>> positions_;
 };
 
 }  // namespace juv

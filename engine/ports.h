@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <array>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -40,6 +41,12 @@ public:
     using CatalogueError::CatalogueError;
 };
 
+// A catalogue site near a point.
+struct NearbySite {
+    std::string country, city;
+    double distanceKm = 0;
+};
+
 // The catalogue of sites, modules and inverter models. Every value reaches the
 // store as a bound parameter; "not found" is a result, not an error.
 class Catalogue {
@@ -64,6 +71,22 @@ public:
     // Returns false (record untouched) when the site has no row.
     virtual bool LoadSite(const std::string& country, const std::string& city,
                           TSiteClimate& site) = 0;
+    // The monthly irradiation of the grid cell with that lower-left corner, in the unit of
+    // a site's months; nullopt when the grid holds no such cell. A catalogue without the
+    // grid holds none (the SQLite store throws CatalogueError, as for any missing table);
+    // a cell that does not convert or holds a negative value throws CatalogueError.
+    virtual std::optional<std::array<double, 12>> LoadGridCell(int lat, int lon) {
+        (void)lat;
+        (void)lon;
+        return std::nullopt;
+    }
+    // The site nearest the point among those whose position the catalogue knows; nullopt
+    // when it knows none.
+    virtual std::optional<NearbySite> NearestSite(double latitude, double longitude) {
+        (void)latitude;
+        (void)longitude;
+        return std::nullopt;
+    }
     // Makers of every row, ascending, repeats included.
     virtual std::vector<std::string> ListModuleMakers() = 0;
     // Types of a maker in store order, repeats included.

@@ -17,6 +17,7 @@
 
 #include "report/picture_decode.h"
 #include "ui/artwork.h"
+#include "ui/coordinates_dialog.h"
 #include "ui/design_file_commands.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     buildPages();
     connectSizingButtons(this, workflow_);
+    connectCoordinatesDialog(this, workflow_);
     buildMenus();
 
     binder_ = new WidgetBinder(workflow_.page(), this, this);
@@ -62,7 +64,7 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { workflow_.onCoordinates = nullptr; }
 
 void MainWindow::buildPages() {
     const PageBuilder b(workflow_);

@@ -54,6 +54,12 @@ ProductInfoDialog::ProductInfoDialog(DesignWorkflow& workflow, QWidget* parent)
     version_->setObjectName(QStringLiteral("Label1"));
     version_->setGeometry(15, 138, 400, 20);
 
+    auto* sources = new QLabel(userText(workflow_, kDataSources), this);
+    sources->setObjectName(QStringLiteral("Sources"));
+    sources->setGeometry(15, 162, 400, 54);  // three lines
+    sources->setWordWrap(true);
+    sources->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     auto* ok = new QPushButton(userText(workflow_, "OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setGeometry(kClientWidth - 11 - 75, kClientHeight - 10 - 25, 75, 25);

@@ -1,5 +1,6 @@
-// The "Information" dialog: what the program is, the maker's web site and the
-// program version. Created for each showing and destroyed when it closes.
+// The "Information" dialog: what the program is, the maker's web site, the program
+// version and the sources of the catalogue's data. Created for each showing and destroyed when it
+// closes.
 #pragma once
 
 #include <QDialog>
@@ -27,12 +28,16 @@ inline constexpr const char* kChineseDescription =
 inline constexpr const char* kWebsiteCaption = "Website：www.juv-solar.com";
 // The version label: this prefix and the program version.
 inline constexpr const char* kVersionPrefix = "version: V";
+// The catalogue's sources as their licences ask to be named.
+inline constexpr const char* kDataSources =
+    "City data from GeoNames (geonames.org) under CC BY 4.0; irradiation data from the NASA "
+    "Langley Research Center POWER/SSE project.";
 
 class ProductInfoDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 511;
-    static constexpr int kClientHeight = 166;
+    static constexpr int kClientHeight = 222;
 
     // Reads the interface code page and the version of `workflow`, which must outlive
     // the dialog. The description is chosen by the code page: Chinese for 936, English

@@ -90,8 +90,11 @@ DesignEntries DesignDocument::entries() const {
     const PageModel& page = workflow_.page();
     const auto text = [&](const char* name) -> const std::string& { return page.text(name); };
     DesignEntries d;
-    d.country = chosen(text("ComboBox1"), workflow_.tr("Choose Country !"));
-    if (!d.country.empty()) d.city = chosen(text("ComboBox2"), workflow_.tr("Choose city!"));
+    d.coordinates = workflow_.coordinateSite();
+    if (!d.coordinates) {
+        d.country = chosen(text("ComboBox1"), workflow_.tr("Choose Country !"));
+        if (!d.country.empty()) d.city = chosen(text("ComboBox2"), workflow_.tr("Choose city!"));
+    }
     d.maxPvTemp = wholeNumber(text("SpinEdit1"));
     d.minPvTemp = wholeNumber(text("SpinEdit2"));
     d.designTemp = wholeNumber(text("SpinEdit3"));
@@ -396,7 +399,10 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     };
 
     visit(0);
-    if (!d.country.empty()) {
+    if (d.coordinates) {
+        entered();
+        w.useCoordinateSite(*d.coordinates);
+    } else if (!d.country.empty()) {
         const bool countryFound = choose("ComboBox1", d.country);
         if (!countryFound || (!d.city.empty() && !choose("ComboBox2", d.city))) {
             lacking(d.city.empty() ? d.country : d.country + " " + d.city);

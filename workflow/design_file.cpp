@@ -134,6 +134,32 @@ private:
     std::string path_;
 };
 
+CoordinateSite readSite(const Reader& point) {
+    CoordinateSite site;
+    point.real("latitude", site.latitude);
+    point.real("longitude", site.longitude);
+    if (!coordinatesInRange(site.latitude, site.longitude))
+        throw WrongValue{point.where("latitude")};
+    std::optional<int> height;
+    point.integer("height", height);
+    if (!height || *height < kLowestHeight || *height > kHighestHeight)
+        throw WrongValue{point.where("height")};
+    site.height = *height;
+    point.name("name", site.name);
+    if (site.name.empty()) throw WrongValue{point.where("name")};
+    const Json* months = point.find("irradiation");
+    if (months == nullptr || !months->is_array() || months->size() != site.monthly.size())
+        throw WrongValue{point.where("irradiation")};
+    for (size_t m = 0; m < site.monthly.size(); ++m) {
+        const Json& value = (*months)[m];
+        if (!value.is_number()) throw WrongValue{point.where("irradiation")};
+        site.monthly[m] = value.get<double>();
+        if (!std::isfinite(site.monthly[m]) || site.monthly[m] < 0)
+            throw WrongValue{point.where("irradiation")};
+    }
+    return site;
+}
+
 DesignEntries readEntries(const Json& root) {
     DesignEntries d;
     const Reader top(root, "");
@@ -156,6 +182,7 @@ DesignEntries readEntries(const Json& root) {
             data->reals("monthly", k.monthly);
             d.siteData = k;
         }
+        if (const auto point = location->object("coordinates")) d.coordinates = readSite(*point);
     }
     if (const auto inverter = top.object("inverter")) {
         inverter->name("model", d.inverter);
@@ -228,7 +255,7 @@ bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
         return std::tie(d.country, d.city, d.maxPvTemp, d.minPvTemp, d.designTemp, d.tilt,
                         d.azimuth, d.siteModel, d.inverter, d.designUnit, d.designer);
     };
-    if (entries(a) != entries(b)) return false;
+    if (entries(a) != entries(b) || a.coordinates != b.coordinates) return false;
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries &x = a.strings[i], &y = b.strings[i];
         if (std::tie(x.maker, x.moduleType, x.parallel, x.perString) !=
@@ -255,6 +282,13 @@ std::string designFileText(const DesignEntries& d) {
              {"designTemp", number(d.designTemp)}, {"tilt", number(d.tilt)},
              {"azimuth", number(d.azimuth)},       {"siteModel", d.siteModel}};
     if (d.siteData) root["location"]["catalogue"] = siteJson(*d.siteData);
+    if (const auto& site = d.coordinates) {
+        root["location"]["coordinates"] = Json{{"latitude", site->latitude},
+                                               {"longitude", site->longitude},
+                                               {"height", site->height},
+                                               {"name", site->name},
+                                               {"irradiation", site->monthly}};
+    }
     Json inverter{{"model", name(d.inverter)}};
     if (d.inverterData) inverter["catalogue"] = inverterJson(*d.inverterData);
     root["inverter"] = std::move(inverter);

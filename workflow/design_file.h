@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/coordinates.h"
+
 namespace juv {
 
 inline constexpr const char* kDesignFileFormat = "JUV design";
@@ -62,6 +64,9 @@ struct CableEntries {
 
 struct DesignEntries {
     std::string country, city;
+    // A site by coordinates (country and city then empty), with its irradiation, so that
+    // the design opens on a catalogue without the grid.
+    std::optional<CoordinateSite> coordinates;
     std::optional<int> maxPvTemp, minPvTemp, designTemp;  // [degC]
     std::optional<int> tilt, azimuth;                     // [deg]
     // "classic" or "sky": the site model the energies were computed with. Files of

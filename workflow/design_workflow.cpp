@@ -72,6 +72,8 @@ void DesignWorkflow::createMainWindow() {
                             stringControls()[2].makerList},
                            [this] { return catalogue_.ListModuleMakers(); });
     fillListWithoutRepeats({"ComboBox1"}, [this] { return catalogue_.ListCountries(); });
+    page_.addItem("ComboBox1", tr("Coordinates…"));
+    countryShown_ = page_.text("ComboBox1");
     page_.setMenuChecked("English", app_.UiCodePage == 1252);
     page_.setMenuChecked("Chinese", app_.UiCodePage == 936);
     siteModel_ = siteModelSetting_->load();
@@ -214,6 +216,8 @@ void DesignWorkflow::xiangmu_init() {
     siteKept_ = false;
     keptStrings_ = {};
     page_.setText("ComboBox1", tr("Choose Country !"));
+    countryShown_ = page_.text("ComboBox1");
+    coordinateSite_.reset();
     for (const auto& s : stringControls()) page_.setText(s.makerList, tr("Choose Manufacturer!"));
     for (const auto& s : stringControls()) {
         page_.setText(s.typeList, "");

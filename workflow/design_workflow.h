@@ -6,9 +6,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/coordinates.h"
 #include "engine/design_state.h"
 #include "engine/design_table.h"
 #include "engine/page_model.h"
@@ -110,6 +112,21 @@ public:
     void SpinEdit4Change();
     void SpinEdit5Change();
 
+    // --- site by coordinates -------------------------------------------------------
+    // The country list's last item: picking it asks for coordinates through this hook
+    // (the window's dialog), while the list goes on showing the site in use.
+    std::function<void()> onCoordinates;
+    // The site at the point, with the irradiation of the grid cell that holds it, named
+    // `name` or else "lat, lon". When the catalogue has no such cell: "Database review
+    // error", false, and nothing changes.
+    bool chooseCoordinates(double latitude, double longitude, int height, const std::string& name);
+    // A site by coordinates with its irradiation as given (a design file's).
+    void useCoordinateSite(const CoordinateSite& site);
+    // The site by coordinates in use; none while a catalogue city (or nothing) is chosen.
+    const std::optional<CoordinateSite>& coordinateSite() const { return coordinateSite_; }
+    // "Nearest city: Munich, Germany, 57 km"; empty when the catalogue knows no position.
+    std::string nearestSiteText(double latitude, double longitude);
+
     // --- inverter page -----------------------------------------------------------
     void inverter_init();
     void ComboBox17Change();
@@ -204,6 +221,8 @@ private:
     void showSiteEnergy();
     void recheckStringsInUse();
     void dropInverterSheet();
+    void siteLoaded();
+    void siteShown(const std::string& country, const std::string& city, bool noteShown);
 
     Catalogue& catalogue_;
     const UserTexts& texts_;
@@ -218,6 +237,8 @@ private:
     std::unique_ptr<SizingAssistant> sizing_;
     bool siteKept_ = false;
     std::array<bool, 3> keptStrings_{};
+    std::optional<CoordinateSite> coordinateSite_;
+    std::string countryShown_;  // what the country list shows, for the coordinates item
 };
 
 }  // namespace juv

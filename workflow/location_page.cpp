@@ -1,6 +1,7 @@
 // "ProjectInfo": country, city, design temperatures, tilt and azimuth.
 #include <set>
 
+#include "engine/coordinates.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "engine/site_model.h"
@@ -9,9 +10,16 @@
 namespace juv {
 
 void DesignWorkflow::ComboBox1Change() {
-    siteKept_ = false;
-    page_.setText("ComboBox2", tr("Choose city!"));
     const std::string country = page_.text("ComboBox1");
+    if (country == tr("Coordinates…")) {
+        page_.setText("ComboBox1", countryShown_);
+        if (onCoordinates) onCoordinates();
+        return;
+    }
+    countryShown_ = country;
+    siteKept_ = false;
+    coordinateSite_.reset();
+    page_.setText("ComboBox2", tr("Choose city!"));
     page_.setItems("ComboBox2", {});
     try {
         page_.setItems("ComboBox2", catalogue_.ListCities(country));
@@ -48,18 +56,30 @@ void DesignWorkflow::ComboBox2Change() {
         if (catalogue_.LoadSite(country, city, site)) {
             site.country = country;
             site.city = city;
-            recomputeSite(site, siteModel_);
-            showSiteEnergy();
-            const std::string azimuth = std::to_string(site.azimuth);
-            page_.setText("qing_jiao", std::to_string(site.optimalTilt));
-            page_.setText("pian_jiao", azimuth);
-            page_.setText("SpinEdit4", std::to_string(site.optimalTilt));
-            page_.setText("SpinEdit5", azimuth);
-            page_.setText("Temp", page_.text("SpinEdit3"));
+            siteLoaded();
         }
     } catch (const std::exception&) {
         catalogueFailed();
     }
+    siteShown(country, city, noteShown);
+}
+
+// The site's figures and angles for the site just loaded into the design.
+void DesignWorkflow::siteLoaded() {
+    TSiteClimate& site = design_.Site;
+    recomputeSite(site, siteModel_);
+    showSiteEnergy();
+    const std::string azimuth = std::to_string(site.azimuth);
+    page_.setText("qing_jiao", std::to_string(site.optimalTilt));
+    page_.setText("pian_jiao", azimuth);
+    page_.setText("SpinEdit4", std::to_string(site.optimalTilt));
+    page_.setText("SpinEdit5", azimuth);
+    page_.setText("Temp", page_.text("SpinEdit3"));
+}
+
+// After a city is chosen, whether or not it loaded.
+void DesignWorkflow::siteShown(const std::string& country, const std::string& city,
+                               bool noteShown) {
     page_.setVisible("Memo2", noteShown);
     page_.setReadOnly("SpinEdit4", false);
     page_.setReadOnly("SpinEdit5", false);
@@ -99,6 +119,62 @@ void DesignWorkflow::keepSiteWithoutData(const std::string& country, const std::
     page_.setText("Label57", tr("Tilt angle:") + std::to_string(tilt) + " Degree");
     page_.setText("Label58", tr("Azimuth:") + std::to_string(azimuth) + " Degree");
     energy_sum_page3_page4();
+}
+
+bool DesignWorkflow::chooseCoordinates(double latitude, double longitude, int height,
+                                       const std::string& name) {
+    std::optional<std::array<double, 12>> months;
+    if (coordinatesInRange(latitude, longitude)) {
+        try {
+            const GridCorner cell = gridCellOf(latitude, longitude);
+            months = catalogue_.LoadGridCell(cell.lat, cell.lon);
+        } catch (const std::exception&) {
+            // a catalogue without the grid, or a cell that does not convert: no cell
+        }
+    }
+    if (!months) {
+        catalogueFailed();
+        return false;
+    }
+    CoordinateSite site;
+    site.latitude = latitude;
+    site.longitude = longitude;
+    site.height = height;
+    site.name = name.empty() ? coordinatesName(latitude, longitude) : name;
+    site.monthly = *months;
+    useCoordinateSite(site);
+    return true;
+}
+
+void DesignWorkflow::useCoordinateSite(const CoordinateSite& given) {
+    const CoordinateSite site = given;  // `given` may be the one in use
+    const std::string where = coordinatesName(site.latitude, site.longitude);
+    siteKept_ = false;
+    coordinateSite_ = site;
+    countryShown_ = where;
+    page_.setText("ComboBox1", where);
+    page_.setItems("ComboBox2", {});
+    page_.setText("ComboBox2", site.name);
+    TSiteClimate& climate = design_.Site;
+    climate.country = where;
+    climate.city = site.name;
+    climate.height = site.height;
+    climate.latitude = site.latitude;
+    climate.monthly = site.monthly;
+    siteLoaded();
+    siteShown(where, site.name, false);
+}
+
+std::string DesignWorkflow::nearestSiteText(double latitude, double longitude) {
+    if (!coordinatesInRange(latitude, longitude)) return {};
+    try {
+        const std::optional<NearbySite> near = catalogue_.NearestSite(latitude, longitude);
+        if (!near) return {};
+        return tr("Nearest city:") + " " + near->city + ", " + near->country + ", " +
+               formatSignificant(near->distanceKm, 2) + " km";
+    } catch (const std::exception&) {
+        return {};  // the dialog does without
+    }
 }
 
 // The site's energies just computed: the energy text and the chart.

@@ -267,6 +267,54 @@ TEST_P(CatalogueTool, ImportAddsNewModulesOnlyAndCountsTheRest) {
               "0 modules added, 3 already present, 1 refused, 2 rows unreadable");
 }
 
+// The irradiation grid: made empty by create, taken along by copy, checked whole by check.
+TEST(CatalogueToolGrid, CreateCopyAndCheckTheGrid) {
+    QTemporaryDir dir;
+    const QString made = dir.filePath("made.sqlite");
+    ASSERT_EQ(tool({"create", made}).status, 0);
+    // An empty grid is no grid: a catalogue made by create checks clean.
+    EXPECT_EQ(tool({"check", made}).lines, QStringList{"0 rows checked, 0 bad rows"});
+    {
+        SqlCatalogue catalogue(made);
+        ASSERT_TRUE(catalogue.hasTable(schema::kGrid));
+        ASSERT_TRUE(catalogue.hasTable(schema::kPositions));
+        const auto cell = [&](int lat, int lon, const char* may) {
+            QVariantList row{lat, lon};
+            for (int m = 0; m < 12; ++m) row << (m == 4 ? QVariant(may) : QVariant(55.5));
+            catalogue.insertRow(schema::kGrid, row);
+        };
+        cell(48, 10, "160");
+        cell(-20, 5, "-1");
+        cell(48, 10, "150");
+        cell(90, 0, "150");
+    }
+    const ToolRun run = tool({"check", made});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines, (QStringList{"irradiation_grid row 2 (-20 / 5): may -1 is negative",
+                                      "irradiation_grid row 3 (48 / 10): the cell comes twice",
+                                      "irradiation_grid row 4 (90 / 0): lat 90 is beyond -90 .. 89",
+                                      "irradiation_grid: 4 cells, a whole grid has 64800",
+                                      "4 rows checked, 4 bad rows"}));
+
+    // The seed's grid and positions go along with a copy, and check finds them whole.
+    const QString seed = QStringLiteral(JUV_BIN_DIR "/catalogue.sqlite");
+    if (!QFile::exists(seed)) GTEST_SKIP() << "no seed catalogue";
+    const QString copied = dir.filePath("copied.sqlite");
+    const ToolRun copy = tool({"copy", seed, copied});
+    ASSERT_EQ(copy.status, 0) << copy.errors.toStdString();
+    EXPECT_TRUE(copy.lines.contains("irradiation_grid: 64800 rows"));
+    EXPECT_TRUE(copy.lines.contains("site_position: 4475 rows"));
+    SqlCatalogue original(seed);
+    SqlCatalogue copy2(copied);
+    EXPECT_EQ(copy2.LoadGridCell(48, 10), original.LoadGridCell(48, 10));
+    EXPECT_EQ(copy2.NearestSite(48.37, 10.9)->city, "Augsburg");
+    const ToolRun checked = tool({"check", copied});
+    for (const QString& line : checked.lines) {
+        EXPECT_FALSE(line.startsWith("irradiation_grid") || line.startsWith("site_position"))
+            << line.toStdString();
+    }
+}
+
 TEST(CatalogueToolUse, UsageAndAbsentCatalogues) {
     QTemporaryDir dir;
     EXPECT_EQ(tool({}).status, 2);

@@ -1,4 +1,5 @@
 // The seed catalogue that the build puts beside the executable.
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
@@ -13,6 +14,7 @@
 #include "catalogue/schema.h"
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_file.h"
+#include "textfiles/csv_table.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,13 @@ const std::vector<std::string> kModels = {
     "JUV-R3KTL-AU", "JUV-R4KTL",   "JUV-R4KTL-AU", "JUV-R4K6TL", "JUV-R4K6TL-AU", "JUV-R5K",
     "JUV-R6K",      "JUV-R10K",    "JUV-R20K",     "JUV-R30K",   "JUV-R50K",      "JUV-R100K",
     "JUV-R250K",    "JUV-R250KTL", "JUV-R500KTL"};
+
+CsvTable csvFile(const char* path) {
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    return CsvTable::parse(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
 
 class SeedCatalogueTest : public ::testing::Test {
 protected:
@@ -42,7 +51,11 @@ TEST_F(SeedCatalogueTest, HoldsEverySiteWithItsClimate) {
     const std::set<std::string> distinct(countries.begin(), countries.end());
     std::size_t sites = 0;
     for (const std::string& country : distinct) {
-        for (const std::string& city : catalogue.ListCities(country)) {
+        const std::vector<std::string> cities = catalogue.ListCities(country);
+        // A name once in each country's list, the list in alphabetical order.
+        EXPECT_EQ(std::set<std::string>(cities.begin(), cities.end()).size(), cities.size())
+            << country;
+        for (const std::string& city : cities) {
             TSiteClimate site;
             ASSERT_TRUE(catalogue.LoadSite(country, city, site)) << country << "/" << city;
             EXPECT_GE(site.latitude, -90);
@@ -51,8 +64,10 @@ TEST_F(SeedCatalogueTest, HoldsEverySiteWithItsClimate) {
             ++sites;
         }
     }
-    EXPECT_EQ(countries.size(), 518u);
-    EXPECT_EQ(sites, 518u);
+    // The 518 prepared sites and 3,957 more GeoNames cities of 100,000 people.
+    EXPECT_EQ(countries.size(), 4475u);
+    EXPECT_EQ(sites, 4475u);
+    EXPECT_EQ(distinct.size(), 244u);
 
     TSiteClimate berlin;
     ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", berlin));
@@ -62,8 +77,72 @@ TEST_F(SeedCatalogueTest, HoldsEverySiteWithItsClimate) {
     EXPECT_NEAR(year, 999.6, 0.05);
     TSiteClimate chad;
     EXPECT_TRUE(catalogue.LoadSite("Chad", "N'Djamena", chad));
+
+    const std::vector<std::string> german = catalogue.ListCities("Germany");
+    const auto at = [&](const char* city) {
+        return std::find(german.begin(), german.end(), city) - german.begin();
+    };
+    // Accents and letter case do not move a name.
+    EXPECT_LT(at("Köln"), at("Krefeld"));
+    EXPECT_LT(at("Mönchengladbach"), at("Mülheim"));
+    EXPECT_LT(at("Mülheim"), at("Munich"));
+    EXPECT_EQ(german.front(), "Aachen");
 }
 
+// The prepared sites keep their rows: every design that names one finds the same data.
+TEST_F(SeedCatalogueTest, ThePreparedSitesKeepTheirData) {
+    const CsvTable prepared = csvFile(JUV_DATA_DIR "/sites.csv");
+    ASSERT_EQ(prepared.rows.size(), 518u);
+    const auto field = [&](const CsvRow& row, const char* column) {
+        return row[static_cast<std::size_t>(prepared.column(column))];
+    };
+    const char* months[] = {"ghi_jan", "ghi_feb", "ghi_mar", "ghi_apr", "ghi_may", "ghi_jun",
+                            "ghi_jul", "ghi_aug", "ghi_sep", "ghi_oct", "ghi_nov", "ghi_dec"};
+    for (const CsvRow& row : prepared.rows) {
+        SCOPED_TRACE(field(row, "city"));
+        TSiteClimate site;
+        ASSERT_TRUE(catalogue.LoadSite(field(row, "country"), field(row, "city"), site));
+        EXPECT_EQ(site.height, std::stoi(field(row, "height_m")));
+        EXPECT_EQ(site.latitude, std::stod(field(row, "latitude")));
+        for (std::size_t m = 0; m < 12; ++m) {
+            EXPECT_EQ(site.monthly[m], std::stod(field(row, months[m])));
+        }
+    }
+}
+
+// Augsburg (48.3715 N, 10.8985 E) against cell (48, 10) of the grid as the source has it:
+// monthly mean daily values times the days of the month.
+TEST_F(SeedCatalogueTest, AugsburgHasTheIrradiationOfItsGridCell) {
+    const CsvTable grid = csvFile(JUV_DATA_DIR "/irradiation_grid.csv");
+    ASSERT_EQ(grid.rows.size(), 64800u);
+    const int lat = grid.column("Lat");
+    const int lon = grid.column("Lon");
+    const auto cell = std::find_if(grid.rows.begin(), grid.rows.end(), [&](const CsvRow& row) {
+        return row[std::size_t(lat)] == "48" && row[std::size_t(lon)] == "10";
+    });
+    ASSERT_NE(cell, grid.rows.end());
+    const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    TSiteClimate augsburg;
+    ASSERT_TRUE(catalogue.LoadSite("Germany", "Augsburg", augsburg));
+    const auto stored = catalogue.LoadGridCell(48, 10);
+    ASSERT_TRUE(stored.has_value());
+    for (std::size_t m = 0; m < 12; ++m) {
+        SCOPED_TRACE(months[m]);
+        const double daily = std::stod((*cell)[std::size_t(grid.column(months[m]))]);
+        EXPECT_NEAR(augsburg.monthly[m], daily * days[m], 0.05 + 1e-9);
+        EXPECT_EQ((*stored)[m], augsburg.monthly[m]);
+    }
+    EXPECT_EQ(augsburg.height, 489);  // GeoNames' elevation
+    EXPECT_EQ(augsburg.latitude, 48.3715);
+    const auto nearest = catalogue.NearestSite(48.37, 10.9);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(nearest->city, "Augsburg");
+    EXPECT_LT(nearest->distanceKm, 1);
+    EXPECT_EQ(catalogue.rowCount(schema::kGrid), 64800);
+    EXPECT_FALSE(catalogue.LoadGridCell(90, 0).has_value());
+}
 TEST_F(SeedCatalogueTest, HoldsEveryModule) {
     const auto makers = catalogue.ListModuleMakers();
     EXPECT_EQ(makers.size(), 16801u);
@@ -110,7 +189,11 @@ TEST_F(SeedCatalogueTest, HoldsEveryInverterModelWithAPicture) {
 
 TEST_F(SeedCatalogueTest, TablesAreTheDeclaredOnes) {
     fixtures::CatalogueFile seed(QStringList{}, path);
-    for (const schema::Table* table : schema::kTables) {
+    std::vector<const schema::Table*> tables(std::begin(schema::kTables),
+                                             std::end(schema::kTables));
+    tables.insert(tables.end(), std::begin(schema::kOptionalTables),
+                  std::end(schema::kOptionalTables));
+    for (const schema::Table* table : tables) {
         SCOPED_TRACE(std::string(table->name));
         QStringList declared;
         for (const schema::Column& column : table->columns) {

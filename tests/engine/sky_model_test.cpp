@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <numeric>
@@ -259,17 +261,26 @@ struct SeedSite {
 std::vector<SeedSite> seedSites() {
     std::ifstream in(std::string(JUV_FIXTURES_DIR) + "/../../data/sites.csv");
     std::vector<SeedSite> sites;
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) {
+    const auto split = [](const std::string& line) {
         std::vector<std::string> cells;
         std::stringstream row(line);
         for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-        if (cells.size() != 16) continue;
+        return cells;
+    };
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> header = split(line);
+    const auto at = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) -
+                                        header.begin());
+    };
+    while (std::getline(in, line)) {
+        const std::vector<std::string> cells = split(line);
+        if (cells.size() != header.size()) continue;
         SeedSite s;
-        s.city = cells[1];
-        s.latitude = std::stod(cells[3]);
-        for (std::size_t m = 0; m < 12; ++m) s.monthly[m] = std::stod(cells[4 + m]);
+        s.city = cells[at("city")];
+        s.latitude = std::stod(cells[at("latitude")]);
+        for (std::size_t m = 0; m < 12; ++m) s.monthly[m] = std::stod(cells[at("ghi_jan") + m]);
         sites.push_back(s);
     }
     return sites;

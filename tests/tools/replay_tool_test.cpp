@@ -96,6 +96,25 @@ TEST(ReplayTool, ChoosesTheSiteModelByMenuAndSaysWhichOneItUsed) {
     }
 }
 
+// The step of the coordinates dialog over the seed catalogue: Augsburg by its coordinates
+// lies in the cell the catalogue's Augsburg was made from, so its energy is the city's.
+TEST(ReplayTool, ASiteByCoordinatesFromTheSeedGrid) {
+    const auto energy = [](const std::string& site) {
+        const ReplayRun run = replay("--catalogue " + seedCatalogue() + " -",
+                                     R"({"steps": [{"menu": "Sky model"}, )" + site + "]}");
+        EXPECT_EQ(run.status, 0) << run.err;
+        const juv::Json model = juv::parseJson(run.out);
+        EXPECT_TRUE(model["messages"].empty()) << run.out;
+        return model["texts"]["Energy"].get<std::string>();
+    };
+    const std::string byCoordinates = energy(
+        R"({"coordinates": {"lat": 48.3715, "lon": 10.9, "height": 489, "name": "Augsburg"}})");
+    EXPECT_EQ(byCoordinates, energy(R"({"choose": "ComboBox1", "text": "Germany"},
+                                      {"choose": "ComboBox2", "text": "Augsburg"})"));
+    EXPECT_NE(byCoordinates,
+              energy(R"({"coordinates": {"lat": 48.37, "lon": 11.2, "height": 489}})"));
+}
+
 // What fits, over the seed catalogue: string A's figures, a judgement for every model, and
 // the step that applies a proposal as the "Apply" button does.
 TEST(ReplayTool, TellsWhatFitsAndAppliesAProposal) {

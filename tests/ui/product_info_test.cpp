@@ -115,7 +115,8 @@ TEST(ProductInfoDialog, FixedSizeCentredOverTheMainWindowAndClosedByOk) {
     ProductInfoDialog dialog(program.workflow, program.window.get());
     dialog.show();
     QApplication::processEvents();
-    EXPECT_EQ(dialog.size(), QSize(511, 166));
+    // 166 pixels high as designed, and three lines more for the data sources.
+    EXPECT_EQ(dialog.size(), QSize(511, 222));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     const QPoint offset = dialog.geometry().center() - program.window->geometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
@@ -123,7 +124,7 @@ TEST(ProductInfoDialog, FixedSizeCentredOverTheMainWindowAndClosedByOk) {
     auto* ok = part<QPushButton>(dialog, "Button1");
     ASSERT_NE(ok, nullptr);
     EXPECT_GE(ok->x() + ok->width(), 511 - 20) << "bottom right";
-    EXPECT_GE(ok->y() + ok->height(), 166 - 20) << "bottom right";
+    EXPECT_GE(ok->y() + ok->height(), 222 - 20) << "bottom right";
     ok->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_rows.h"
+#include "engine/coordinates.h"
 #include "engine/ports.h"
 #include "tools/scenario/json.h"
 
@@ -30,6 +31,8 @@ public:
         load(tables, "sites", sites);
         load(tables, "modules", modules);
         load(tables, "inverters", inverters);
+        load(tables, "grid", grid);
+        load(tables, "positions", positions);
     }
 
     bool unreachable = false;        // every operation fails
@@ -38,6 +41,9 @@ public:
     bool readOnly = false;           // BeginWrite finds the catalogue read-only
     std::vector<std::string> calls;  // the operations asked, in order
     std::vector<Row> sites, modules, inverters;
+    // "grid": cells of column texts (lat, lon, jan..dec); "positions": country, city,
+    // latitude, longitude. A catalogue without them has no grid and knows no position.
+    std::vector<Row> grid, positions;
 
     void BeginWrite() override {
         call("BeginWrite");
@@ -71,6 +77,25 @@ public:
             return true;
         }
         return false;
+    }
+    std::optional<std::array<double, 12>> LoadGridCell(int lat, int lon) override {
+        call("LoadGridCell");
+        for (const Row& r : grid) {
+            if (get(r, "lat") == std::to_string(lat) && get(r, "lon") == std::to_string(lon))
+                return readGridMonths(texts(r));
+        }
+        return std::nullopt;
+    }
+    std::optional<NearbySite> NearestSite(double latitude, double longitude) override {
+        call("NearestSite");
+        std::optional<NearbySite> nearest;
+        for (const Row& r : positions) {
+            const double km = distanceKm(latitude, longitude, std::stod(get(r, "latitude")),
+                                         std::stod(get(r, "longitude")));
+            if (!nearest || km < nearest->distanceKm)
+                nearest = NearbySite{get(r, "country"), get(r, "city"), km};
+        }
+        return nearest;
     }
     std::vector<std::string> ListModuleMakers() override {
         call("ListModuleMakers");

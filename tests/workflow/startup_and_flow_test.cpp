@@ -69,16 +69,17 @@ TEST(StartUp, MakerAndCountryListsDropRepeatsAndALeadingZero) {
     const std::vector<std::string> makers{"Acme", "O'Brien Solar", "Zeta"};
     for (const char* list : {"ComboBox3", "ComboBox5", "ComboBox7"})
         EXPECT_EQ(h.page().control(list).items, makers) << list;
-    EXPECT_EQ(
-        h.page().control("ComboBox1").items,
-        (std::vector<std::string>{"Australien", "Badland", "Côte d'Ivoire", "Irland", "Testland"}));
+    EXPECT_EQ(h.page().control("ComboBox1").items,
+              (std::vector<std::string>{"Australien", "Badland", "Côte d'Ivoire", "Irland",
+                                        "Testland", "Coordinates…"}));
 }
 
 TEST(StartUp, AnUnreachableCatalogueGivesThreeMessagesAndAWorkingWindow) {
     Harness h(Json::parse(R"({"unreachable": true})"));
     ASSERT_EQ(h.messageTexts(), (std::vector<std::string>(3, "Database review error")));
     for (const auto& m : h.messages.entries) EXPECT_EQ(m.step, -1);
-    EXPECT_TRUE(h.page().control("ComboBox1").items.empty());
+    // No country; a site by coordinates is still offered (and fails as the catalogue does).
+    EXPECT_EQ(h.page().control("ComboBox1").items, std::vector<std::string>{"Coordinates…"});
     EXPECT_TRUE(h.page().control("ComboBox3").items.empty());
     EXPECT_EQ(h.text("ComboBox17"), "JUV-R1K5");  // the list is fixed
     EXPECT_EQ(h.text("Label113"), "");            // but no data sheet

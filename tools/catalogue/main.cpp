@@ -5,6 +5,10 @@
 //   juv-catalogue check CATALOGUE
 //   juv-catalogue import-modules MODULES.csv CATALOGUE
 //
+// create also makes the empty tables irradiation_grid and site_position, copy takes them
+// along when the source has them, and check checks them: the grid holds every one of its
+// 64,800 cells once, or none.
+//
 // CATALOGUE is a file path or postgresql://[user@]host[:port]/database[?service=...].
 // Exit status 0 when done, 1 when check found a bad row, 2 for a usage error or a failure
 // (one line on standard error; nothing was changed).
@@ -173,13 +177,21 @@ int copy(const QString& from, const QString& to) {
             for (const Table* table : juv::schema::kTables) anyTable |= out.hasTable(*table);
             if (!anyTable) out.createTables();
             requireTables(out, destination.describe());
-            for (const Table* table : juv::schema::kTables) {
+            // The grid and the positions go along when the source has them.
+            std::vector<const Table*> tables(std::begin(juv::schema::kTables),
+                                             std::end(juv::schema::kTables));
+            for (const Table* table : juv::schema::kOptionalTables) {
+                if (!in.hasTable(*table)) continue;
+                if (!out.hasTable(*table)) out.createTable(*table);
+                tables.push_back(table);
+            }
+            for (const Table* table : tables) {
                 if (out.rowCount(*table) != 0) {
                     throw ToolError(destination.describe().toStdString() + ": " +
                                     std::string(table->name) + " is not empty");
                 }
             }
-            for (const Table* table : juv::schema::kTables) {
+            for (const Table* table : tables) {
                 const std::int64_t total = in.rowCount(*table);
                 Progress progress(std::string(table->name), total);
                 in.forEachRow(*table, [&](const QVariantList& row) {
@@ -221,7 +233,14 @@ int check(const QString& where) {
     requireTables(catalogue, settings.describe());
     std::int64_t rows = 0;
     std::int64_t bad = 0;
-    for (const Table* table : juv::schema::kTables) {
+    std::vector<const Table*> tables(std::begin(juv::schema::kTables),
+                                     std::end(juv::schema::kTables));
+    for (const Table* table : juv::schema::kOptionalTables) {
+        if (catalogue.hasTable(*table)) tables.push_back(table);
+    }
+    // The grid is whole or absent: every cell once (an empty table is no grid).
+    std::set<std::pair<int, int>> cells;
+    for (const Table* table : tables) {
         Progress progress(std::string(table->name), catalogue.rowCount(*table));
         std::int64_t number = 0;
         catalogue.forEachRow(*table, [&](const QVariantList& values) {
@@ -229,7 +248,14 @@ int check(const QString& where) {
             const juv::ColumnText text = [&](const juv::schema::Column& column) {
                 return juv::storedText(values[qsizetype(table->index(column.name))]);
             };
-            const std::vector<std::string> faults = juv::rowFaults(*table, text);
+            std::vector<std::string> faults = juv::rowFaults(*table, text);
+            if (table == &juv::schema::kGrid && faults.empty() &&
+                !cells
+                     .emplace(std::stoi(text(table->column("lat"))),
+                              std::stoi(text(table->column("lon"))))
+                     .second) {
+                faults.push_back("the cell comes twice");
+            }
             if (!faults.empty()) {
                 ++bad;
                 std::string line = std::string(table->name) + " row " + std::to_string(number) +
@@ -243,6 +269,11 @@ int check(const QString& where) {
             return true;
         });
         rows += number;
+        if (table == &juv::schema::kGrid && number != 0 && number != juv::schema::kGridCells) {
+            ++bad;
+            std::cout << table->name << ": " << number << " cells, a whole grid has "
+                      << juv::schema::kGridCells << "\n";
+        }
     }
     std::cout << rows << " rows checked, " << bad << (bad == 1 ? " bad row" : " bad rows") << "\n";
     return bad == 0 ? 0 : 1;

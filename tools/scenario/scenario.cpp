@@ -1,7 +1,11 @@
 #include "tools/scenario/scenario.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
 
+#include "engine/coordinates.h"
 #include "engine/number_format.h"
 #include "engine/number_input.h"
 #include "tools/scenario/sizing_json.h"
@@ -83,6 +87,44 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         if (!workflow_.menuCommand(caption))
             throw ScenarioError(index,
                                 "the menu item " + quoteForMessage(caption) + " is disabled");
+    } else if (step.contains("coordinates")) {
+        // {"coordinates": {"lat": 48.37, "lon": 10.9, "height": 494, "name": "Augsburg"}}:
+        // the country list's "Coordinates…" item, and its dialog filled in and confirmed.
+        // The name may be left out, as in the dialog.
+        const Json& point = step["coordinates"];
+        if (!point.is_object()) throw ScenarioError(index, "\"coordinates\" must be an object");
+        const auto real = [&](const char* key, double low, double high) {
+            const auto it = point.find(key);
+            if (it == point.end() || !it->is_number())
+                throw ScenarioError(index, quoteForMessage(key) + " must be a number");
+            const double value = it->get<double>();
+            if (!(value >= low && value <= high))
+                throw ScenarioError(index, "the dialog refuses " + quoteForMessage(key) + " " +
+                                               formatGeneral(value));
+            return value;
+        };
+        const double lat = real("lat", -kMaxLatitude, kMaxLatitude);
+        const double lon = real("lon", -kMaxLongitude, kMaxLongitude);
+        const auto height = point.find("height");
+        if (height == point.end() || !height->is_number_integer())
+            throw ScenarioError(index, "\"height\" must be a whole number");
+        const auto metres = height->get<std::int64_t>();
+        if (metres < kLowestHeight || metres > kHighestHeight)
+            throw ScenarioError(index, "the dialog refuses \"height\" " + std::to_string(metres));
+        std::string name;
+        if (const auto it = point.find("name"); it != point.end()) {
+            if (!it->is_string()) throw ScenarioError(index, "\"name\" must be a string");
+            name = it->get<std::string>();
+        }
+        const Control& c = page.control("ComboBox1");
+        const auto item = std::find(c.items.begin(), c.items.end(), workflow_.tr("Coordinates…"));
+        if (!page.effectivelyEnabled("ComboBox1") || !c.visible || item == c.items.end())
+            throw ScenarioError(index, "the country list offers no coordinates");
+        // The step is the dialog: a window's own dialog does not open as well.
+        const std::function<void()> dialog = std::exchange(workflow_.onCoordinates, nullptr);
+        page.userChoose("ComboBox1", static_cast<int>(item - c.items.begin()));
+        workflow_.onCoordinates = dialog;
+        workflow_.chooseCoordinates(lat, lon, static_cast<int>(metres), name);
     } else if (step.contains("applyProposal")) {
         // {"applyProposal": "A1"}: the "Apply" button of string A's first proposal.
         const std::string why = applyProposal(workflow_, need("applyProposal"));

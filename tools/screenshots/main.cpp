@@ -3,7 +3,8 @@
 // designer sees it. A print step writes its PDF and leaves a picture of the report
 // page as report.png. With the Multi-String page open it also pictures the sizing
 // assistant's dialogs: inverters.png, proposals-A.png (string A with a module type) and
-// modules.png.
+// modules.png. The coordinates dialog (coordinates.png) and the information dialog
+// (information.png) are pictured as they open from the window.
 //
 //   juv-screenshots [--catalogue FILE_OR_URL] [--language 1252|936] SCENARIO.json OUTDIR
 //
@@ -22,7 +23,9 @@
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
 #include "tools/support/tool_support.h"
+#include "ui/coordinates_dialog.h"
 #include "ui/main_window.h"
+#include "ui/product_info_dialog.h"
 #include "ui/sizing_dialogs.h"
 #include "workflow/design_workflow.h"
 #include "workflow/sizing_assistant.h"
@@ -112,6 +115,19 @@ int main(int argc, char** argv) {
             juv::ModuleSearchDialog dialog(workflow, &window);
             picture(dialog, "modules.png");
         }
+    }
+    {
+        const auto picture = [&](QDialog& dialog, const char* file) {
+            dialog.show();
+            QApplication::processEvents();
+            saved = dialog.grab().save(out.filePath(file)) && saved;
+            dialog.close();
+        };
+        pages->setCurrentIndex(0);
+        juv::CoordinatesDialog coordinates(workflow, &window);
+        picture(coordinates, "coordinates.png");
+        juv::ProductInfoDialog information(workflow, &window);
+        picture(information, "information.png");
     }
     if (!saved) {
         std::cerr << "juv-screenshots: cannot save the pictures in " << out.path().toStdString()
