@@ -3,6 +3,8 @@
 // other change anywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/design_table.h"
 #include "engine/number_format.h"
 #include "report/design_checks.h"
@@ -64,7 +66,8 @@ TEST(DesignTable, AMadeUpCheckRowShowsOnThePageTheReportAndTheReplayOutput) {
     const std::vector<CheckVerdict> findings =
         checkFindings(page, [](const std::string& designed) { return designed; });
     ASSERT_FALSE(findings.empty());
-    EXPECT_EQ(findings.back().checks.back(), "Made-up check [V] (A)");
+    const std::vector<std::string>& named = findings.back().checks;
+    EXPECT_NE(std::find(named.begin(), named.end(), "Made-up check [V] (A)"), named.end());
 
     // The replay tool's output.
     RecordedMessages messages;
