@@ -86,7 +86,7 @@ struct TStringDesign {
     double Kailu10 = 0;                      // open-circuit voltage at -10 degC [V]
     double MPP15 = 0, MPP50 = 0, MPP70 = 0;  // MPP voltages [V]
     double Power70 = 0;                      // [W]
-    std::vector<TCheckMark> Marks;  // by TStringCheck; a check not yet judged has cmNone
+    std::vector<TCheckMark> Marks;           // by TStringCheck; a check not yet judged has cmNone
     double EnergyCoefficient = 0;            // [% per degC]
     std::array<double, 12> MonthlyEnergy{};  // [kWh/kWp]
     double SpecificEnergy = 0;               // [kWh/kWp]

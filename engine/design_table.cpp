@@ -68,33 +68,96 @@ namespace {
 std::vector<StringRow> builtInRows() {
     using V = const TCheckInput&;
     return {
-        {"MPP-voltage of string at 15Deg.C", "V", {"MPPA15", "MPPB15", "MPPC15"},
-         TextPattern::Fixed2, [](V v) { return v.MPP15; }, minMppVoltage, scMPP15,
-         {"Image5", "Image10", "Image16"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
-        {"MPP-voltage of string at 50Deg.C", "V", {"MPPA50", "MPPB50", "MPPC50"},
-         TextPattern::Fixed2, [](V v) { return v.MPP50; }, minMppVoltage, scMPP50,
-         {"Image6", "Image11", "Image17"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
-        {"MPP-voltage of string at 70Deg.C", "V", {"MPPA70", "MPPB70", "MPPC70"},
-         TextPattern::Fixed2, [](V v) { return v.MPP70; }, minMppVoltage, scMPP70,
-         {"Image7", "Image12", "Image18"}, MarkRule::WarningBelow, saLowMPP, rowMinMPP},
-        {"Min.MPP-voltage,selected gride voltage[V]", "V", {"MPPAmin", "MPPBmin", "MPPCmin"},
-         TextPattern::General, nullptr, minMppVoltage},
-        {"Open-circuit voltage of string at -10Deg.C", "V", {"KailuA10", "KailuB10", "KailuC10"},
-         TextPattern::Fixed2, [](V v) { return v.Kailu10; }, maxDcVoltage, scKailu10,
-         {"Image8", "Image13", "Image19"}, MarkRule::DangerAbove, saOverVoltage, rowMaxDCVoltage},
-        {"Open-circuit voltage of string at 25Deg.C", "V", {"KailuA25", "KailuB25", "KailuC25"},
-         TextPattern::General, [](V v) { return v.Kailu25; }, maxDcVoltage, scKailu25,
-         {"Image22", "Image14", "Image20"}, MarkRule::DangerAbove, saOverVoltage,
+        {"MPP-voltage of string at 15Deg.C",
+         "V",
+         {"MPPA15", "MPPB15", "MPPC15"},
+         TextPattern::Fixed2,
+         [](V v) { return v.MPP15; },
+         minMppVoltage,
+         scMPP15,
+         {"Image5", "Image10", "Image16"},
+         MarkRule::WarningBelow,
+         saLowMPP,
+         rowMinMPP},
+        {"MPP-voltage of string at 50Deg.C",
+         "V",
+         {"MPPA50", "MPPB50", "MPPC50"},
+         TextPattern::Fixed2,
+         [](V v) { return v.MPP50; },
+         minMppVoltage,
+         scMPP50,
+         {"Image6", "Image11", "Image17"},
+         MarkRule::WarningBelow,
+         saLowMPP,
+         rowMinMPP},
+        {"MPP-voltage of string at 70Deg.C",
+         "V",
+         {"MPPA70", "MPPB70", "MPPC70"},
+         TextPattern::Fixed2,
+         [](V v) { return v.MPP70; },
+         minMppVoltage,
+         scMPP70,
+         {"Image7", "Image12", "Image18"},
+         MarkRule::WarningBelow,
+         saLowMPP,
+         rowMinMPP},
+        {"Min.MPP-voltage,selected gride voltage[V]",
+         "V",
+         {"MPPAmin", "MPPBmin", "MPPCmin"},
+         TextPattern::General,
+         nullptr,
+         minMppVoltage},
+        {"Open-circuit voltage of string at -10Deg.C",
+         "V",
+         {"KailuA10", "KailuB10", "KailuC10"},
+         TextPattern::Fixed2,
+         [](V v) { return v.Kailu10; },
+         maxDcVoltage,
+         scKailu10,
+         {"Image8", "Image13", "Image19"},
+         MarkRule::DangerAbove,
+         saOverVoltage,
          rowMaxDCVoltage},
-        {"Max.inverter DC voltage permitted[V]", "V", {"KailuAMax", "KailuBMax", "KailuCMax"},
-         TextPattern::General, nullptr, maxDcVoltage},
-        {"Max.current of PV-generator[A]", "A", {"IA", "IB", "IC"}, TextPattern::General,
-         [](V v) { return v.Current; }, maxDcCurrent, scCurrent, {"Image9", "Image15", "Image21"},
-         MarkRule::WarningAbove, saOverCurrent, rowMaxDCCurrent},
-        {"Max.DC current permitted[A]", "A", {"IAmax", "IBmax", "ICmax"}, TextPattern::General,
-         nullptr, maxDcCurrent},
-        {"String power(input)[W]", "W", {"PowerA", "PowerB", "PowerC"}, TextPattern::General,
-         [](V v) { return v.StringPower; }, noLimit},
+        {"Open-circuit voltage of string at 25Deg.C",
+         "V",
+         {"KailuA25", "KailuB25", "KailuC25"},
+         TextPattern::General,
+         [](V v) { return v.Kailu25; },
+         maxDcVoltage,
+         scKailu25,
+         {"Image22", "Image14", "Image20"},
+         MarkRule::DangerAbove,
+         saOverVoltage,
+         rowMaxDCVoltage},
+        {"Max.inverter DC voltage permitted[V]",
+         "V",
+         {"KailuAMax", "KailuBMax", "KailuCMax"},
+         TextPattern::General,
+         nullptr,
+         maxDcVoltage},
+        {"Max.current of PV-generator[A]",
+         "A",
+         {"IA", "IB", "IC"},
+         TextPattern::General,
+         [](V v) { return v.Current; },
+         maxDcCurrent,
+         scCurrent,
+         {"Image9", "Image15", "Image21"},
+         MarkRule::WarningAbove,
+         saOverCurrent,
+         rowMaxDCCurrent},
+        {"Max.DC current permitted[A]",
+         "A",
+         {"IAmax", "IBmax", "ICmax"},
+         TextPattern::General,
+         nullptr,
+         maxDcCurrent},
+        {"String power(input)[W]",
+         "W",
+         {"PowerA", "PowerB", "PowerC"},
+         TextPattern::General,
+         [](V v) { return v.StringPower; },
+         noLimit},
     };
 }
 
@@ -144,19 +207,19 @@ std::string ratioText(double ratio) { return formatFixed(ratio, 2) + "%"; }
 
 std::vector<MarkedCheck> markedChecks() {
     std::vector<MarkedCheck> all;
-        for (const StringControls& s : stringControls())
-            for (const StringRow& row : stringRows())
-                if (row.checked())
-                    all.push_back({MarkedCheck::StringCheck,
-                                   row.mark[static_cast<std::size_t>(s.letter - 'A')], row.caption,
-                                   "", s.letter});
-        all.push_back({MarkedCheck::PowerRatio, kPowerRatioMark, kPowerRatioCaption, "", 0});
-        const auto& cables = cableControls();
-        for (std::size_t i = 0; i < cables.size(); ++i) {
-            const bool ac = i == CabAC;
-            all.push_back({MarkedCheck::CableLoss, cables[i].mark, kLossRateCaption,
-                           ac ? "AC-Side" : "DC-Side", ac ? '\0' : stringControls()[i].letter});
-        }
+    for (const StringControls& s : stringControls())
+        for (const StringRow& row : stringRows())
+            if (row.checked())
+                all.push_back({MarkedCheck::StringCheck,
+                               row.mark[static_cast<std::size_t>(s.letter - 'A')], row.caption, "",
+                               s.letter});
+    all.push_back({MarkedCheck::PowerRatio, kPowerRatioMark, kPowerRatioCaption, "", 0});
+    const auto& cables = cableControls();
+    for (std::size_t i = 0; i < cables.size(); ++i) {
+        const bool ac = i == CabAC;
+        all.push_back({MarkedCheck::CableLoss, cables[i].mark, kLossRateCaption,
+                       ac ? "AC-Side" : "DC-Side", ac ? '\0' : stringControls()[i].letter});
+    }
     return all;
 }
 
@@ -181,7 +244,11 @@ const std::vector<std::string>& adviceLines(TStringAdvice advice) {
         "Increase the number of PV-modules in the strings,Select other "
         "modules;select another inverter."};
     static const std::vector<std::string> standard{
-        "1.Module data select;", "", "2.PV/Inverter compatible design;", kRatioBandLine, "",
+        "1.Module data select;",
+        "",
+        "2.PV/Inverter compatible design;",
+        kRatioBandLine,
+        "",
         "3.According to this software design the most optimal matching software ."};
     switch (advice) {
         case saOverVoltage:

@@ -99,8 +99,7 @@ TCheckFigures checkFigures(const TStringDesign& string, const TInverterLimits& l
                            TStringCheck which) {
     const StringRow& row = checkRow(which);
     const std::optional<double> limit = row.limit(limits);
-    return {row.value(checkInput(string)), limit.value_or(0), row.lowerLimit(),
-            limit.has_value()};
+    return {row.value(checkInput(string)), limit.value_or(0), row.lowerLimit(), limit.has_value()};
 }
 
 TCheckMark& markOf(TStringDesign& string, TStringCheck which) {

@@ -113,8 +113,8 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
             const std::string sign = f.lowerLimit ? "≥ " : "≤ ";
             std::string limit;
             if (row->limitRow >= 0)
-                limit = sign + page.text(stringRows()[static_cast<std::size_t>(row->limitRow)]
-                                             .display[s]);
+                limit = sign +
+                        page.text(stringRows()[static_cast<std::size_t>(row->limitRow)].display[s]);
             else if (f.limitKnown)
                 limit = sign + formatGeneral(f.limit);
             out.checks.push_back({page.text(row->display[s]), limit,

@@ -16,7 +16,6 @@
 
 namespace juv {
 
-
 // A captioned figure: "Latitude [Degree]", "52.5".
 struct DetailsItem {
     std::string caption;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/design_state.h"
-#include "engine/page_model.h"
-#include "report/report_data.h"
 #include "engine/design_table.h"
+#include "engine/page_model.h"
 #include "engine/report_source.h"
+#include "report/report_data.h"
 
 namespace juv {
 

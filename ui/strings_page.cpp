@@ -41,8 +41,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         for (std::size_t s = 0; s < 3; ++s) {
             const int column = 1 + 2 * static_cast<int>(s);
             grid->addWidget(b.value(row.display[s], Qt::AlignRight), r, column);
-            if (row.checked())
-                grid->addWidget(b.mark(row.mark[s]), r, column + 1, Qt::AlignCenter);
+            if (row.checked()) grid->addWidget(b.mark(row.mark[s]), r, column + 1, Qt::AlignCenter);
         }
         ++r;
     }

@@ -257,7 +257,8 @@ void DesignWorkflow::showYieldFigure() {
 }
 
 void DesignWorkflow::SUM_CLEAR() {
-    for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay}) page_.setText(name, "");
+    for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay})
+        page_.setText(name, "");
     A_CLEAR();
     B_CLEAR();
     C_CLEAR();

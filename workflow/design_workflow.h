@@ -14,8 +14,8 @@
 #include "engine/design_state.h"
 #include "engine/design_table.h"
 #include "engine/page_model.h"
-#include "engine/report_source.h"
 #include "engine/ports.h"
+#include "engine/report_source.h"
 #include "engine/site_model_choice.h"
 #include "engine/string_check.h"
 

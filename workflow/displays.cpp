@@ -27,7 +27,8 @@ void DesignWorkflow::declareDisplays() {
     // A number input as the design table declares it, under its own name or another.
     auto number = [&](const InputRow& row, const std::string& name = {},
                       const std::string& group = {}) {
-        Control& c = p.add(name.empty() ? row.name : name, ControlKind::NumberInput, startText(row));
+        Control& c =
+            p.add(name.empty() ? row.name : name, ControlKind::NumberInput, startText(row));
         c.minimum = row.minimum;
         c.maximum = row.maximum;
         c.group = group;

@@ -161,8 +161,10 @@ TEST(ShippedDictionary, ChineseForTheDesignFileTexts) {
           "the file is incomplete.",
           "it was saved by a newer version of the program.",
           "the entry %1 holds a value no design can have.",
-          "The catalogue no longer holds %1; the design keeps the names, without their catalogue data.",
-          "The tilt %1 and the azimuth %2 were kept; the site's climate data and the energy yield were not.",
+          "The catalogue no longer holds %1; the design keeps the names, without their catalogue "
+          "data.",
+          "The tilt %1 and the azimuth %2 were kept; the site's climate data and the energy yield "
+          "were not.",
           "The counts of string %1 were kept (%2 × %3); the string is not checked.",
           "Radiation %1",
           "The file is read-only: %1",

@@ -19,9 +19,9 @@
 #include "report/details_render.h"
 #include "report/init_report.h"
 #include "report/inverter_sheet.h"
-#include "ui/report_preview.h"
 #include "report/report_render.h"
 #include "report_fixture.h"
+#include "ui/report_preview.h"
 #include "workflow/sizing_assistant.h"
 
 namespace juv {
@@ -227,7 +227,8 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         ReportFixture fx;
         fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "1", "15"},
                                 {kMakerBracket, kTypeBracket, "2", "6"}});
-        const DetailsWarnings w = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
+        const DetailsWarnings w =
+            fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
         const CheckVerdict band = checkVerdict(fx.page(), tr);
         ASSERT_EQ(w.findings.size(), 2u);
         EXPECT_TRUE(w.findings[0].danger);
@@ -243,7 +244,8 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         // Warnings only: the same texts as the band.
         ReportFixture fx;
         fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "7"}});
-        const DetailsWarnings w = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
+        const DetailsWarnings w =
+            fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings;
         const CheckVerdict band = checkVerdict(fx.page(), tr);
         ASSERT_EQ(w.findings.size(), 1u);
         EXPECT_EQ(w.findings[0].text, band.heading);
@@ -253,7 +255,8 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
         ReportFixture fx;
         fx.design("JUV-R3KTL",
                   {{kMakerBracket, kTypeBracket, "1", "8"}, {kMakerPlain, kTypePlain, "1", "8"}});
-        EXPECT_TRUE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").warnings.findings.empty());
+        EXPECT_TRUE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01")
+                        .warnings.findings.empty());
     }
 }
 

@@ -38,7 +38,8 @@ TEST(DesignTable, AMadeUpCheckRowShowsOnThePageTheReportAndTheReplayOutput) {
     const ScopedStringRow extra(madeUpRow());
     EXPECT_EQ(extra.row().check, scMPP70 + 1);
     ReportFixture fx;
-    fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "8"}, {kMakerPlain, kTypePlain, "1", "2"}});
+    fx.design("JUV-R3KTL",
+              {{kMakerPlain, kTypePlain, "1", "8"}, {kMakerPlain, kTypePlain, "1", "2"}});
     const TModuleData& module = fx.module(kMakerPlain, kTypePlain);
     // String A: 8 modules, 2 * 8 * Voc above 300 V; string B: 2 modules, below it.
     const double a = 2 * (8 * module.kailu_V), b = 2 * (2 * module.kailu_V);

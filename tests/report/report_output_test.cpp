@@ -21,9 +21,9 @@
 #include <sys/resource.h>
 
 #include "report/init_report.h"
-#include "ui/report_preview.h"
 #include "report/report_render.h"
 #include "report_fixture.h"
+#include "ui/report_preview.h"
 
 namespace juv {
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "i18n/dictionary.h"
-#include "ui/report_preview.h"
 #include "tests/ui/qt_application.h"
 #include "ui/choice_box.h"
 #include "ui/main_window.h"
 #include "ui/message_boxes.h"
+#include "ui/report_preview.h"
 
 namespace juv {
 namespace {
