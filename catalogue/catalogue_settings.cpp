@@ -107,7 +107,11 @@ std::optional<CatalogueSettings> catalogueAt(const QString& fileOrUrl, QString* 
     settings.password = url.password();
     settings.database = url.path().mid(1);
     QStringList options;
-    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+    for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        // Named copies: a lambda below captures the key, which a structured binding
+        // cannot be for every compiler the fuzz build uses.
+        const QString& key = item.first;
+        const QString& value = item.second;
         if (const QString unsafe = unsafeConnectionValue(key, value); !unsafe.isEmpty())
             return refuse(unsafe);
         if (key == QStringLiteral("service")) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <algorithm>
-#include <exception>
 #include <array>
+#include <exception>
 #include <optional>
 #include <set>
 #include <stdexcept>

@@ -104,8 +104,8 @@ TEST(CheckVerdict, ClearsWhenTheMarksDoAndSpeaksTheInterfaceLanguage) {
     ReportData report;
     InitReport(report, fx.page(), fx.workflow().design(), chinese);
     EXPECT_EQ(report.text(kVerdictHeadingField), QString::fromUtf8("系统有危险，请检查设计配置！"));
-    EXPECT_TRUE(report.text(kVerdictChecksField)
-                    .contains(QString::fromUtf8("; 25℃时组串开路电压 (A); ")));
+    EXPECT_TRUE(
+        report.text(kVerdictChecksField).contains(QString::fromUtf8("; 25℃时组串开路电压 (A); ")));
 
     // Back to a sound design: the band empties on the next print.
     fx.page().userType("SpinEdit7", "8");

@@ -418,8 +418,7 @@ TEST(DesignFile, AFileWithoutTheNewerKeyDataOpensWithoutAMessage) {
 TEST(DesignFile, TheInverterInputsRoundTripAndAnEarlierFileOpensWithTheStartInputs) {
     TempFolder folder;
     Session saving;
-    playFixture(saving.h,
-                parseJson(readFile(fixturePath("scenarios/input_moved_to_second.json"))));
+    playFixture(saving.h, parseJson(readFile(fixturePath("scenarios/input_moved_to_second.json"))));
     ASSERT_TRUE(saving.document.save(folder.file("inputs.juvd")));
     auto j = nlohmann::json::parse(readFile(folder.file("inputs.juvd")));
     EXPECT_EQ(j["strings"][2]["input"], 2);
