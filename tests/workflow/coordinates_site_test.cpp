@@ -70,8 +70,10 @@ TEST(CoordinatesSite, GoesToTheResultAsTheCatalogueCityWithTheSameData) {
         EXPECT_EQ(withoutSiteNames(pageModelJson(point.workflow, point.messages)).dump(1),
                   withoutSiteNames(pageModelJson(city.workflow, city.messages)).dump(1));
         if (std::string(model) == "Classic") {
-            // The fixture's hand-checked figures, for the point as for the city.
-            for (const auto& [name, value] : siteToResult()["expect"]["texts"].items()) {
+            // The fixture's hand-checked figures, for the point as for the city. The fixture is
+            // held here: a range over a part of a temporary would outlive it.
+            const Json fixture = siteToResult();
+            for (const auto& [name, value] : fixture["expect"]["texts"].items()) {
                 if (kSiteNames.count(name) == 0) {
                     EXPECT_EQ(point.text(name), value.get<std::string>()) << name;
                 }
