@@ -19,7 +19,7 @@ constexpr double kBody = 7;                             // [pt]
 constexpr double kSmall = 6;                            // [pt] values on the bars
 constexpr double kSectionSize = 9.5;                    // [pt]
 constexpr double kTitleSize = 14;                       // [pt]
-constexpr double kSectionGap = 3.5;                     // [mm] above a section heading
+constexpr double kSectionGap = 3;                       // [mm] above a section heading
 constexpr double kRowGap = 0.35;                        // [mm] between table rows
 
 const QColor kBlue(0, 70, 150);

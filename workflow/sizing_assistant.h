@@ -76,8 +76,10 @@ public:
     // The text of a range display for the figures given.
     std::string rangeText(const std::optional<StringSizing>& sizing) const;
 
-private:
+    // Shows the ranges again when anything they rest on changed since they were shown.
     void refresh();
+
+private:
     std::optional<TModuleData> moduleOf(StringId s);
     bool inUse(StringId s) const;
 

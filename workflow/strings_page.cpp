@@ -6,6 +6,7 @@
 #include "engine/number_parse.h"
 #include "engine/string_check.h"
 #include "workflow/design_workflow.h"
+#include "workflow/sizing_assistant.h"
 
 namespace juv {
 
@@ -173,6 +174,8 @@ void DesignWorkflow::judgeString(StringId s) {
 // The rows at the design temperatures after one of them changed: values, marks and advice
 // of every string in use, and one danger message when any of them is in danger.
 void DesignWorkflow::recheckDesignTemperatureRows() {
+    // The ranges heard the field before the design took the new temperature.
+    sizing().refresh();
     bool danger = false;
     std::optional<StringId> last;
     for (auto s : {StrA, StrB, StrC}) {

@@ -137,10 +137,11 @@ TEST(DesignDetailsPdf, PrintsEveryFigureOfPageTwoAsThePageModelShowsIt) {
             const DetailsCheck& check = details.strings.strings[s].checks.at(r++);
             EXPECT_EQ(check.value, page.text(row.display[s])) << row.caption;
             // The limit as its row on the page shows it; the top of the MPP range has no row.
-            if (row.limitRow >= 0)
+            if (row.limitRow >= 0) {
                 EXPECT_EQ(
                     check.limit.substr(check.limit.find(' ') + 1),
                     page.text(stringRows()[static_cast<std::size_t>(row.limitRow)].display[s]));
+            }
             EXPECT_EQ(check.mark, page.control(row.mark[s]).mark) << row.caption;
         }
         EXPECT_EQ(details.strings.strings[s].ranges.front(),

@@ -35,8 +35,9 @@ StringRow madeUpRow() {
 }
 
 TEST(DesignTable, AMadeUpCheckRowShowsOnThePageTheReportAndTheReplayOutput) {
+    const auto checksBefore = stringCheckCount();
     const ScopedStringRow extra(madeUpRow());
-    EXPECT_EQ(extra.row().check, scMPP70 + 1);
+    EXPECT_EQ(extra.row().check, checksBefore);
     ReportFixture fx;
     fx.design("JUV-R3KTL",
               {{kMakerPlain, kTypePlain, "1", "8"}, {kMakerPlain, kTypePlain, "1", "2"}});

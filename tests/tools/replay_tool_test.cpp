@@ -144,8 +144,11 @@ TEST(ReplayTool, TellsWhatFitsAndAppliesAProposal) {
     EXPECT_EQ(model["texts"]["SpinEdit6"], "2");
     EXPECT_EQ(model["texts"]["SpinEdit7"], "16");
     EXPECT_EQ(model["texts"]["PowerRate"], "105.69%");
-    for (const juv::StringRow& row : juv::stringRows())
-        if (row.checked()) EXPECT_EQ(model["marks"][row.mark[0]], "ok") << row.mark[0];
+    for (const juv::StringRow& row : juv::stringRows()) {
+        if (row.checked()) {
+            EXPECT_EQ(model["marks"][row.mark[0]], "ok") << row.mark[0];
+        }
+    }
     EXPECT_EQ(model["marks"]["Image23"], "ok");
     EXPECT_EQ(model["marks"]["MarkInput1"], "ok");
     // Every model in list order; the 2 x 16 modules with each.

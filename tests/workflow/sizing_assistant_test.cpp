@@ -331,7 +331,7 @@ TEST(ProposalProperty, EveryProposalIsGreenThroughTheHandlersAndNoneBetterIsMiss
     std::mt19937 random(2024);
     const Json inverters = seedInverters();
     ASSERT_EQ(inverters.size(), DesignWorkflow::inverterModels().size());
-    constexpr int kModules = 12;
+    constexpr int kModules = 24;
     int proposalsApplied = 0;
     int modelsDone = 0;
     for (const std::string& model : DesignWorkflow::inverterModels()) {

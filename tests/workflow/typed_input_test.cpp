@@ -36,6 +36,13 @@ const TypedText kTexts[] = {
 
 // A complete design with all three strings and every cable run in use: every number
 // input is editable and every handler has something to compute.
+// The fixture's JUV-R5K carries a picture that is not one, which would add its message.
+Json catalogueWithoutBadPicture() {
+    Json catalogue = standardCatalogue();
+    for (Json& inverter : catalogue["inverters"]) inverter.erase("pic");
+    return catalogue;
+}
+
 void completeDesign(Harness& h) {
     h.choose("ComboBox1", "Testland");
     h.choose("ComboBox2", "Alpha");
@@ -120,7 +127,7 @@ TEST(TypedInput, EveryNumberInputTakesHostileTextsAsTheFieldAndTheHandlersSay) {
     // Temperatures, tilt and azimuth; six counts; four cable lengths.
     ASSERT_EQ(fields.size(), 15u);
     for (const std::string& field : fields) {
-        Harness h;
+        Harness h(catalogueWithoutBadPicture());
         completeDesign(h);
         ASSERT_TRUE(h.messages.entries.empty()) << h.messageTexts()[0];
         const std::string designed = h.text(field);
