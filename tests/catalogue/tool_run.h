@@ -18,7 +18,9 @@ struct ToolRun {
 inline ToolRun tool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral(JUV_BIN_DIR "/juv-catalogue"), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
+    // A guard against a tool that hangs, not a measure: a sanitized copy of the whole grid on a
+    // busy machine takes minutes.
+    EXPECT_TRUE(process.waitForFinished(600000));
     return {process.exitCode(),
             QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
             QString::fromUtf8(process.readAllStandardError())};
