@@ -229,7 +229,7 @@ DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEcon
                  {tr("Net present value"), texts.netPresentValue + currency},
                  {tr("Cost of energy (LCOE)"),
                   result.costOfEnergy ? texts.costOfEnergy + currency + "/kWh" : std::string()},
-                 {tr("CO2 avoided over the lifetime"), texts.co2Avoided + " t"}};
+                 {tr("CO2 avoided"), texts.co2Avoided + " t"}};
     e.chartTitle = tr("Cumulative cash flow") + " [" + input.Currency + "]";
     for (const EconomicsYear& y : result.years) e.cumulative.push_back(y.cumulative);
     e.paybackYear = result.paybackYear;

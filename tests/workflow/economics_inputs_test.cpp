@@ -14,25 +14,16 @@ TEST(EconomicsInputs, EachInputTakesItsRangeAndRefusesTheRest) {
         bool taken;
     };
     const Case cases[] = {
-        {"Currency", "元", true},
-        {"Currency", "Centimes", true},    // eight characters
-        {"Currency", "Centimes!", false},  // nine
-        {"Currency", "", false},
-        {"Currency", "E\tR", false},
-        {"Investment", "1e9", true},
-        {"Investment", "1000000001", false},
-        {"Investment", "-1", false},
-        {"Investment", "12,5", false},
-        {"PriceIncrease", "-10", true},
-        {"PriceIncrease", "-10.5", false},
-        {"DiscountRate", "-5", true},
-        {"SelfConsumption", "100.01", false},
-        {"Degradation", "nan", false},
-        {"Lifetime", "40", true},
-        {"Lifetime", "0", false},
-        {"Lifetime", "2.5", false},
-        {"Co2Factor", "2", true},
-        {"Co2Factor", "inf", false},
+        {"Currency", "元", true},         {"Currency", "Centimes", true},  // eight characters
+        {"Currency", "Centimes!", false},                                  // nine
+        {"Currency", "", false},          {"Currency", "E\tR", false},
+        {"Investment", "1e9", true},      {"Investment", "1000000001", false},
+        {"Investment", "-1", false},      {"Investment", "12,5", false},
+        {"PriceIncrease", "-10", true},   {"PriceIncrease", "-10.5", false},
+        {"DiscountRate", "-5", true},     {"SelfConsumption", "100.01", false},
+        {"Degradation", "nan", false},    {"Lifetime", "40", true},
+        {"Lifetime", "0", false},         {"Lifetime", "2.5", false},
+        {"Co2Factor", "2", true},         {"Co2Factor", "inf", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.text);
