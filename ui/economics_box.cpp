@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,18 +95,13 @@ void CashFlowChart::paintEvent(QPaintEvent*) {
 
 // ---- box -------------------------------------------------------------------------------
 
-// Across the page under the other boxes: the figures in two columns, the chart beside
-// them and the button at the right end.
+// Across the page under the other boxes: the figures in two columns with the button under
+// the second, the chart at the right end.
 EconomicsBox::EconomicsBox(const PageBuilder& b, QWidget* parent)
     : QGroupBox(b.tr("Economics"), parent) {
     setObjectName(QStringLiteral("EconomicsBox"));
-    auto* columns = new QHBoxLayout(this);
-    columns->setContentsMargins(8, 2, 8, 4);
-    columns->setSpacing(10);
-
-    table_ = new QWidget;
-    auto* grid = new QGridLayout(table_);
-    grid->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 2, 8, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(2);
     int at = 0;
@@ -123,28 +117,27 @@ EconomicsBox::EconomicsBox(const PageBuilder& b, QWidget* parent)
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setFixedHeight(PageBuilder::kRowHeight);
         figures_[name] = value;
+        QLabel* label = b.caption(caption);
         const int row = at % 3, column = 2 * (at / 3);
-        grid->addWidget(b.caption(caption), row, column);
+        grid->addWidget(label, row, column);
         grid->addWidget(value, row, column + 1);
+        figureParts_ << label << value;
         ++at;
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    columns->addWidget(table_, 5);
     prompt_ = new QLabel(b.tr("Enter the plant's price to see the payback"));
     prompt_->setObjectName(QStringLiteral("EconomicsPrompt"));
-    prompt_->setWordWrap(true);
     prompt_->setMinimumHeight(PageBuilder::kRowHeight);
-    columns->addWidget(prompt_, 5);
-
-    chart_ = new CashFlowChart;
-    chart_->setToolTip(b.tr("Cumulative cash flow"));
-    chart_->setFixedWidth(170);
-    columns->addWidget(chart_);
+    grid->addWidget(prompt_, 0, 0, 1, 4);
     button_ = new QPushButton(b.tr("Economics…"));
     button_->setObjectName(QStringLiteral("EconomicsButton"));
-    columns->addWidget(button_, 0, Qt::AlignBottom);
-    table_->hide();
+    grid->addWidget(button_, 2, 2, 1, 2, Qt::AlignRight);
+    chart_ = new CashFlowChart;
+    chart_->setToolTip(b.tr("Cumulative cash flow"));
+    chart_->setFixedWidth(180);
+    grid->addWidget(chart_, 0, 4, 3, 1);
+    for (QWidget* part : figureParts_) part->hide();
     chart_->hide();
 }
 
@@ -153,7 +146,7 @@ void EconomicsBox::showFigures(const DesignWorkflow& workflow) {
     const std::optional<EconomicsResult>& result = workflow.economics();
     const bool priced = input.Investment > 0;
     prompt_->setVisible(!priced);
-    table_->setVisible(priced);
+    for (QWidget* part : figureParts_) part->setVisible(priced);
     chart_->setVisible(priced);
     if (!result) {
         for (auto& [name, label] : figures_) label->clear();

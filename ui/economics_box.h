@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <map>
@@ -62,7 +63,7 @@ public:
 
 private:
     std::map<std::string, QLabel*> figures_;
-    QWidget* table_;
+    QList<QWidget*> figureParts_;  // captions and values
     QLabel* prompt_;
     CashFlowChart* chart_;
     QPushButton* button_;
