@@ -143,6 +143,7 @@ struct TDesignProject {
     double ArrayPower70 = 0;  // [W]
     double YearlyYield = 0;   // [kWh]
     TCableDesign CableA, CableB, CableC, CableAC;
+    TEconomics Economics;  // what the plant costs and earns; start values for a new design
     // The result page's texts live on the page itself: each is a copy of a figure
     // another page shows.
 };

@@ -6,6 +6,7 @@
 
 #include "engine/design_state.h"
 #include "engine/number_format.h"
+#include "engine/number_parse.h"
 
 namespace juv {
 
@@ -14,6 +15,74 @@ std::string figureText(double value, TextPattern pattern) {
 }
 
 std::string startText(const InputRow& row) { return std::to_string(row.start); }
+
+const std::vector<EconomicsInputRow>& economicsInputs() {
+    using T = TEconomics;
+    const auto real = [](const char* name, const char* caption, const char* unit, double T::*member,
+                         EconomicsRange range) {
+        return EconomicsInputRow{name, caption, unit, nullptr, nullptr, member, range};
+    };
+    static const std::vector<EconomicsInputRow> rows{
+        {.name = "Currency", .caption = "Currency", .unit = "", .text = &T::Currency},
+        real("Investment", "Price of the plant", "%1", &T::Investment, T::InvestmentRange),
+        real("OperatingCost", "O&M per year", "% of the price", &T::OperatingCost,
+             T::OperatingCostRange),
+        real("ElectricityPrice", "Electricity price", "%1/kWh", &T::ElectricityPrice,
+             T::ElectricityPriceRange),
+        real("PriceIncrease", "Price increase", "%/year", &T::PriceIncrease, T::PriceIncreaseRange),
+        real("FeedInTariff", "Feed-in tariff", "%1/kWh", &T::FeedInTariff, T::FeedInTariffRange),
+        real("SelfConsumption", "Self-consumption", "%", &T::SelfConsumption,
+             T::SelfConsumptionRange),
+        real("Degradation", "Degradation", "%/year", &T::Degradation, T::DegradationRange),
+        real("DiscountRate", "Discount rate", "%", &T::DiscountRate, T::DiscountRateRange),
+        {.name = "Lifetime",
+         .caption = "Lifetime",
+         .unit = "years",
+         .whole = &T::Lifetime,
+         .range = {T::LifetimeMinimum, T::LifetimeMaximum}},
+        real("Co2Factor", "CO2 factor", "kg/kWh", &T::Co2Factor, T::Co2FactorRange),
+    };
+    return rows;
+}
+
+const EconomicsInputRow* economicsInput(const std::string& name) {
+    for (const EconomicsInputRow& row : economicsInputs())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string economicsText(const EconomicsInputRow& row, const TEconomics& economics) {
+    if (row.text) return economics.*row.text;
+    if (row.whole) return std::to_string(economics.*row.whole);
+    return formatGeneral(economics.*row.real);
+}
+
+bool setEconomicsText(const EconomicsInputRow& row, TEconomics& economics,
+                      const std::string& text) {
+    if (row.text) {
+        if (!validCurrency(text)) return false;
+        economics.*row.text = text;
+        return true;
+    }
+    double value = 0;
+    if (row.whole) {
+        int whole = 0;
+        if (!parseInteger(text, whole) || whole < row.range.minimum || whole > row.range.maximum)
+            return false;
+        economics.*row.whole = whole;
+        return true;
+    }
+    if (!parseReal(text, value) || value < row.range.minimum || value > row.range.maximum)
+        return false;
+    economics.*row.real = value == 0 ? 0 : value;  // "-0" is 0
+    return true;
+}
+
+std::string economicsUnit(const std::string& unit, const std::string& currency) {
+    std::string out = unit;
+    if (const auto at = out.find("%1"); at != std::string::npos) out.replace(at, 2, currency);
+    return out;
+}
 
 const std::array<StringControls, 3>& stringControls() {
     static const std::array<StringControls, 3> controls{{

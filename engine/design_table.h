@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/economics.h"
+
 namespace juv {
 
 struct TModuleData;
@@ -49,6 +51,30 @@ inline constexpr InputRow CableLength{"", "m", 1, 10000, 1};
 
 // The start text of an input.
 std::string startText(const InputRow& row);
+
+// An input of the economics dialog. Its name is the dialog field's, the replay tool's input
+// and the design file's key; its range and start value are those of TEconomics. Exactly one
+// of the three members is set: the currency text, the lifetime in whole years, or a real.
+struct EconomicsInputRow {
+    const char* name;
+    const char* caption;  // designed; in the dialog and in the report's input table
+    const char* unit;     // designed; "%1" stands for the currency
+    std::string TEconomics::*text = nullptr;
+    int TEconomics::*whole = nullptr;
+    double TEconomics::*real = nullptr;
+    EconomicsRange range{};  // of a whole number or a real
+};
+// The eleven inputs in the dialog's order.
+const std::vector<EconomicsInputRow>& economicsInputs();
+// The row of a name; nullptr for a name that is none.
+const EconomicsInputRow* economicsInput(const std::string& name);
+// The value as the dialog shows it: the currency, "20", "0.3".
+std::string economicsText(const EconomicsInputRow& row, const TEconomics& economics);
+// Takes a typed text ("." as the decimal separator): false, and nothing changes, for a
+// text that is not a value of the input or lies outside its range.
+bool setEconomicsText(const EconomicsInputRow& row, TEconomics& economics, const std::string& text);
+// A unit (translated) with the currency in place of "%1".
+std::string economicsUnit(const std::string& unit, const std::string& currency);
 
 // The names of one string's inputs and of the displays that are not checks.
 struct StringControls {

@@ -37,6 +37,8 @@ struct TEconomics {
     static constexpr int LifetimeMinimum = 1, LifetimeMaximum = 40;
     double Co2Factor = 0.4;  // emissions of a grid kWh [kg/kWh]
     static constexpr EconomicsRange Co2FactorRange{0, 2};
+
+    bool operator==(const TEconomics&) const = default;
 };
 
 // A currency text of CurrencyMinLength .. CurrencyMaxLength characters of valid UTF-8

@@ -9,6 +9,7 @@
 
 #include "engine/array_totals.h"
 #include "engine/inverter_inputs.h"
+#include "engine/design_table.h"
 #include "engine/number_format.h"
 #include "engine/string_check.h"
 #include "report/design_checks.h"
@@ -222,17 +223,46 @@ std::string todayIso() {
 DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& design,
                                 SiteModelKind siteModel, const std::string& version,
                                 const std::string& printDate, const DetailsLookup& tr) {
-    return {head(page, design, siteModel, version, printDate, tr),
-            energy(page, design, tr),
-            strings(page, design, tr),
-            cables(page, tr),
-            inverter(page, tr),
-            warnings(page, tr)};
+    DesignDetails d;
+    d.head = head(page, design, siteModel, version, printDate, tr);
+    d.energy = energy(page, design, tr);
+    d.strings = strings(page, design, tr);
+    d.cables = cables(page, tr);
+    d.inverter = inverter(page, tr);
+    d.warnings = warnings(page, tr);
+    return d;
 }
 
 DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate) {
-    return fillDesignDetails(source.page, source.design, source.siteModel, source.version,
-                             printDate, source.tr);
+    DesignDetails d = fillDesignDetails(source.page, source.design, source.siteModel,
+                                        source.version, printDate, source.tr);
+    if (source.economics)
+        d.economics = fillEconomicsDetails(*source.economics, source.design.Economics, source.tr);
+    return d;
+}
+
+DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEconomics& input,
+                                      const DetailsLookup& tr) {
+    const EconomicsTexts texts = economicsTexts(result);
+    const std::string currency = " " + input.Currency;
+    DetailsEconomics e;
+    e.heading = tr("Economics");
+    e.figures = {{tr("Savings in year 1"), texts.savingsYear1 + currency},
+                 {tr("Payback year"), result.paybackYear ? texts.paybackYear : tr(kNoPayback)},
+                 {tr("Net present value"), texts.netPresentValue + currency},
+                 {tr("Cost of energy (LCOE)"),
+                  result.costOfEnergy ? texts.costOfEnergy + currency + "/kWh" : std::string()},
+                 {tr("CO2 avoided"), texts.co2Avoided + " t"}};
+    e.chartTitle = tr("Cumulative cash flow") + " [" + input.Currency + "]";
+    for (const EconomicsYear& y : result.years) e.cumulative.push_back(y.cumulative);
+    e.paybackYear = result.paybackYear;
+    for (const EconomicsInputRow& row : economicsInputs()) {
+        const std::string unit = economicsUnit(tr(row.unit), input.Currency);
+        std::string value = economicsText(row, input);
+        if (!row.text && !unit.empty()) value += " " + unit;
+        e.inputs.push_back({tr(row.caption), value});
+    }
+    return e;
 }
 
 }  // namespace juv

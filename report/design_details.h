@@ -6,11 +6,13 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/design_state.h"
+#include "engine/economics.h"
 #include "engine/page_model.h"
 #include "engine/report_source.h"
 #include "engine/site_model_choice.h"
@@ -104,6 +106,17 @@ struct DetailsWarnings {
     std::string noneText;  // printed when there is no finding
 };
 
+// What the plant earns: the Result page's five figures with their units, the cumulative
+// cash flow by year for the chart, and the economics inputs with their units.
+struct DetailsEconomics {
+    std::string heading;
+    std::vector<DetailsItem> figures;
+    std::string chartTitle;
+    std::vector<double> cumulative;  // [currency] by year, year 1 first
+    std::optional<int> paybackYear;  // the bar marked
+    std::vector<DetailsItem> inputs;
+};
+
 struct DesignDetails {
     DetailsHead head;
     DetailsEnergy energy;
@@ -111,6 +124,8 @@ struct DesignDetails {
     DetailsCables cables;
     DetailsInverter inverter;
     DetailsWarnings warnings;
+    // Left out while the Result page shows no economics figures (Investment 0).
+    std::optional<DetailsEconomics> economics;
 };
 
 // Today's local date in ISO form, "2026-12-16": the date of printing.
@@ -126,5 +141,9 @@ DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& des
                                 SiteModelKind siteModel, const std::string& version,
                                 const std::string& printDate, const DetailsLookup& tr);
 DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate);
+
+// The economics section from the figures and the inputs they were computed from.
+DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEconomics& input,
+                                      const DetailsLookup& tr);
 
 }  // namespace juv

@@ -19,7 +19,7 @@ constexpr double kBody = 7;                             // [pt]
 constexpr double kSmall = 6;                            // [pt] values on the bars
 constexpr double kSectionSize = 9.5;                    // [pt]
 constexpr double kTitleSize = 14;                       // [pt]
-constexpr double kSectionGap = 3;                       // [mm] above a section heading
+constexpr double kSectionGap = 2.2;                     // [mm] above a section heading
 constexpr double kRowGap = 0.35;                        // [mm] between table rows
 
 const QColor kBlue(0, 70, 150);
@@ -407,6 +407,98 @@ double layOutInverter(Flow& f, const DetailsInverter& d, double y) {
     return *std::max_element(bottom, bottom + kColumns);
 }
 
+// ---- economics ----------------------------------------------------------------------------
+
+const QColor kLossColour(200, 30, 30);
+const QColor kGainColour(40, 140, 60);
+
+// The cumulative cash flow by year: bars from the zero line, red below it, the payback
+// year outlined with its number above.
+void layOutCashFlow(Flow& f, const DetailsEconomics& e, const QRectF& area) {
+    const double lh = f.lineHeight(kBold);
+    f.text(e.chartTitle, area.left(), area.top(), area.width(), kBold);
+    const Style small{kSmall};
+    const double yearHeight = f.lineHeight(small);
+    const double top = area.top() + lh + yearHeight + 0.6;  // room for the payback year
+    const double bottom = area.bottom() - yearHeight - 0.4;
+    if (e.cumulative.empty() || bottom <= top) return;
+    double low = 0, high = 0;
+    for (const double v : e.cumulative) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    const double span = high - low > 0 ? high - low : 1;
+    const auto yOf = [&](double v) { return bottom - (v - low) / span * (bottom - top); };
+    const double zero = yOf(0);
+    const double pitch = area.width() / static_cast<double>(e.cumulative.size());
+    const double bar = pitch * 0.7;
+    for (std::size_t i = 0; i < e.cumulative.size(); ++i) {
+        const double x = area.left() + pitch * static_cast<double>(i) + (pitch - bar) / 2;
+        const double y = yOf(e.cumulative[i]);
+        const QRectF r(x, std::min(y, zero), bar, std::max(0.15, std::abs(zero - y)));
+        f.out.fills.emplace_back(r, e.cumulative[i] < 0 ? kLossColour : kGainColour);
+        const int year = static_cast<int>(i) + 1;
+        if (e.paybackYear && year == *e.paybackYear) {
+            f.out.outlines.push_back(r.adjusted(-0.2, -0.2, 0.2, 0.2));
+            f.line(QString::number(year), x - pitch, r.top() - yearHeight - 0.3, bar + 2 * pitch,
+                   small, Qt::AlignHCenter);
+        }
+    }
+    f.rule(area.left(), zero, area.right());
+    // the first and the last year under the bars, within the chart's edges
+    f.line(QStringLiteral("1"), area.left(), bottom + 0.4, area.width(), small, Qt::AlignLeft);
+    if (e.cumulative.size() > 1)
+        f.line(QString::number(e.cumulative.size()), area.left(), bottom + 0.4, area.width(), small,
+               Qt::AlignRight);
+}
+
+// Captioned figures in a column: the caption on the left, the figure right-aligned.
+double itemColumn(Flow& f, const std::vector<DetailsItem>& items, std::size_t from, std::size_t to,
+                  double x, double y, double width, const Style& caption, const Style& value) {
+    const double lh = f.lineHeight(value);
+    double valueWidth = 0;
+    for (std::size_t i = from; i < to && i < items.size(); ++i)
+        valueWidth = std::max(valueWidth, f.width(qs(items[i].value), value));
+    valueWidth = std::min(valueWidth + 0.5, width * 0.55);
+    for (std::size_t i = from; i < to && i < items.size(); ++i) {
+        f.text(items[i].caption, x, y, width - valueWidth - 1, caption);
+        f.text(items[i].value, x + width - valueWidth, y, valueWidth, value, 1, Qt::AlignRight);
+        y += lh + kRowGap;
+    }
+    return y;
+}
+
+// Compact, as the section comes late on a full page: the five figures in two columns and
+// the inputs in small type in three under them, the chart beside both.
+double layOutEconomics(Flow& f, const DetailsEconomics& e, double y) {
+    y += f.section(e.heading, y);
+    constexpr double kChartWidth = 56;
+    constexpr double kLeft = kWidth - kChartWidth - 5;  // [mm] figures and inputs
+    const double top = y;
+    double bottom = y;
+    for (int c = 0; c < 2; ++c) {
+        const std::size_t from = static_cast<std::size_t>(c) * 3;
+        const double x = c * kLeft / 2 + 0.5;
+        bottom = std::max(
+            bottom, itemColumn(f, e.figures, from, from + 3, x, y, kLeft / 2 - 3, kCaption, kBold));
+    }
+    y = bottom + 0.6;
+    const Style smallCaption{kSmall, false, kGrey}, smallValue{kSmall, true};
+    constexpr int kColumns = 3;
+    const std::size_t perColumn = (e.inputs.size() + kColumns - 1) / kColumns;
+    const double inputRows =
+        static_cast<double>(perColumn) * (f.lineHeight(smallValue) + kRowGap) + 0.4;
+    f.out.shades.emplace_back(0, y, kLeft, inputRows);
+    for (int c = 0; c < kColumns; ++c) {
+        const std::size_t from = static_cast<std::size_t>(c) * perColumn;
+        itemColumn(f, e.inputs, from, from + perColumn, c * kLeft / kColumns + 0.5, y + 0.2,
+                   kLeft / kColumns - 2, smallCaption, smallValue);
+    }
+    y += inputRows;
+    layOutCashFlow(f, e, QRectF(kWidth - kChartWidth, top, kChartWidth, y - top));
+    return y;
+}
+
 // ---- warnings ------------------------------------------------------------------------
 
 double layOutWarnings(Flow& f, const DetailsWarnings& d, double y) {
@@ -434,6 +526,7 @@ DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device) 
     y = layOutStrings(f, details.strings, y + kSectionGap);
     y = layOutCables(f, details.cables, y + kSectionGap);
     y = layOutInverter(f, details.inverter, y + kSectionGap);
+    if (details.economics) y = layOutEconomics(f, *details.economics, y + kSectionGap);
     y = layOutWarnings(f, details.warnings, y + kSectionGap);
     f.out.bottom = y;
     return std::move(f.out);
@@ -452,6 +545,9 @@ void paintDetails(QPainter& painter, const DesignDetails& details, QPointF print
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const QRectF& shade : layout.shades) painter.fillRect(scaled(shade), kShade);
     for (const QRectF& bar : layout.bars) painter.fillRect(scaled(bar), kBarColour);
+    for (const auto& [bar, colour] : layout.fills) painter.fillRect(scaled(bar), colour);
+    painter.setPen(QPen(Qt::black, 0.25 * mm));
+    for (const QRectF& outline : layout.outlines) painter.drawRect(scaled(outline));
     painter.setPen(QPen(kRuleColour, 0.15 * mm));
     for (const QLineF& rule : layout.rules)
         painter.drawLine(QLineF(rule.p1() * mm, rule.p2() * mm));

@@ -31,7 +31,10 @@ struct PlacedText {
 struct DetailsLayout {
     std::vector<PlacedText> texts;
     std::vector<std::pair<QRectF, TCheckMark>> marks;
-    std::vector<QRectF> bars;    // the chart's bars
+    std::vector<QRectF> bars;  // the chart's bars
+    // The cash-flow bars in their colours, and the payback year's outline.
+    std::vector<std::pair<QRectF, QColor>> fills;
+    std::vector<QRectF> outlines;
     std::vector<QRectF> shades;  // table heads
     std::vector<QLineF> rules;
     double bottom = 0;  // [mm] below the last thing placed

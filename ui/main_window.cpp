@@ -19,6 +19,7 @@
 #include "ui/artwork.h"
 #include "ui/coordinates_dialog.h"
 #include "ui/design_file_commands.h"
+#include "ui/economics_box.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
 #include "ui/sizing_dialogs.h"
@@ -53,6 +54,10 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     connectSizingButtons(this, workflow_);
     connectCoordinatesDialog(this, workflow_);
     buildMenus();
+    // "Economics…" goes under the site model in the "Options" menu.
+    QMenu* siteModelMenu = qobject_cast<QMenu*>(menuAction("Classic")->parent());
+    connectEconomics(this, workflow_, qobject_cast<QMenu*>(siteModelMenu->parent()),
+                     [this] { syncWindow(); });
 
     binder_ = new WidgetBinder(workflow_.page(), this, this);
     connect(binder_, &WidgetBinder::windowChanged, this, &MainWindow::syncWindow);
@@ -64,7 +69,10 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() { workflow_.onCoordinates = nullptr; }
+MainWindow::~MainWindow() {
+    workflow_.onCoordinates = nullptr;
+    workflow_.onEconomics = nullptr;
+}
 
 void MainWindow::buildPages() {
     const PageBuilder b(workflow_);

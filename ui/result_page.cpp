@@ -1,9 +1,10 @@
 // "Result": project data, PV generator, inverter with the yearly yield, the string
-// wiring picture and the disclaimer.
+// wiring picture, what the plant earns and the disclaimer.
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "ui/economics_box.h"
 #include "ui/pages.h"
 #include "ui/string_diagram.h"
 #include "workflow/design_workflow.h"
@@ -69,6 +70,8 @@ QWidget* buildResultPage(const PageBuilder& b) {
     for (int s = 0; s < 3; ++s)
         diagram->placeLabels(s, b.line(strings[s].parallelText), b.line(strings[s].seriesText));
     columns->addWidget(diagram, 0, Qt::AlignTop);
+
+    outer->addWidget(new EconomicsBox(b));
 
     QPlainTextEdit* disclaimer = b.memo("Memo6");
     QFont bold = disclaimer->font();

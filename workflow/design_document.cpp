@@ -149,6 +149,7 @@ DesignEntries DesignDocument::entries() const {
     }
     d.designUnit = text("Edit2");
     d.designer = text("Edit3");
+    d.economics = workflow_.design().Economics;
     d.page = page.pageNames()[static_cast<size_t>(page.currentPage())];
     return d;
 }
@@ -354,6 +355,7 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     DesignWorkflow& w = workflow_;
     PageModel& page = w.page();
     w.menuCommand("New Design");
+    w.setEconomics(d.economics);
     // The site model first, so that the city and the angles go through it.
     const SiteModelKind model = siteModelFromName(d.siteModel);
     if (model != w.siteModel())

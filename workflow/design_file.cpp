@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/design_table.h"
+
 namespace juv {
 
 namespace {
@@ -160,6 +162,43 @@ CoordinateSite readSite(const Reader& point) {
     return site;
 }
 
+// Each input by its name; a missing one keeps its start value.
+void readEconomics(const Reader& in, TEconomics& economics) {
+    for (const EconomicsInputRow& row : economicsInputs()) {
+        const Json* value = in.find(row.name);
+        if (value == nullptr) continue;
+        bool valid = false;
+        if (row.text) {
+            valid = value->is_string() && validCurrency(value->get<std::string>());
+            if (valid) economics.*row.text = value->get<std::string>();
+        } else if (row.whole) {
+            std::optional<int> whole;
+            in.integer(row.name, whole);
+            valid = *whole >= row.range.minimum && *whole <= row.range.maximum;
+            if (valid) economics.*row.whole = *whole;
+        } else {
+            double real = 0;
+            in.real(row.name, real);
+            valid = real >= row.range.minimum && real <= row.range.maximum;
+            if (valid) economics.*row.real = real;
+        }
+        if (!valid) throw WrongValue{in.where(row.name)};
+    }
+}
+
+Json economicsJson(const TEconomics& economics) {
+    Json out = Json::object();
+    for (const EconomicsInputRow& row : economicsInputs()) {
+        if (row.text)
+            out[row.name] = economics.*row.text;
+        else if (row.whole)
+            out[row.name] = economics.*row.whole;
+        else
+            out[row.name] = economics.*row.real;
+    }
+    return out;
+}
+
 DesignEntries readEntries(const Json& root) {
     DesignEntries d;
     const Reader top(root, "");
@@ -243,6 +282,7 @@ DesignEntries readEntries(const Json& root) {
         project->text("designUnit", d.designUnit);
         project->text("designer", d.designer);
     }
+    if (const auto economics = top.object("economics")) readEconomics(*economics, d.economics);
     return d;
 }
 
@@ -258,6 +298,7 @@ bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
                         d.azimuth, d.siteModel, d.inverter, d.designUnit, d.designer);
     };
     if (entries(a) != entries(b) || a.coordinates != b.coordinates) return false;
+    if (a.economics != b.economics) return false;
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries &x = a.strings[i], &y = b.strings[i];
         if (std::tie(x.maker, x.moduleType, x.parallel, x.perString, x.input) !=
@@ -317,6 +358,7 @@ std::string designFileText(const DesignEntries& d) {
     }
     root["cables"] = std::move(cables);
     root["project"] = Json{{"designUnit", d.designUnit}, {"designer", d.designer}};
+    root["economics"] = economicsJson(d.economics);
     // Texts typed into the window are UTF-8; should a byte sequence not be, it is
     // written as U+FFFD rather than failing the save.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

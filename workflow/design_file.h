@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/coordinates.h"
+#include "engine/economics.h"
 
 namespace juv {
 
@@ -81,6 +82,8 @@ struct DesignEntries {
     std::array<StringEntries, 3> strings;         // A, B, C
     std::array<CableEntries, 4> cables;           // DC A, DC B, DC C, AC
     std::string designUnit, designer;
+    // Files of before the economics hold none: the start values.
+    TEconomics economics;
     std::string page;  // the page shown when saved ("Page3" ... "Page7")
 };
 

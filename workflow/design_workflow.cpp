@@ -188,6 +188,7 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
 
 void DesignWorkflow::new_project() {
     design_.MaxAcPowerFactor = 1.1;
+    design_.Economics = TEconomics{};
     // The empty design yields nothing: the result page must not keep, nor print,
     // the previous plant's yield. Print waits until the result page is entered again.
     design_.YearlyYield = 0;
@@ -253,9 +254,16 @@ void DesignWorkflow::result_clear() {
 }
 
 // Without the inverter's data sheet there is no efficiency, so no yield to state.
+std::optional<double> DesignWorkflow::yieldInUse() const {
+    if (!hasInverterSheet() || siteKept_) return std::nullopt;
+    return design_.YearlyYield;
+}
+
+// The economics start from the yield shown, so they follow every change of it.
 void DesignWorkflow::showYieldFigure() {
-    page_.setText("Power_Year",
-                  hasInverterSheet() && !siteKept_ ? formatFixed(design_.YearlyYield, 1) : "");
+    const std::optional<double> yield = yieldInUse();
+    page_.setText("Power_Year", yield ? formatFixed(*yield, 1) : "");
+    showEconomics();
 }
 
 void DesignWorkflow::SUM_CLEAR() {

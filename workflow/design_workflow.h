@@ -13,6 +13,7 @@
 #include "engine/coordinates.h"
 #include "engine/design_state.h"
 #include "engine/design_table.h"
+#include "engine/economics.h"
 #include "engine/page_model.h"
 #include "engine/ports.h"
 #include "engine/report_source.h"
@@ -53,8 +54,12 @@ public:
 
     // What the report is filled from.
     ReportSource reportSource() const {
-        return {page_, design_, siteModel_, app_.VersionText,
-                [this](const std::string& designed) { return tr(designed); }};
+        return {page_,
+                design_,
+                siteModel_,
+                app_.VersionText,
+                [this](const std::string& designed) { return tr(designed); },
+                economics_};
     }
 
     // The user text for a designed English text.
@@ -185,7 +190,22 @@ public:
     void keepStringWithoutData(StringId s, const std::string& type, int parallel, int perString);
     bool stringKept(StringId s) const { return keptStrings_[s]; }
 
+    // --- economics ----------------------------------------------------------------
+    // The yearly yield in use [kWh]: the one the Result page shows as "Power_Year". None
+    // while no yield can be stated (no inverter data sheet, or a site without climate data).
+    std::optional<double> yieldInUse() const;
+    // The figures over the yield in use; none while Investment is 0 or no yield is in use.
+    const std::optional<EconomicsResult>& economics() const { return economics_; }
+    // The dialog's inputs all at once (its "OK", a design file); the figures follow.
+    void setEconomics(const TEconomics& economics);
+    // One input by its name, as typed into the dialog: false, and nothing changes, for a
+    // name that is no input or a text outside the input's range.
+    bool typeEconomics(const std::string& name, const std::string& text);
+    // Runs after every computation of the figures, for the view.
+    std::function<void()> onEconomics;
+
 private:
+    void showEconomics();
     void declareDisplays();
     void connectHandlers();
     void fillListWithoutRepeats(const std::vector<std::string>& lists,
@@ -250,6 +270,7 @@ private:
     bool warned_ = false;
     std::optional<CoordinateSite> coordinateSite_;
     std::string countryShown_;  // what the country list shows, for the coordinates item
+    std::optional<EconomicsResult> economics_;
 };
 
 }  // namespace juv

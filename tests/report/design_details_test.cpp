@@ -290,6 +290,13 @@ DesignDetails fullest(const DetailsLookup& tr) {
     for (DetailsString& s : d.strings.strings) {
         s.module = maker + "  JAM72S30-545/MR 1500V Bifacial Double Glass HC";
     }
+    // The longest economics: forty years, amounts of ten digits, a currency of eight letters.
+    TEconomics widest;
+    widest.Currency = "Centimes";
+    widest.Investment = 999999999;
+    widest.Lifetime = 40;
+    widest.OperatingCost = 12.5;
+    d.economics = fillEconomicsDetails(economics(widest, 1843211.9 * 12), widest, tr);
     // Every figure as wide as a design can make it.
     for (std::string& t : d.energy.yieldTexts) t = "1843211.9";
     d.energy.yields.fill(1843211.9);
@@ -316,7 +323,9 @@ void expectOnA4WithoutOverprinting(const DesignDetails& d) {
             EXPECT_FALSE(inner.intersects(boxes[j].second))
                 << boxes[i].first.toStdString() << " overprints " << boxes[j].first.toStdString();
     }
-    for (const QRectF& bar : layout.bars)
+    std::vector<QRectF> bars = layout.bars;
+    for (const auto& [bar, colour] : layout.fills) bars.push_back(bar);
+    for (const QRectF& bar : bars)
         for (const PlacedText& t : layout.texts)
             if (!t.vertical) {
                 EXPECT_FALSE(bar.intersects(t.box)) << t.text.toStdString();
@@ -341,6 +350,36 @@ TEST(DetailsLayout, TheFullestPageFitsA4AndNothingOverprintsInEitherLanguage) {
     }
 }
 
+// The section follows the Result page: left out while Investment is 0, else its figures
+// as the page shows them with the currency, the cash flow of every year and the inputs.
+TEST(DesignDetails, TheEconomicsSectionFollowsTheResultPage) {
+    ReportFixture fx;
+    fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "8"}});
+    EXPECT_FALSE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics);
+    ASSERT_TRUE(fx.workflow().typeEconomics("Currency", "CHF"));
+    ASSERT_TRUE(fx.workflow().typeEconomics("Investment", "4000"));
+    const std::optional<DetailsEconomics> e =
+        fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics;
+    ASSERT_TRUE(e);
+    const EconomicsResult& result = *fx.workflow().economics();
+    const EconomicsTexts texts = economicsTexts(result);
+    ASSERT_EQ(e->figures.size(), 5u);
+    EXPECT_EQ(e->figures[0].value, texts.savingsYear1 + " CHF");
+    EXPECT_EQ(e->figures[2].value, texts.netPresentValue + " CHF");
+    EXPECT_EQ(e->figures[3].value, texts.costOfEnergy + " CHF/kWh");
+    EXPECT_EQ(e->figures[4].value, texts.co2Avoided + " t");
+    EXPECT_EQ(e->chartTitle, "Cumulative cash flow [CHF]");
+    EXPECT_EQ(e->cumulative.size(), 20u);
+    EXPECT_EQ(e->cumulative.back(), result.years.back().cumulative);
+    EXPECT_EQ(e->paybackYear, result.paybackYear);
+    ASSERT_EQ(e->inputs.size(), 11u);
+    EXPECT_EQ(e->inputs[1].value, "4000 CHF");
+    EXPECT_EQ(e->inputs[3].value, "0.3 CHF/kWh");
+    EXPECT_EQ(e->inputs[9].value, "20 years");
+    ASSERT_TRUE(fx.workflow().typeEconomics("Investment", "0"));
+    EXPECT_FALSE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics);
+}
+
 TEST(DetailsLayout, ALongNameIsElidedAndAFigureNeverIs) {
     test::ensureGuiApplication();
     const DesignDetails d = fullest([](const std::string& designed) { return designed; });
@@ -361,6 +400,10 @@ TEST(DetailsLayout, ALongNameIsElidedAndAFigureNeverIs) {
         for (const DetailsCheck& c : s.checks)
             for (const std::string* figure : {&c.value, &c.limit, &c.margin})
                 EXPECT_TRUE(printed(QString::fromStdString(*figure))) << *figure;
+    ASSERT_TRUE(d.economics);
+    for (const auto* items : {&d.economics->figures, &d.economics->inputs})
+        for (const DetailsItem& item : *items)
+            EXPECT_TRUE(printed(QString::fromStdString(item.value))) << item.value;
 }
 
 // ---- preview ---------------------------------------------------------------------------

@@ -289,9 +289,13 @@ TEST_F(MainWindowTest, EveryDisplayHasExactlyOneWidgetAndEveryNamedWidgetADispla
         EXPECT_EQ(window->findChildren<QWidget*>(QString::fromStdString(name)).size(), 1) << name;
 
     // The window's own structure; every other named widget is a display. The tab
-    // bars' scroll buttons are Qt's.
-    const std::set<QString> structure{"frm_main",  "RzPageControl1", "RzPageControl2", "TabSheet1",
-                                      "TabSheet2", "suiImagePanel1", "suiImagePanel3", "Page_info"};
+    // bars' scroll buttons are Qt's. The economics box shows the workflow's figures,
+    // which the page model does not hold.
+    const std::set<QString> structure{
+        "frm_main",       "RzPageControl1",  "RzPageControl2", "TabSheet1",    "TabSheet2",
+        "suiImagePanel1", "suiImagePanel3",  "Page_info",      "EconomicsBox", "SavingsYear1",
+        "PaybackYear",    "NetPresentValue", "CostOfEnergy",   "Co2Avoided",   "EconomicsPrompt",
+        "CashFlowChart",  "EconomicsButton"};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (name.isEmpty() || name.startsWith("qt_") || structure.count(name)) continue;

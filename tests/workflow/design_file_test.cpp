@@ -60,7 +60,7 @@ std::vector<std::string> restoredParts(const Harness& h) {
     for (const char* part : {"texts", "marks", "items", "pages"})
         for (const auto& item : model.at(part).items())
             out.push_back(std::string(part) + "." + item.key() + ": " + item.value().dump());
-    for (const char* part : {"disabled", "readOnly", "hidden"})
+    for (const char* part : {"disabled", "readOnly", "hidden", "economics"})
         out.push_back(std::string(part) + ": " + model.at(part).dump());
     return out;
 }
@@ -440,6 +440,40 @@ TEST(DesignFile, TheInverterInputsRoundTripAndAnEarlierFileOpensWithTheStartInpu
     EXPECT_EQ(earlier.h.page().control("MarkInput1").mark, cmDanger);
 }
 
+// What the plant costs and earns goes with the design; a file of before the economics opens
+// with the start values, whatever the design open before held.
+TEST(DesignFile, TheEconomicsRoundTripAndAnEarlierFileOpensWithTheStartValues) {
+    TempFolder folder;
+    Session saving;
+    playFixture(saving.h, siteToResult());
+    for (const auto& [name, text] : {std::pair{"Currency", "元"},
+                                     {"Investment", "2500.5"},
+                                     {"PriceIncrease", "-1.25"},
+                                     {"Lifetime", "25"}})
+        saving.h.type(name, text);
+    ASSERT_TRUE(saving.document.save(folder.file("new.juvd")));
+    auto j = nlohmann::json::parse(readFile(folder.file("new.juvd")));
+    EXPECT_EQ(j["economics"].dump(),
+              R"({"Co2Factor":0.4,"Currency":"元","Degradation":0.5,"DiscountRate":3.0,)"
+              R"("ElectricityPrice":0.3,"FeedInTariff":0.08,"Investment":2500.5,"Lifetime":25,)"
+              R"("OperatingCost":1.5,"PriceIncrease":-1.25,"SelfConsumption":30.0})");
+
+    Session opening;
+    ASSERT_TRUE(opening.document.open(folder.file("new.juvd")));
+    EXPECT_TRUE(opening.h.workflow.design().Economics == saving.h.workflow.design().Economics);
+    EXPECT_EQ(economicsJson(opening.h.workflow).dump(), economicsJson(saving.h.workflow).dump());
+    EXPECT_FALSE(economicsJson(opening.h.workflow).is_null());
+
+    j.erase("economics");
+    writeText(folder.file("old.juvd"), j.dump(2));
+    ASSERT_TRUE(opening.document.open(folder.file("old.juvd")));
+    EXPECT_TRUE(opening.h.workflow.design().Economics == TEconomics{});
+    EXPECT_TRUE(economicsJson(opening.h.workflow).is_null());
+    EXPECT_FALSE(opening.document.modified());
+    opening.h.type("SelfConsumption", "31");
+    EXPECT_TRUE(opening.document.modified()) << "an economics input is an entry";
+}
+
 // Each bad file: one message naming the file and the problem, and the design
 // that was open stays exactly as it was, with its file and its unsaved mark.
 TEST(DesignFile, BadFilesChangeNothing) {
@@ -511,6 +545,13 @@ TEST(DesignFile, BadFilesChangeNothing) {
          "the entry location.azimuth holds a value no design can have."},
         {"unknown page", edited([](auto& j) { j["page"] = "Page9"; }),
          "the entry page holds a value no design can have."},
+        {"lifetime beyond its range", edited([](auto& j) { j["economics"]["Lifetime"] = 41; }),
+         "the entry economics.Lifetime holds a value no design can have."},
+        {"price increase as text", edited([](auto& j) { j["economics"]["PriceIncrease"] = "2"; }),
+         "the entry economics.PriceIncrease holds a value no design can have."},
+        {"currency of nine characters",
+         edited([](auto& j) { j["economics"]["Currency"] = "Euro-Cent"; }),
+         "the entry economics.Currency holds a value no design can have."},
         {"name with quotes and newlines",
          edited([](auto& j) { j["location"]["country"] = "Test\"land\"\nAlpha"; }),
          "the entry location.country holds a value no design can have."},

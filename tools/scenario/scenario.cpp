@@ -58,6 +58,13 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
     } else if (step.contains("type")) {
         const std::string& name = need("type");
         const std::string& text = need("text");
+        // The inputs of the "Economics…" dialog, typed and confirmed.
+        if (economicsInput(name) != nullptr) {
+            if (!workflow_.typeEconomics(name, text))
+                throw ScenarioError(index, "the input " + quoteForMessage(name) + " refuses " +
+                                               quoteForMessage(text));
+            return;
+        }
         if (!page.has(name)) throw ScenarioError(index, "no input named " + quoteForMessage(name));
         const Control& c = page.control(name);
         if (c.kind != ControlKind::NumberInput && c.kind != ControlKind::TextField)
@@ -216,7 +223,20 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
     out["menu"] = std::move(menu);
     out["messages"] = std::move(shown);
     out["siteModel"] = siteModelName(workflow.siteModel());
+    out["economics"] = economicsJson(workflow);
     return out;
+}
+
+Json economicsJson(const DesignWorkflow& workflow) {
+    const std::optional<EconomicsResult>& result = workflow.economics();
+    if (!result) return nullptr;
+    const EconomicsTexts texts = economicsTexts(*result);
+    return Json{{"savingsYear1", texts.savingsYear1},
+                {"paybackYear", result->paybackYear ? texts.paybackYear : workflow.tr(kNoPayback)},
+                {"npv", texts.netPresentValue},
+                {"lcoe", result->costOfEnergy ? Json(texts.costOfEnergy) : Json(nullptr)},
+                {"co2", texts.co2Avoided},
+                {"cashflow", texts.cumulative}};
 }
 
 }  // namespace juv

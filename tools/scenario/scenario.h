@@ -68,6 +68,12 @@ private:
 // items, disabled, readOnly, hidden, menu, messages).
 Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messages);
 
+// What the plant earns: {"savingsYear1", "paybackYear", "npv", "lcoe", "co2", "cashflow":
+// [the cumulative cash flow of each year]}, the texts as the Result page shows them without
+// the currency; null while the Result page shows no figures (Investment 0, or no yield).
+// "lcoe" is null when the plant yields nothing.
+Json economicsJson(const DesignWorkflow& workflow);
+
 const char* markName(TCheckMark mark);
 
 }  // namespace juv
