@@ -78,6 +78,7 @@ struct DesignEntries {
     std::array<StringEntries, 3> strings;         // A, B, C
     std::array<CableEntries, 4> cables;           // DC A, DC B, DC C, AC
     std::string designUnit, designer;
+    std::string customerName, customerAddress, projectRef;  // the customer block
     std::string page;  // the page shown when saved ("Page3" ... "Page7")
 };
 
