@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace juv {
 
@@ -25,13 +26,21 @@ int StringDiagram::bandTop(int index) { return 4 + index * kBand; }
 
 void StringDiagram::placeLabels(int index, QLabel* parallel, QLabel* series) {
     const int top = bandTop(index);
-    const int arrayBottom = top + kArrayTop + 2 * kModuleH + 4;
     for (QLabel* label : {parallel, series}) {
         label->setParent(this);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     parallel->setGeometry(kModulesLeft, top + 2, 190, kLabelHeight);
-    series->setGeometry(kModulesLeft, arrayBottom + 2, 190, kLabelHeight);
+    series_[index] = series;
+    placeSeries(index);
+}
+
+// Right under the string's modules: one row or two.
+void StringDiagram::placeSeries(int index) {
+    if (series_[index] == nullptr) return;
+    const int rows = std::max(1, drawnRows(index));
+    const int arrayBottom = bandTop(index) + kArrayTop + rows * kModuleH + (rows - 1) * 4;
+    series_[index]->setGeometry(kModulesLeft, arrayBottom + 2, 190, kLabelHeight);
 }
 
 void StringDiagram::setCounts(int index, int parallel, int perString) {
@@ -39,6 +48,7 @@ void StringDiagram::setCounts(int index, int parallel, int perString) {
     if (parallel_[index] == parallel && perString_[index] == perString) return;
     parallel_[index] = parallel;
     perString_[index] = perString;
+    placeSeries(index);
     update();
 }
 

@@ -32,6 +32,8 @@ private:
     static int bandTop(int index);
     int parallel_[3] = {0, 0, 0};
     int perString_[3] = {0, 0, 0};
+    QLabel* series_[3] = {nullptr, nullptr, nullptr};
+    void placeSeries(int index);
 };
 
 }  // namespace juv
