@@ -25,6 +25,7 @@
 #include "ui/report_setting.h"
 #include "ui/site_model_setting.h"
 #include "ui/user_guide.h"
+#include "ui/user_settings.h"
 #include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
 
@@ -56,12 +57,16 @@ int main(int argc, char** argv) {
     workflow.useSiteModelSetting(siteModel);
     juv::DesignDocument document(workflow, catalogue, messages);
     QStringList restartArguments;
+    juv::DesignFileCommands* designFiles = nullptr;
     workflow.onLanguage = [&](int codePage) {
-        // The design goes over the restart: the new program opens the copy.
-        const auto carry = juv::carryOverArguments(document);
+        // The design goes over the restart: the new program opens the copy (or, after
+        // "Discard", the design's file as saved).
+        const auto carry =
+            designFiles ? designFiles->restartArguments() : juv::carryOverArguments(document);
         if (!carry) return;
         if (!juv::switchLanguage(languageFolders, codePage, messages, texts)) {
-            if (carry->size() > 1) QFile::remove((*carry)[1]);
+            if (carry->size() > 1 && carry->front() == QStringLiteral("--restore"))
+                QFile::remove((*carry)[1]);
             return;
         }
         restartArguments = *carry;
@@ -85,15 +90,20 @@ int main(int argc, char** argv) {
         // Catalogue maintenance: built in, but the window keeps its menu hidden.
         workflow.onNewInverter = [&] { juv::openInverterEntry(&window, catalogue, texts); };
         workflow.onNewSolarPanel = [&] { juv::openModuleEntry(&window, catalogue, texts); };
-        workflow.onUserGuide = [&] { juv::openUserGuide(&window, app.UiCodePage); };
+        workflow.onUserGuide = [&] {
+            juv::openUserGuide(&window, app.UiCodePage, messages, texts);
+        };
         workflow.onInformation = [&] { juv::showProductInformation(&window, workflow); };
+        window.keepGeometryIn(juv::userSettingsFile());
         window.attachDocument(document);
+        designFiles = window.designFiles();
         window.show();
         // A design named on the command line (or carried over a restart) opens
         // once the window is up, so that its messages stand in front of it.
         QTimer::singleShot(0, &window,
                            [&] { window.designFiles()->startWith(QCoreApplication::arguments()); });
         status = QApplication::exec();
+        designFiles = nullptr;
     }
     if (app.RestartOnExit) juv::restartProgram(restartArguments);
     return status;

@@ -47,6 +47,12 @@ inline constexpr int kSkyAzimuthMinimum = -180, kSkyAzimuthMaximum = 180;
 inline constexpr InputRow Count{"", "", 0, 100, 0};
 // One conductor of a cable run [m]: names per run below.
 inline constexpr InputRow CableLength{"", "m", 1, 10000, 1};
+// The start choices of a cable run's lists: the designed material, the cross-section [mm2].
+inline constexpr const char* kStartMaterial = "Cu";
+inline constexpr const char* kStartCrossSection = "1.5";
+// The free-text inputs of the "Result" page; each starts empty.
+inline constexpr std::array<const char*, 5> kTextInputs{"Edit2", "Edit3", "CustomerName",
+                                                        "CustomerAddress", "ProjectRef"};
 }  // namespace inputs
 
 // The start text of an input.

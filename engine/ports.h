@@ -133,7 +133,10 @@ public:
     virtual std::string text(const std::string& designed) const = 0;
 };
 
-// Message boxes: plain, captioned "CJUVDesign", one OK button, modal.
+// The program's name: the title of its message boxes, the creator of its PDF files.
+inline constexpr const char* kProgramName = "JUV Design";
+
+// Message boxes: plain, captioned with the program's name, one OK button, modal.
 class Messages {
 public:
     virtual ~Messages() = default;

@@ -40,6 +40,21 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+// "−10 °C to 70 °C", with a true minus sign.
+std::string designTemperatures(const std::string& low, const std::string& high,
+                               const DetailsLookup& tr) {
+    const auto signedText = [](const std::string& t) {
+        return !t.empty() && t[0] == '-' ? "\u2212" + t.substr(1) : t;
+    };
+    std::string pattern = tr("%1 °C to %2 °C");
+    for (const auto& [mark, value] : {std::pair{std::string("%1"), signedText(low)},
+                                      std::pair{std::string("%2"), signedText(high)}}) {
+        const std::size_t at = pattern.find(mark);
+        if (at != std::string::npos) pattern.replace(at, mark.size(), value);
+    }
+    return pattern;
+}
+
 const TStringDesign& stringOf(const TDesignProject& design, int s) {
     return s == 0 ? design.StringA : s == 1 ? design.StringB : design.StringC;
 }
@@ -48,16 +63,28 @@ DetailsHead head(const PageModel& page, const TDesignProject& design, SiteModelK
                  const std::string& version, const std::string& printDate,
                  const DetailsLookup& tr) {
     const TSiteClimate& site = design.Site;
-    return {tr("Design details"),
-            {{tr("Project design unit"), page.text("Edit2")},
-             {tr("Project designer"), page.text("Edit3")},
-             {tr("Date of printing"), printDate},
-             {tr("Country"), site.country},
-             {tr("City"), site.city},
-             {tr("Program version"), version},
-             {tr("Latitude [Degree]"), formatGeneral(site.latitude)},
-             {tr("Height [m]"), formatGeneral(site.height)},
-             {tr("Site model"), tr(siteModel == SiteModelKind::Sky ? "Sky model" : "Classic")}}};
+    DetailsHead h{
+        tr("Design details"),
+        {{tr("Project design unit"), page.text("Edit2")},
+         {tr("Project designer"), page.text("Edit3")},
+         {tr("Date of printing"), printDate},
+         {tr("Country"), site.country},
+         {tr("City"), site.city},
+         {tr("Program version"), version},
+         {tr("Latitude [Degree]"), formatGeneral(site.latitude)},
+         {tr("Height [m]"), formatGeneral(site.height)},
+         {tr("Site model"), tr(siteModel == SiteModelKind::Sky ? "Sky model" : "Classic")}},
+        {},
+        {}};
+    h.items.push_back({tr("PV-design temperatrue"),
+                       designTemperatures(page.text("SpinEdit2"), page.text("SpinEdit1"), tr)});
+    h.customerHeading = tr("Customer");
+    for (const auto& [caption, name] : {std::pair{"Customer name", "CustomerName"},
+                                        std::pair{"Customer address", "CustomerAddress"},
+                                        std::pair{"Project reference", "ProjectRef"}})
+        if (page.has(name) && !page.text(name).empty())
+            h.customer.push_back({tr(caption), page.text(name)});
+    return h;
 }
 
 DetailsEnergy energy(const PageModel& page, const TDesignProject& design, const DetailsLookup& tr) {

@@ -30,6 +30,10 @@ struct DetailsHead {
     // Project design unit, designer, country, city, latitude, height, date of printing,
     // program version, site model.
     std::vector<DetailsItem> items;
+    // The customer block: name, address, project reference, those entered; none when
+    // nothing is.
+    std::string customerHeading;
+    std::vector<DetailsItem> customer;
 };
 
 struct DetailsEnergy {

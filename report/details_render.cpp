@@ -165,6 +165,19 @@ double layOutHead(Flow& f, const DetailsHead& head) {
         }
         y += height + 0.6;
     }
+    if (head.customer.empty()) return y;
+    // The customer block: a line each, the address wrapped to three lines.
+    y += 0.8;
+    y += f.text(head.customerHeading, 0, y, kWidth, kBold) + 0.3;
+    double cw = 0;
+    for (const DetailsItem& item : head.customer)
+        cw = std::max(cw, f.width(qs(item.caption), kCaption) + 1.5);
+    cw = std::min(cw, kCell * 0.8);
+    for (const DetailsItem& item : head.customer) {
+        const double height = std::max(f.text(item.caption, 0, y, cw - 1, kCaption, 2),
+                                       f.text(item.value, cw, y, kWidth - cw, kPlain, 3));
+        y += height + 0.6;
+    }
     return y;
 }
 

@@ -48,6 +48,11 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
         report.setText(field, qs(page.text(display)));
     };
 
+    // The block titles drawn over the artwork, in the interface language.
+    caption("Picture1", "PV-generator");
+    caption("Picture3", "PV-Modules");
+    caption("Picture2", "Inverter");
+
     // Header, site and orientation.
     caption("PRO_DES_UNIT", "Project design unit");
     shows("PRO_DES_UNIT_Val", "Edit2");

@@ -218,7 +218,10 @@ void drawEnergyMeter(QPainter& painter, const QSizeF& size) {
 
 }  // namespace
 
-void drawArtwork(QPainter& painter, Artwork artwork, const QSizeF& size) {
+void drawArtwork(QPainter& painter, Artwork artwork, const QSizeF& size, const QString& title) {
+    const auto titled = [&](const char* designed) {
+        return title.isEmpty() ? QString::fromLatin1(designed) : title;
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     switch (artwork) {
@@ -231,16 +234,16 @@ void drawArtwork(QPainter& painter, Artwork artwork, const QSizeF& size) {
             drawPvFrame(painter, size);
             break;
         case Artwork::PvGeneratorTitle:
-            drawTitle(painter, QStringLiteral("PV-generator"), size);
+            drawTitle(painter, titled("PV-generator"), size);
             break;
         case Artwork::PvModulesTitle:
-            drawTitle(painter, QStringLiteral("PV-Modules"), size);
+            drawTitle(painter, titled("PV-Modules"), size);
             break;
         case Artwork::InverterFrame:
             drawRoundedFrame(painter, size);
             break;
         case Artwork::InverterTitle:
-            drawTitle(painter, QStringLiteral("Inverter"), size);
+            drawTitle(painter, titled("Inverter"), size);
             break;
         case Artwork::SystemSketch:
             drawSystemSketch(painter, size);

@@ -10,7 +10,8 @@
 namespace juv {
 
 // Paints a drawing into a field of `size` millimetres; the painter's unit is one
-// millimetre and its origin the field's top-left corner.
-void drawArtwork(QPainter& painter, Artwork artwork, const QSizeF& size);
+// millimetre and its origin the field's top-left corner. A block title draws `title`
+// when given (the word in the interface language), else its designed word.
+void drawArtwork(QPainter& painter, Artwork artwork, const QSizeF& size, const QString& title = {});
 
 }  // namespace juv

@@ -3,6 +3,8 @@
 // anything that looks like markup print as they are.
 #include "report/report_render.h"
 
+#include "engine/ports.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -164,7 +166,7 @@ void paintPicture(QPainter& painter, const ReportField& field, const ReportField
         painter.save();
         painter.translate(box.topLeft());
         painter.scale(dotsPerMm, dotsPerMm);
-        drawArtwork(painter, field.artwork, QSizeF(field.width, field.height));
+        drawArtwork(painter, field.artwork, QSizeF(field.width, field.height), state.text);
         painter.restore();
         return;
     }
@@ -257,7 +259,7 @@ bool writeReportPdf(const ReportData& report, const QString& file, const QPageLa
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(QStringLiteral("Design report"));
-    writer.setCreator(QStringLiteral("CJUVDesign"));
+    writer.setCreator(QString::fromLatin1(kProgramName));
     writer.setResolution(1200);
     // A writer's painter starts at the margins of its layout: for a full page it gets
     // none, and the margins are applied when painting, as on a full-page printer.

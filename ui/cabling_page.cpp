@@ -25,8 +25,10 @@ QGroupBox* cableGroup(const PageBuilder& b, const CableControls& c, const char* 
     ChoiceBox* material = b.list(c.material);
     ChoiceBox* section = b.list(c.crossSection);
     for (ChoiceBox* list : {material, section}) list->setMinimumContentsLength(4);
+    NumberField* length = b.number(c.length);
+    length->setToolTip(b.tr("Length of one conductor; count both conductors of a run"));
     rows = {material,
-            b.number(c.length),
+            length,
             section,
             b.value(c.resistance, Qt::AlignRight),
             b.value(c.voltageDrop, Qt::AlignRight),

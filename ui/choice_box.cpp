@@ -81,6 +81,8 @@ void ChoiceBox::applyFilter() {
         list->setRowHidden(row, !match);
         if (match && first < 0) first = row;
     }
+    // The open popup takes the height of what it now shows, no blank rows below.
+    if (view()->isVisible()) QComboBox::showPopup();
     // Enter picks the first match until the user moves on.
     if (!filter_.isEmpty() && first >= 0)
         list->setCurrentIndex(model()->index(first, modelColumn(), rootModelIndex()));

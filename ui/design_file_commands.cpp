@@ -80,11 +80,13 @@ QString DesignFileCommands::userText(const char* designed) const {
 }
 
 bool DesignFileCommands::mayLeaveDesign() {
+    discarded_ = false;
     if (!document_.modified()) return true;
     switch (ask()) {
         case Answer::Save:
             return save();
         case Answer::Discard:
+            discarded_ = true;
             return true;
         case Answer::Cancel:
         default:
@@ -132,7 +134,7 @@ bool DesignFileCommands::saveAs() {
 }
 
 DesignFileCommands::Answer DesignFileCommands::askWithBox() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("CJUVDesign"),
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProgramName),
                     userText("The design has unsaved changes. Do you want to save them?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window_);
     box.setDefaultButton(QMessageBox::Save);
@@ -150,7 +152,7 @@ DesignFileCommands::Answer DesignFileCommands::askWithBox() {
 }
 
 DesignFileCommands::Changed DesignFileCommands::askChangedWithBox() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("CJUVDesign"),
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProgramName),
                     userText("The file was changed since you opened it."), QMessageBox::NoButton,
                     &window_);
     QPushButton* overwrite = box.addButton(userText("Overwrite"), QMessageBox::DestructiveRole);
@@ -206,7 +208,13 @@ void DesignFileCommands::startWith(const QStringList& arguments) {
     }
 }
 
-std::optional<QStringList> carryOverArguments(DesignDocument& document) {
+std::optional<QStringList> DesignFileCommands::restartArguments() {
+    return carryOverArguments(document_, discarded_);
+}
+
+std::optional<QStringList> carryOverArguments(DesignDocument& document, bool discardChanges) {
+    if (discardChanges)
+        return document.path().empty() ? QStringList{} : QStringList{fromStd(document.path())};
     const bool modified = document.modified();
     if (document.path().empty() && !modified) return QStringList{};
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

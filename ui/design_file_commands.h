@@ -31,6 +31,11 @@ public:
     // Before unsaved changes could be lost: asks Save / Discard / Cancel and, for
     // Save, saves. True when the caller may go on.
     bool mayLeaveDesign();
+    // Whether the last question was answered "Discard".
+    bool changesDiscarded() const { return discarded_; }
+    // Before a restart: the arguments that carry the design over it (see
+    // carryOverArguments); after "Discard" only the design as last saved goes over.
+    std::optional<QStringList> restartArguments();
 
     bool openDesign(const QString& path);
     // At start-up: "--restore FILE [--as PATH] [--modified]" takes over the design
@@ -85,12 +90,16 @@ private:
     QString lastFolder_;
     int listenerKey_ = 0;
     bool captionPending_ = false;
+    bool discarded_ = false;
 };
 
 // Before a restart: writes the design to a file in the user's runtime (or
 // temporary) folder and returns the arguments with which the new program takes
 // it over; an empty list when there is nothing to carry. Nothing when the copy
-// cannot be written (its message shown): the restart should not happen.
-std::optional<QStringList> carryOverArguments(DesignDocument& document);
+// cannot be written (its message shown): the restart should not happen. With
+// `discardChanges` the unsaved changes stay behind: the new program opens the design's
+// file as it was saved, or starts untitled.
+std::optional<QStringList> carryOverArguments(DesignDocument& document,
+                                              bool discardChanges = false);
 
 }  // namespace juv

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
@@ -10,19 +12,25 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
 
+#include "engine/number_parse.h"
 #include "report/picture_decode.h"
 #include "ui/artwork.h"
 #include "ui/coordinates_dialog.h"
 #include "ui/design_file_commands.h"
 #include "ui/economics_box.h"
+#include "ui/focus_style.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
 #include "ui/sizing_dialogs.h"
+#include "ui/string_diagram.h"
 #include "ui/widget_binder.h"
 #include "workflow/design_document.h"
 #include "workflow/design_workflow.h"
@@ -41,15 +49,37 @@ bool isCheckableCommand(const std::string& caption) {
 
 }  // namespace
 
-void nameApplication() { QCoreApplication::setApplicationName(QStringLiteral("CJUVDesign")); }
+void nameApplication() { QCoreApplication::setApplicationName(QString::fromLatin1(kProgramName)); }
+
+namespace {
+
+const char* const kGeometryKey = "Window/Geometry";
+const char* const kPrintHint = "Open the Result page to print";
+
+// Ctrl+Tab, Ctrl+PgDown: +1; Ctrl+Shift+Tab, Ctrl+PgUp: -1; 0 for any other key.
+int pageStep(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods =
+        key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    switch (key.key()) {
+        case Qt::Key_Tab:
+            return mods == Qt::ControlModifier ? 1 : 0;
+        case Qt::Key_Backtab:
+            return mods == (Qt::ControlModifier | Qt::ShiftModifier) ? -1 : 0;
+        case Qt::Key_PageDown:
+            return mods == Qt::ControlModifier ? 1 : 0;
+        case Qt::Key_PageUp:
+            return mods == Qt::ControlModifier ? -1 : 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
 
 MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     : QMainWindow(parent), workflow_(workflow) {
     setObjectName(QStringLiteral("frm_main"));
-    // A fixed frame: close and minimise only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    installFocusFrames();
     buildPages();
     connectSizingButtons(this, workflow_);
     connectCoordinatesDialog(this, workflow_);
@@ -61,29 +91,94 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
 
     binder_ = new WidgetBinder(workflow_.page(), this, this);
     connect(binder_, &WidgetBinder::windowChanged, this, &MainWindow::syncWindow);
+    // The result's sketch draws the strings as their counts stand.
+    if (auto* diagram = designPages_->findChild<StringDiagram*>()) {
+        const auto showCounts = [this, diagram] {
+            const auto& strings = DesignWorkflow::stringControls();
+            for (int s = 0; s < 3; ++s) {
+                int parallel = 0, perString = 0;
+                const auto& c = strings[static_cast<size_t>(s)];
+                if (!parseInteger(workflow_.page().text(c.stringsInput), parallel)) parallel = 0;
+                if (!parseInteger(workflow_.page().text(c.perStringInput), perString))
+                    perString = 0;
+                diagram->setCounts(s, parallel, perString);
+            }
+        };
+        countsListener_ = workflow_.page().addListener([showCounts](const std::string& name) {
+            for (const auto& c : DesignWorkflow::stringControls())
+                if (name == c.stringsInput || name == c.perStringInput) return showCounts();
+        });
+        showCounts();
+    }
 
     workflow_.pictureDecodes = [](const std::string& bytes) { return pictureDecodes(bytes); };
     workflow_.createMainWindow();
     binder_->applyAll();
 
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // The status bar shows what a menu entry does, and why Print waits.
+    statusBar()->setSizeGripEnabled(true);
+    // The pages need 1024 x 700; a screen that cannot give that much scrolls them.
+    const QSize least(kMinimumWidth, kMinimumHeight);
+    centralWidget()
+        ->findChild<QWidget*>(QStringLiteral("Page_client"))
+        ->setMinimumSize(kMinimumWidth, kMinimumHeight - menuBar()->sizeHint().height() -
+                                            statusBar()->sizeHint().height());
+    const QScreen* shownOn = screen();
+    setMinimumSize(shownOn ? least.boundedTo(shownOn->availableGeometry().size()) : least);
+    resize(least);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() {
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (countsListener_ >= 0) workflow_.page().removeListener(countsListener_);
     workflow_.onCoordinates = nullptr;
     workflow_.onEconomics = nullptr;
+}
+
+void MainWindow::keepGeometryIn(const QString& settingsFile) {
+    geometryFile_ = settingsFile;
+    if (!QFileInfo(settingsFile).isFile()) return;  // absent, or a pipe that never ends
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    geometryRestored_ = restoreGeometry(settings.value(kGeometryKey).toByteArray());
+}
+
+void MainWindow::stepPage(int direction) {
+    const int count = designPages_->count();
+    for (int i = 1; i < count; ++i) {
+        const int index =
+            ((workflow_.page().currentPage() + direction * i) % count + count) % count;
+        if (workflow_.selectPage(index)) break;
+    }
+    syncWindow();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!key || widget == nullptr || widget->window() != this) return false;
+    const int step = pageStep(*static_cast<QKeyEvent*>(event));
+    if (step == 0) return false;
+    // The override is accepted so that no shortcut takes the key; the press then turns
+    // the page, and nothing else sees it.
+    event->accept();
+    if (event->type() == QEvent::KeyPress) stepPage(step);
+    return true;
 }
 
 void MainWindow::buildPages() {
     const PageBuilder b(workflow_);
     auto* client = new QWidget;
+    client->setObjectName(QStringLiteral("Page_client"));
     auto* columns = new QHBoxLayout(client);
     columns->setContentsMargins(0, 2, 0, 0);
     columns->setSpacing(0);
 
     designPages_ = new QTabWidget;
     designPages_->setObjectName(QStringLiteral("RzPageControl1"));
-    designPages_->setFixedWidth(qRound(kClientWidth * 3 / 4.0));
+    // The pages three quarters of the width and the System List one, whatever their
+    // contents ask for.
+    designPages_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     const std::pair<QWidget*, const char*> pages[] = {{buildLocationPage(b), "ProjectInfo"},
                                                       {buildInverterPage(b), "Inverter Select "},
                                                       {buildStringsPage(b), "Multi-String"},
@@ -110,18 +205,22 @@ void MainWindow::buildPages() {
     logo->setPixmap(artwork::logo(QCoreApplication::applicationDirPath(), logo->size()));
     cornerLayout->addWidget(logo);
     designPages_->setCornerWidget(corner, Qt::TopRightCorner);
-    columns->addWidget(designPages_);
+    columns->addWidget(designPages_, 3);
 
     sidePanel_ = new QTabWidget;
     sidePanel_->setObjectName(QStringLiteral("RzPageControl2"));
     sidePanel_->addTab(buildSystemListTab(b), b.tr("System List"));
     sidePanel_->addTab(buildHelpTab(b), b.tr("Help Info"));
     sidePanel_->setCurrentIndex(0);
-    // A quarter of the window, whatever its texts.
-    sidePanel_->setFixedWidth(qRound(kClientWidth / 4.0));
-    columns->addWidget(sidePanel_);
+    sidePanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    columns->addWidget(sidePanel_, 1);
 
-    setCentralWidget(client);
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("Page_scroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(client);
+    setCentralWidget(scroller);
 }
 
 // The menus follow the page model's menu items: an item without a menu is a menu
@@ -192,6 +291,17 @@ void MainWindow::syncWindow() {
         action->setVisible(item.visible);
         if (action->isCheckable()) action->setChecked(item.checked);
     }
+    // Printing waits for the "Result" page; the greyed entry says so.
+    if (QAction* print = menuAction("Print")) {
+        const QString hint =
+            print->isEnabled() ? QString() : QString::fromStdString(workflow_.tr(kPrintHint));
+        print->setToolTip(hint.isEmpty() ? print->text() : hint);
+        print->setStatusTip(hint);
+        if (auto* menu = qobject_cast<QMenu*>(print->parent())) {
+            menu->setToolTipsVisible(true);
+            menu->menuAction()->setStatusTip(hint);
+        }
+    }
 }
 
 void MainWindow::runMenuCommand(const std::string& caption) {
@@ -219,6 +329,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     workflow_.showMainWindow();
+    if (geometryRestored_) return;
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -233,6 +344,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             return;
         }
         workflow_.menuCommand("Cancel");
+    }
+    if (!geometryFile_.isEmpty() && QDir().mkpath(QFileInfo(geometryFile_).absolutePath()) &&
+        (!QFileInfo::exists(geometryFile_) || QFileInfo(geometryFile_).isFile())) {
+        // Losing the window's place is no loss of work: a failed write is not reported.
+        QSettings settings(geometryFile_, QSettings::IniFormat);
+        settings.setValue(kGeometryKey, saveGeometry());
     }
     event->accept();
 }

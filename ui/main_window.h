@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 #include <map>
 #include <string>
 
@@ -19,7 +20,7 @@ class DesignFileCommands;
 class DesignWorkflow;
 class WidgetBinder;
 
-// Names the application "CJUVDesign" for the task bar and the message boxes. No display
+// Names the application "JUV Design" for the task bar and the message boxes. No display
 // name is set: window systems append it to every window title, and each caption must stay
 // exactly the window's own.
 void nameApplication();
@@ -27,8 +28,9 @@ void nameApplication();
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 1012;
-    static constexpr int kClientHeight = 629;
+    // The smallest window that shows every page whole; a smaller screen gets scroll bars.
+    static constexpr int kMinimumWidth = 1024;
+    static constexpr int kMinimumHeight = 700;
 
     // Builds the window over `workflow`, which must outlive it, installs the
     // picture codec, runs the workflow's window-creation steps and shows their
@@ -47,9 +49,17 @@ public:
     void attachDocument(DesignDocument& document);
     DesignFileCommands* designFiles() const { return designFiles_; }
 
+    // Keeps the window's size and position in `settingsFile` (an INI file of the user):
+    // restores them now, stores them when the window closes.
+    void keepGeometryIn(const QString& settingsFile);
+    // The next (+1) or previous (-1) page that can be entered, round the tabs.
+    void stepPage(int direction);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The page keys work wherever the focus is, before any list can take them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
@@ -64,6 +74,9 @@ private:
     WidgetBinder* binder_ = nullptr;
     std::map<std::string, QAction*> actions_;  // by designed caption
     bool shown_ = false;
+    QString geometryFile_;
+    bool geometryRestored_ = false;
+    int countsListener_ = -1;
     DesignDocument* document_ = nullptr;
     DesignFileCommands* designFiles_ = nullptr;
 };

@@ -10,7 +10,7 @@ namespace juv {
 
 class MessageBoxes : public Messages {
 public:
-    explicit MessageBoxes(QString title = QStringLiteral("CJUVDesign"));
+    explicit MessageBoxes(QString title = QString::fromLatin1(kProgramName));
     void show(const std::string& text) override;
     // The detail goes behind the box's "Show Details..." button: a cause for whoever
     // looks after the catalogue, not for every designer.

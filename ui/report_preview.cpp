@@ -81,8 +81,11 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, const UserTex
         [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
     add(icon(QStyle::SP_MediaSkipForward), "Last page",
         [this] { preview_->setCurrentPage(preview_->pageCount()); });
-    bar->addSeparator();
-    detailsBox_ = new QCheckBox(text("Print design details"), bar);
+    // The report's option on a row of its own, so that no width of the dialog hides it in
+    // the toolbar's overflow menu.
+    auto* options = new QToolBar(this);
+    options->setObjectName(QStringLiteral("ReportOptions"));
+    detailsBox_ = new QCheckBox(text("Print design details"), options);
     detailsBox_->setObjectName(QStringLiteral("PrintDetails"));
     detailsBox_->setChecked(setting_ == nullptr || setting_->load());
     detailsBox_->setEnabled(report_.details().has_value());
@@ -90,7 +93,7 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, const UserTex
         if (setting_ != nullptr) setting_->store(on);
         preview_->updatePreview();
     });
-    bar->addWidget(detailsBox_);
+    options->addWidget(detailsBox_);
     bar->addSeparator();
     add(icon(QStyle::SP_DialogCloseButton), "Close", [this] { accept(); });
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -99,6 +102,7 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportData& report, const UserTex
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    layout->addWidget(options);
     layout->addWidget(preview_);
     fitToScreen();
 

@@ -42,6 +42,9 @@ QWidget* buildResultPage(const PageBuilder& b) {
     auto* project = new QWidget;
     rows(project, {{"Project design unit", b.field("Edit2")},
                    {"Project designer", b.field("Edit3")},
+                   {"Customer name", b.field("CustomerName")},
+                   {"Customer address", b.field("CustomerAddress")},
+                   {"Project reference", b.field("ProjectRef")},
                    {"Project location", b.value("Position")},
                    {"Project temp.[Deg.C]", b.value("Temp")}});
     // the same insets as the group boxes below, so all values share one column; across the

@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace juv {
 
@@ -25,13 +26,35 @@ int StringDiagram::bandTop(int index) { return 4 + index * kBand; }
 
 void StringDiagram::placeLabels(int index, QLabel* parallel, QLabel* series) {
     const int top = bandTop(index);
-    const int arrayBottom = top + kArrayTop + 2 * kModuleH + 4;
     for (QLabel* label : {parallel, series}) {
         label->setParent(this);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     parallel->setGeometry(kModulesLeft, top + 2, 190, kLabelHeight);
-    series->setGeometry(kModulesLeft, arrayBottom + 2, 190, kLabelHeight);
+    series_[index] = series;
+    placeSeries(index);
+}
+
+// Right under the string's modules: one row or two.
+void StringDiagram::placeSeries(int index) {
+    if (series_[index] == nullptr) return;
+    const int rows = std::max(1, drawnRows(index));
+    const int arrayBottom = bandTop(index) + kArrayTop + rows * kModuleH + (rows - 1) * 4;
+    series_[index]->setGeometry(kModulesLeft, arrayBottom + 2, 190, kLabelHeight);
+}
+
+void StringDiagram::setCounts(int index, int parallel, int perString) {
+    if (index < 0 || index > 2) return;
+    if (parallel_[index] == parallel && perString_[index] == perString) return;
+    parallel_[index] = parallel;
+    perString_[index] = perString;
+    placeSeries(index);
+    update();
+}
+
+int StringDiagram::drawnRows(int index) const {
+    if (index < 0 || index > 2 || parallel_[index] <= 0 || perString_[index] <= 0) return 0;
+    return parallel_[index] == 1 ? 1 : 2;
 }
 
 void StringDiagram::paintEvent(QPaintEvent*) {
@@ -47,6 +70,8 @@ void StringDiagram::paintEvent(QPaintEvent*) {
     cell.setColorAt(1, QColor(20, 45, 120));
 
     for (int s = 0; s < 3; ++s) {
+        const int rows = drawnRows(s);
+        if (rows == 0) continue;
         const int top = bandTop(s) + kArrayTop;
         // the string's letter
         const QRectF badge(6, top + kModuleH - 8, 17, 17);
@@ -59,8 +84,8 @@ void StringDiagram::paintEvent(QPaintEvent*) {
         p.setPen(Qt::white);
         p.drawText(badge, Qt::AlignCenter, QString(QChar('A' + s)));
 
-        // two parallel rows of modules in series, the middle ones left out
-        for (int row = 0; row < 2; ++row) {
+        // a row of modules in series, the middle ones left out; two rows for parallel strings
+        for (int row = 0; row < rows; ++row) {
             const int y = top + row * (kModuleH + 4);
             for (int m = 0; m < kModules; ++m) {
                 const int x = kModulesLeft + m * (kModuleW + 4) + (m >= kModules - 1 ? 14 : 0);
@@ -85,7 +110,8 @@ void StringDiagram::paintEvent(QPaintEvent*) {
         }
         // collect both rows and run the cable to the inverter
         const int arrayRight = kModulesLeft + kModules * (kModuleW + 4) + 10;
-        const int yTop = top + kModuleH / 2, yBottom = top + kModuleH + 4 + kModuleH / 2;
+        const int yTop = top + kModuleH / 2;
+        const int yBottom = rows == 1 ? yTop : top + kModuleH + 4 + kModuleH / 2;
         const int bus = arrayRight + 6;
         p.setPen(QPen(cable, 1.4));
         p.drawLine(arrayRight, yTop, bus, yTop);

@@ -16,6 +16,11 @@ public:
     // Puts the "Parallel n Group" and "Series n Block" labels of string `index`
     // (0 A, 1 B, 2 C) onto the picture, above and below its modules.
     void placeLabels(int index, QLabel* parallel, QLabel* series);
+    // The counts of string `index`: parallel strings and modules per string.
+    void setCounts(int index, int parallel, int perString);
+    // The rows of modules drawn for string `index`: none for a string without modules,
+    // one for a single string, two (standing for all) for parallel strings.
+    int drawnRows(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -25,6 +30,10 @@ protected:
 
 private:
     static int bandTop(int index);
+    int parallel_[3] = {0, 0, 0};
+    int perString_[3] = {0, 0, 0};
+    QLabel* series_[3] = {nullptr, nullptr, nullptr};
+    void placeSeries(int index);
 };
 
 }  // namespace juv

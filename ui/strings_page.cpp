@@ -124,6 +124,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     }
     // The assistant's questions about the whole design.
     auto* questions = new QHBoxLayout;
+    questions->setSpacing(8);
     questions->addStretch(1);
     questions->addWidget(b.button(SizingAssistant::kInvertersButton, "Which inverters fit?"));
     questions->addWidget(b.button(SizingAssistant::kModulesButton, "Which modules fit?"));

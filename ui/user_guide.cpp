@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace juv {
@@ -12,9 +13,13 @@ QString userGuideFile(int uiCodePage, const QString& programFolder) {
     return QDir(programFolder).absoluteFilePath(name);
 }
 
-void openUserGuide(QWidget* /*parent*/, int uiCodePage) {
+void openUserGuide(QWidget* /*parent*/, int uiCodePage, Messages& messages,
+                   const UserTexts& texts) {
     const QString file = userGuideFile(uiCodePage, QCoreApplication::applicationDirPath());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (QFileInfo(file).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file))) return;
+    const QString text =
+        QString::fromStdString(texts.text("The user guide could not be shown. It is here: %1"));
+    messages.show(text.arg(QDir::toNativeSeparators(file)).toStdString());
 }
 
 }  // namespace juv

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "engine/ports.h"
+
 class QWidget;
 
 namespace juv {
@@ -13,9 +15,9 @@ namespace juv {
 QString userGuideFile(int uiCodePage, const QString& programFolder);
 
 // The menu command "User Guide": asks the desktop to open the guide of the program's
-// folder and returns at once. A missing file or viewer gets no message of ours; the
-// desktop's own reaction is all the user sees. `parent` is the window the command
-// came from; the desktop services place the viewer themselves.
-void openUserGuide(QWidget* parent, int uiCodePage);
+// folder and returns at once. When the guide is missing or no viewer can be started, one
+// message names the guide's full path, so that the user can open it another way.
+// `parent` is the window the command came from; the desktop services place the viewer.
+void openUserGuide(QWidget* parent, int uiCodePage, Messages& messages, const UserTexts& texts);
 
 }  // namespace juv

@@ -131,6 +131,8 @@ void WidgetBinder::bind(const std::string& name, QWidget* w) {
             break;
         case ControlKind::Memo:
             static_cast<QPlainTextEdit*>(w)->setReadOnly(true);
+            // An output: its text can be selected with the mouse, but Tab passes it by.
+            w->setFocusPolicy(Qt::ClickFocus);
             break;
         default:
             break;
@@ -192,6 +194,8 @@ void WidgetBinder::apply(const std::string& name) {
                 edit->setToolTip(tooltipText(text));
             }
             edit->setReadOnly(c.readOnly);
+            // A read-only field is an output: Tab passes it by.
+            edit->setFocusPolicy(c.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
             break;
         }
         case ControlKind::NumberInput: {

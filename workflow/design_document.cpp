@@ -150,6 +150,9 @@ DesignEntries DesignDocument::entries() const {
     d.designUnit = text("Edit2");
     d.designer = text("Edit3");
     d.economics = workflow_.design().Economics;
+    d.customerName = text("CustomerName");
+    d.customerAddress = text("CustomerAddress");
+    d.projectRef = text("ProjectRef");
     d.page = page.pageNames()[static_cast<size_t>(page.currentPage())];
     return d;
 }
@@ -358,8 +361,7 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     w.setEconomics(d.economics);
     // The site model first, so that the city and the angles go through it.
     const SiteModelKind model = siteModelFromName(d.siteModel);
-    if (model != w.siteModel())
-        w.menuCommand(model == SiteModelKind::Sky ? "Sky model" : "Classic");
+    if (model != w.siteModel()) w.useSiteModelForDesign(model);
     // The designer walks the pages up to the one shown when saving, and enters
     // the later pages' entries before coming back to it.
     const auto& pages = page.pageNames();
@@ -482,6 +484,9 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     visit(4);
     write("Edit2", d.designUnit);
     write("Edit3", d.designer);
+    write("CustomerName", d.customerName);
+    write("CustomerAddress", d.customerAddress);
+    write("ProjectRef", d.projectRef);
 
     // Coming back to the page shown writes its guidance again.
     if (page.currentPage() != shown)

@@ -281,6 +281,9 @@ DesignEntries readEntries(const Json& root) {
     if (const auto project = top.object("project")) {
         project->text("designUnit", d.designUnit);
         project->text("designer", d.designer);
+        project->text("customerName", d.customerName);
+        project->text("customerAddress", d.customerAddress);
+        project->text("projectRef", d.projectRef);
     }
     if (const auto economics = top.object("economics")) readEconomics(*economics, d.economics);
     return d;
@@ -295,7 +298,8 @@ bool blank(const std::string& text) {
 bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
     const auto entries = [](const DesignEntries& d) {
         return std::tie(d.country, d.city, d.maxPvTemp, d.minPvTemp, d.designTemp, d.tilt,
-                        d.azimuth, d.siteModel, d.inverter, d.designUnit, d.designer);
+                        d.azimuth, d.siteModel, d.inverter, d.designUnit, d.designer,
+                        d.customerName, d.customerAddress, d.projectRef);
     };
     if (entries(a) != entries(b) || a.coordinates != b.coordinates) return false;
     if (a.economics != b.economics) return false;
@@ -357,7 +361,11 @@ std::string designFileText(const DesignEntries& d) {
                               {"crossSection", c.crossSection}});
     }
     root["cables"] = std::move(cables);
-    root["project"] = Json{{"designUnit", d.designUnit}, {"designer", d.designer}};
+    root["project"] = Json{{"designUnit", d.designUnit},
+                           {"designer", d.designer},
+                           {"customerName", d.customerName},
+                           {"customerAddress", d.customerAddress},
+                           {"projectRef", d.projectRef}};
     root["economics"] = economicsJson(d.economics);
     // Texts typed into the window are UTF-8; should a byte sequence not be, it is
     // written as U+FFFD rather than failing the save.

@@ -84,6 +84,7 @@ struct DesignEntries {
     std::string designUnit, designer;
     // Files of before the economics hold none: the start values.
     TEconomics economics;
+    std::string customerName, customerAddress, projectRef;  // the customer block
     std::string page;  // the page shown when saved ("Page3" ... "Page7")
 };
 

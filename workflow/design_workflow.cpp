@@ -1,7 +1,10 @@
 // Start-up, menus, page flow, the resets and the page gating.
 #include "workflow/design_workflow.h"
 
+#include <algorithm>
+
 #include "engine/number_format.h"
+#include "engine/number_parse.h"
 #include "workflow/sizing_assistant.h"
 
 namespace juv {
@@ -78,6 +81,9 @@ void DesignWorkflow::createMainWindow() {
     page_.setMenuChecked("Chinese", app_.UiCodePage == 936);
     siteModel_ = siteModelSetting_->load();
     showSiteModel();
+    for (auto id : {StrA, StrB, StrC}) showWiringTexts(id);
+    // The help panel guides from the start, as it does after New Design.
+    showGuidance();
     if (onNewDesignState) onNewDesignState();
 }
 
@@ -125,6 +131,14 @@ bool DesignWorkflow::selectPage(int index) {
 }
 
 void DesignWorkflow::RzPageControl1Change() {
+    const int index = page_.currentPage();
+    showGuidance();
+    page_.setMenuEnabled("Print", index == 4);
+    for (auto id : {StrA, StrB, StrC}) showWiringTexts(id);
+}
+
+// The help text of the page shown.
+void DesignWorkflow::showGuidance() {
     static const std::vector<std::vector<std::string>> guidance{
         {"1.Location(country,city);", "2.Design temperatrue,tilt angel,azimuth;",
          "3.Energy:per year and per kilowatt can produce a kilowatt-hour electricity in local "
@@ -138,18 +152,32 @@ void DesignWorkflow::RzPageControl1Change() {
         {"1.Module data select;", "", "2.PV/Inverter compatible design;", "",
          "3.According to this software design the most optimal matching software ."},
     };
-    const int index = page_.currentPage();
     std::vector<std::string> lines;
-    for (const auto& line : guidance[static_cast<size_t>(index)])
+    for (const auto& line : guidance[static_cast<size_t>(page_.currentPage())])
         lines.push_back(line.empty() ? line : tr(line));
     page_.setText("Memo1", joinLines(lines, "\r\n"));
-    page_.setMenuEnabled("Print", index == 4);
-    for (const auto& s : stringControls()) {
-        page_.setText(s.parallelText,
-                      tr("Parallel") + " " + page_.text(s.stringsInput) + " " + tr("Group"));
-        page_.setText(s.seriesText,
-                      tr("Series") + " " + page_.text(s.perStringInput) + " " + tr("Block"));
-    }
+}
+
+void DesignWorkflow::showWiringTexts(StringId id) {
+    const StringControls& s = stringControls()[id];
+    page_.setText(s.parallelText,
+                  tr("Parallel") + " " + page_.text(s.stringsInput) + " " + tr("Group"));
+    page_.setText(s.seriesText,
+                  tr("Series") + " " + page_.text(s.perStringInput) + " " + tr("Block"));
+    showWiringOfStringInUse(id);
+}
+
+// The result's sketch shows only the strings that hold modules, and their texts with them.
+void DesignWorkflow::showWiringOfStringInUse(StringId id) {
+    const StringControls& s = stringControls()[id];
+    int parallel = 0, perString = 0;
+    // A half-typed count changes nothing until it is a number.
+    if (!parseInteger(page_.text(s.stringsInput), parallel) ||
+        !parseInteger(page_.text(s.perStringInput), perString))
+        return;
+    const bool used = parallel > 0 && perString > 0;
+    page_.setVisible(s.parallelText, used);
+    page_.setVisible(s.seriesText, used);
 }
 
 // ---------------------------------------------------------------------------
@@ -186,6 +214,11 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
 // ---------------------------------------------------------------------------
 // Resets
 
+// A new design starts as the program does: every input of every page at its start
+// value, nothing shown that the previous design computed, and the first page in front.
+// Beyond the classic reset this also resets the cable runs, the texts of the "Result"
+// page, the System List's location block, the site model (to the user's default) and
+// the yield, and shows "ProjectInfo": a report must never carry the previous customer's data.
 void DesignWorkflow::new_project() {
     design_.MaxAcPowerFactor = 1.1;
     design_.Economics = TEconomics{};
@@ -208,9 +241,32 @@ void DesignWorkflow::new_project() {
         str(s).Power70 = 0;
         str(s).YearlyEnergy = 0;
     }
+    // A design file's own site model held for that design only.
+    siteModel_ = siteModelSetting_->load();
+    showSiteModel();
     xiangmu_init();
     inverter_init();
     chose_select();
+    // The first page in front, with its guidance, as at start-up.
+    page_.setCurrentPage(0);
+    RzPageControl1Change();
+}
+
+void DesignWorkflow::resetCableInputs() {
+    for (auto id : {CabA, CabB, CabC, CabAC}) {
+        const CableControls& c = cableControls()[id];
+        // Lists first: they run no handling; the length then finds them at their start.
+        page_.setItemIndex(c.material, 0);
+        const auto& sections = page_.control(c.crossSection).items;
+        page_.setItemIndex(c.crossSection,
+                           static_cast<int>(std::find(sections.begin(), sections.end(),
+                                                      inputs::kStartCrossSection) -
+                                            sections.begin()));
+        page_.setText(c.length, startText(inputs::CableLength));
+        cable(id) = TCableDesign{};
+        page_.setEnabled(c.group, true);
+    }
+    DC_AC_CLEAR();
 }
 
 void DesignWorkflow::xiangmu_init() {
@@ -244,6 +300,17 @@ void DesignWorkflow::xiangmu_init() {
     design_.Site.monthly.fill(0);
     design_.Site.monthTemp.fill(0);
     design_.Site.monthEnergy.fill(0);
+    // Beyond the classic list: what the other pages hold and show of the inputs.
+    showLocationBlockStart();
+    for (const auto& s : stringControls()) {
+        page_.setReadOnly(s.stringsInput, false);
+        page_.setReadOnly(s.perStringInput, false);
+    }
+    page_.setReadOnly("SpinEdit4", false);
+    page_.setReadOnly("SpinEdit5", false);
+    page_.setVisible("Memo2", false);
+    resetCableInputs();
+    for (const char* name : inputs::kTextInputs) page_.setText(name, "");
 }
 
 void DesignWorkflow::result_clear() {

@@ -95,6 +95,9 @@ public:
     // Without one the choice lives for this run only and starts as Classic.
     void useSiteModelSetting(SiteModelSetting& setting) { siteModelSetting_ = &setting; }
     SiteModelKind siteModel() const { return siteModel_; }
+    // The model of this design only (a design file's): the user's default, which New
+    // Design starts from, changes only through the menu.
+    void useSiteModelForDesign(SiteModelKind kind);
 
     // --- design state: resets and gating -------------------------------------
     void new_project();
@@ -207,6 +210,13 @@ public:
 private:
     void showEconomics();
     void declareDisplays();
+    void showLocationBlockStart();
+    void showWiringOfStringInUse(StringId id);
+    // "Parallel n Group", "Series n Block" of a string as its counts stand.
+    void showWiringTexts(StringId id);
+    void showGuidance();
+    // Every cable run's inputs back to their start choices.
+    void resetCableInputs();
     void connectHandlers();
     void fillListWithoutRepeats(const std::vector<std::string>& lists,
                                 const std::function<std::vector<std::string>()>& source);

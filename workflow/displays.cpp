@@ -1,5 +1,7 @@
 // Every named display of the main window, with its kind, start text and flags.
 // The Qt window binds one widget to each of these names.
+#include <algorithm>
+
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -12,6 +14,14 @@ const std::vector<std::string>& DesignWorkflow::inverterModels() {
         "JUV-R6K",      "JUV-R10K",    "JUV-R20K",     "JUV-R30K",   "JUV-R50K",      "JUV-R100K",
         "JUV-R250K",    "JUV-R250KTL", "JUV-R500KTL"};
     return models;
+}
+
+// The location block of the "System List" before a site is chosen.
+void DesignWorkflow::showLocationBlockStart() {
+    page_.setText("Label56", tr("Choose Country !"));
+    page_.setText("Label64", tr("Choose City!"));
+    page_.setText("Label58", tr("Azimuth:"));
+    page_.setText("Label57", tr("Tilt angle;"));
 }
 
 void DesignWorkflow::declareDisplays() {
@@ -116,14 +126,15 @@ void DesignWorkflow::declareDisplays() {
                                             "150", "185", "240", "300", "400", "500"};
     for (const auto& c : cableControls()) {
         p.add(c.group, ControlKind::GroupBox);
-        Control& material = *list(c.material, {tr("Cu"), tr("Al")}, c.group);
+        Control& material = *list(c.material, {tr(inputs::kStartMaterial), tr("Al")}, c.group);
         material.itemIndex = 0;
         material.text = material.items[0];
         material.readOnly = true;
         number(inputs::CableLength, c.length, c.group);
         Control& section = *list(c.crossSection, sections, c.group);
-        section.itemIndex = 0;
-        section.text = "1.5";
+        section.text = inputs::kStartCrossSection;
+        section.itemIndex = static_cast<int>(
+            std::find(sections.begin(), sections.end(), section.text) - sections.begin());
         section.readOnly = true;
         for (const std::string* name : {&c.resistance, &c.voltageDrop, &c.powerLoss, &c.lossRate})
             label(*name);
@@ -131,24 +142,22 @@ void DesignWorkflow::declareDisplays() {
     }
 
     // "Result"
-    p.add("Edit2", ControlKind::TextField);
-    p.add("Edit3", ControlKind::TextField);
+    for (const char* name : inputs::kTextInputs) p.add(name, ControlKind::TextField);
     for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         label(name);
     for (const auto& s : stringControls()) {
-        label(s.parallelText, "parallel 0 group");
-        label(s.seriesText, "series 0 block");
+        // shown once the string holds modules
+        label(s.parallelText, "parallel 0 group")->visible = false;
+        label(s.seriesText, "series 0 block")->visible = false;
     }
     Control& memo6 = p.add("Memo6", ControlKind::Memo);
     memo6.readOnly = true;
 
     // Right-hand panel: "System List" and "Help Info".
     label("Label55", "Location");
-    label("Label56", "Choose Country !");
-    label("Label64", "Choose City!");
-    label("Label58", "Azimuth:");
-    label("Label57", "Tilt angle;");
+    for (const char* name : {"Label56", "Label64", "Label58", "Label57"}) label(name);
+    showLocationBlockStart();
     label("Label63");  // the site model in use
     label("Label59", "PV-Module");
     label("Label60", "String A;");

@@ -88,8 +88,8 @@ void DesignWorkflow::siteShown(const std::string& country, const std::string& ci
     page_.setText("Position", city + ";" + country);
     page_.setText("Label56", tr("Country:") + country);
     page_.setText("Label64", tr("City:") + city);
-    page_.setText("Label57", tr("Tilt angle:") + page_.text("qing_jiao") + " Degree");
-    page_.setText("Label58", tr("Azimuth:") + page_.text("pian_jiao") + " Degree");
+    page_.setText("Label57", tr("Tilt angle:") + page_.text("qing_jiao") + " " + tr("Degree"));
+    page_.setText("Label58", tr("Azimuth:") + page_.text("pian_jiao") + " " + tr("Degree"));
 }
 
 // The names stand in the lists without being items; the site holds no climate data, so
@@ -116,8 +116,8 @@ void DesignWorkflow::keepSiteWithoutData(const std::string& country, const std::
     page_.setText("Position", city + ";" + country);
     page_.setText("Label56", tr("Country:") + country);
     page_.setText("Label64", tr("City:") + city);
-    page_.setText("Label57", tr("Tilt angle:") + std::to_string(tilt) + " Degree");
-    page_.setText("Label58", tr("Azimuth:") + std::to_string(azimuth) + " Degree");
+    page_.setText("Label57", tr("Tilt angle:") + std::to_string(tilt) + " " + tr("Degree"));
+    page_.setText("Label58", tr("Azimuth:") + std::to_string(azimuth) + " " + tr("Degree"));
     energy_sum_page3_page4();
 }
 
@@ -238,7 +238,7 @@ void DesignWorkflow::SpinEdit4Change() {
     recomputeEnergy(design_.Site, siteModel_);
     showSiteEnergy();
     energy_sum_page3_page4();
-    page_.setText("Label57", tr("Tilt angle:") + page_.text("SpinEdit4") + " Degree");
+    page_.setText("Label57", tr("Tilt angle:") + page_.text("SpinEdit4") + " " + tr("Degree"));
 }
 
 void DesignWorkflow::SpinEdit5Change() {
@@ -260,7 +260,7 @@ void DesignWorkflow::SpinEdit5Change() {
     recomputeEnergy(design_.Site, siteModel_);
     showSiteEnergy();
     energy_sum_page3_page4();
-    page_.setText("Label58", tr("Azimuth:") + page_.text("SpinEdit5") + " Degree");
+    page_.setText("Label58", tr("Azimuth:") + page_.text("SpinEdit5") + " " + tr("Degree"));
 }
 
 }  // namespace juv

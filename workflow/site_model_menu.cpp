@@ -21,8 +21,12 @@ void DesignWorkflow::showSiteModel() {
 // The site's model-dependent values follow the new model; tilt and azimuth stay as the
 // user set them, and the energies are recomputed as a tilt change recomputes them.
 void DesignWorkflow::chooseSiteModel(SiteModelKind kind) {
-    siteModel_ = kind;
     siteModelSetting_->store(kind);  // a choice that cannot be kept still holds for this run
+    useSiteModelForDesign(kind);
+}
+
+void DesignWorkflow::useSiteModelForDesign(SiteModelKind kind) {
+    siteModel_ = kind;
     showSiteModel();
     // Without a chosen city a tilt change does nothing either.
     const std::string city = page_.text("ComboBox2");

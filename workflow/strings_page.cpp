@@ -85,6 +85,7 @@ void DesignWorkflow::readCounts(StringId s) {
 // No string holds modules any more: no cable to compute, no totals, no result.
 void DesignWorkflow::clearWholeArray(StringId s) {
     for (const auto& cable : cableControls()) page_.setEnabled(cable.group, false);
+    showGuidance();  // no advice of a check stands any more
     page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
     SUM_CLEAR();
     result_clear();
@@ -341,6 +342,10 @@ void DesignWorkflow::makerChanged(StringId s) {
     page_.setText(c.typeList, tr("Choose PV-Modules !"));
     page_.setText(c.stringsInput, startText(inputs::Count));
     page_.setText(c.perStringInput, startText(inputs::Count));
+    // The counts wait for a module type, whatever they held before.
+    page_.setReadOnly(c.stringsInput, true);
+    page_.setReadOnly(c.perStringInput, true);
+    showWiringTexts(s);
     try {
         page_.setItems(c.typeList, catalogue_.ListModuleTypes(page_.text(c.makerList)));
     } catch (const std::exception&) {
@@ -390,6 +395,7 @@ void DesignWorkflow::countChanged(StringId s, bool parallel) {
                           tr("Parallel") + " " + page_.text(input) + " " + tr("Group"));
         else
             page_.setText(c.seriesText, tr("Series") + " " + page_.text(input) + " " + tr("Block"));
+        showWiringOfStringInUse(s);
         stringEnergy(s, updataString(s));
         chose_select();
     } catch (const std::exception&) {

@@ -120,9 +120,11 @@ TEST(ShippedDictionary, CorrectsTheTyposOfTheDesignedTextsForEnglish) {
                           std::regex::icase);
     const std::pair<const char*, const char*> corrected[] = {
         {"PV-design temperatrue", "PV-design temperature"},
-        {"Moudle type", "Module type"},
+        // The inverter's model: the Chinese captions say so, and now the English ones too.
+        {"Moudle type", "Inverter model"},
+        {"Module type:", "Inverter model:"},
         {"Moudle-type", "Module type"},
-        {"moudle type;", "module type;"},
+        {"moudle type;", "inverter model;"},
         {"Mudules per string", "Modules per string"},
         {"Single cable lenth[m]", "Single cable length[m]"},
         {"Gride voltage[V]:", "Grid voltage[V]:"},

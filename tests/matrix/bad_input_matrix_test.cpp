@@ -255,8 +255,8 @@ void expectSoundWindow(const DesignRun& run) {
     Strings found;
     collectNonNumbers(run.model, "", found);
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
-    EXPECT_EQ(run.sideWidth, qRound(MainWindow::kClientWidth / 4.0));
-    EXPECT_EQ(run.pagesWidth, qRound(MainWindow::kClientWidth * 3 / 4.0));
+    EXPECT_EQ(run.sideWidth, MainWindow::kMinimumWidth / 4);
+    EXPECT_EQ(run.pagesWidth, MainWindow::kMinimumWidth * 3 / 4);
 }
 
 // Replaces every `from` in `text` by `to`.

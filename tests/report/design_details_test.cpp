@@ -4,6 +4,7 @@
 // choice to print it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -171,6 +172,45 @@ TEST(DesignDetailsPdf, PrintsEveryFigureOfPageTwoAsThePageModelShowsIt) {
     for (const std::string& wording : wordingsOf(details))
         for (const QString& word : QString::fromStdString(wording).split(' ', Qt::SkipEmptyParts))
             EXPECT_TRUE(text.contains(word)) << word.toStdString() << " of " << wording;
+}
+
+// The customer block of the "Result" page prints on page two with what was entered, and
+// is left out when nothing was; the design temperatures read as a range with a true minus.
+TEST(DesignDetailsPdf, PrintsTheCustomerBlockWhenEnteredAndTheDesignTemperatures) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> entered;
+    };
+    const Case cases[] = {
+        {"all three",
+         {{"CustomerName", "Müller Solar GmbH"},
+          {"CustomerAddress", "Hauptstraße 1, 80331 München"},
+          {"ProjectRef", "P-2026/017"}}},
+        {"reference only", {{"ProjectRef", "P-2026/018"}}},
+        {"none", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ReportFixture fx;
+        for (const auto& [name, text] : c.entered) fx.page().userType(name, text);
+        fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
+        ReportData report;
+        InitReport(report, fx.workflow().reportSource());
+        report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
+        const DetailsHead& head = report.details()->head;
+        ASSERT_EQ(head.customer.size(), c.entered.size());
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("customer.pdf");
+        ASSERT_TRUE(writeReportPdf(report, file));
+        const QString text = pdfPageText(file, 2);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("\u221210 °C to 70 °C"))) << text.toStdString();
+        EXPECT_EQ(text.contains("Customer"), !c.entered.empty());
+        for (const auto& [name, entered] : c.entered)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(entered))) << entered;
+        const bool named = text.contains("Customer name");
+        EXPECT_EQ(named, c.entered.size() == 3);
+    }
 }
 
 double shown(const std::string& text) {
@@ -435,6 +475,13 @@ TEST(ReportPreview, PrintDesignDetailsShowsThePageOrLeavesItOutAndIsKept) {
         dialog.preview()->updatePreview();
         EXPECT_TRUE(dialog.detailsBox()->isChecked()) << "on by default";
         EXPECT_EQ(dialog.detailsBox()->text(), "Print design details");
+        // Shown at the preview's default width, not folded into an overflow menu.
+        dialog.resize(1120, 800);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.detailsBox()->isVisible());
+        EXPECT_TRUE(dialog.rect().contains(
+            dialog.detailsBox()->mapTo(&dialog, dialog.detailsBox()->rect().bottomRight())));
         EXPECT_EQ(dialog.preview()->pageCount(), 2);
         dialog.detailsBox()->setChecked(false);
         EXPECT_EQ(dialog.preview()->pageCount(), 1);

@@ -5,7 +5,12 @@
 #include <array>
 #include <map>
 
+#include <QRegularExpression>
+
+#include "i18n/dictionary.h"
+#include "report/design_details.h"
 #include "report/init_report.h"
+#include "report/report_template.h"
 #include "report_fixture.h"
 
 namespace juv {
@@ -244,6 +249,53 @@ TEST(InitReport, PrintsCaptionsInTheInterfaceLanguageAndEnteredTextsAsTyped) {
     EXPECT_EQ(report.text("A_LINE"), QString::fromUtf8("组串A"));
     EXPECT_EQ(report.text("IVT_KIND"), QString::fromUtf8("型号: JUV-R3KTL"));
     EXPECT_EQ(report.text("pvm_a_v"), "30.2V");
+}
+
+// The shipped dictionary: the English report reads correct English where the designed
+// texts (its keys) have typos, the inverter's model is captioned as one, and the Chinese
+// report's block titles are Chinese.
+TEST(InitReport, TheShippedDictionaryGivesCorrectEnglishAndChineseBlockTitles) {
+    test::ensureGuiApplication();
+    ReportFixture fx;
+    fx.design("JUV-R3KTL", {{kMakerBracket, kTypeBracket, "2", "8"}});
+    const Dictionary shipped(QStringLiteral(JUV_BIN_DIR), QStringLiteral("chinatoEN.lng"));
+    const auto fill = [&](int codePage) {
+        const DictionaryTexts texts(shipped, codePage);
+        ReportData report;
+        InitReport(report, fx.page(), fx.workflow().design(),
+                   [&](const std::string& designed) { return texts.text(designed); });
+        report.setDetails(fillDesignDetails(fx.page(), fx.workflow().design(),
+                                            SiteModelKind::Classic, "1.2.0", "2026-03-01",
+                                            [&](const std::string& d) { return texts.text(d); }));
+        return report;
+    };
+    const ReportData english = fill(1252);
+    QStringList texts;
+    // The disclaimer is copied from the page, which the workflow's own lookup filled
+    // (designed texts here).
+    for (const ReportField& field : reportFields())
+        if (std::string_view(field.name) != "Infomation") texts << english.text(field.name);
+    const DesignDetails& details = *english.details();
+    texts << QString::fromStdString(details.inverter.model.caption);
+    for (const auto& caption : details.cables.captions) texts << QString::fromStdString(caption);
+    const QString all = texts.join('\n');
+    const QRegularExpression typo("moudle|mudules|calulation|lenth|gride",
+                                  QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(all.contains(typo)) << all.toStdString();
+    EXPECT_TRUE(english.text("IVT_KIND").startsWith("Inverter model: JUV-R3KTL"));
+    EXPECT_EQ(details.inverter.model.caption, "Inverter model");
+
+    const ReportData chinese = fill(936);
+    EXPECT_EQ(chinese.text("Picture1"), QString::fromUtf8("光伏阵列"));
+    EXPECT_EQ(chinese.text("Picture3"), QString::fromUtf8("光伏组件"));
+    EXPECT_EQ(chinese.text("Picture2"), QString::fromUtf8("逆变器"));
+    // Without the dictionary the designed texts stay, typos and all.
+    const DesignedTexts designed;
+    ReportData plain;
+    InitReport(plain, fx.page(), fx.workflow().design(),
+               [&](const std::string& d) { return designed.text(d); });
+    EXPECT_TRUE(plain.text("IVT_KIND").startsWith("Moudle type: "));
+    EXPECT_EQ(plain.text("Picture1"), "PV-generator");
 }
 
 }  // namespace

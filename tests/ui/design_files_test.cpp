@@ -223,6 +223,58 @@ TEST_F(DesignFilesTest, ARestartCarriesTheDesignWithItsFileAndMark) {
     EXPECT_EQ(title(), "Inverter Selection Software of JUV V1.2.0 - roof.juvd");
 }
 
+// "Discard" before a language switch: the restarted program shows the design as saved
+// (or a new one), without the discarded changes and without the unsaved mark.
+TEST_F(DesignFilesTest, ALanguageSwitchAfterDiscardLeavesTheChangesBehind) {
+    std::optional<QStringList> carried;
+    const auto installSwitch = [&] {
+        workflow->onLanguage = [&](int) {
+            carried = files()->restartArguments();
+            workflow->requestClose();
+        };
+    };
+    installSwitch();
+    choose("ComboBox1", "Testland");
+    chosen = file("roof.juvd");
+    files()->saveAction()->trigger();
+    choose("ComboBox2", "Alpha");
+    answer = Answer::Discard;
+    window->menuAction("Chinese")->trigger();
+    EXPECT_EQ(questions, 1);
+    ASSERT_TRUE(carried.has_value());
+    EXPECT_EQ(*carried, QStringList{QDir::toNativeSeparators(file("roof.juvd"))});
+    stop();
+    start();
+    files()->startWith(QStringList{"juv"} + *carried);
+    QApplication::processEvents();
+    EXPECT_EQ(page().text("ComboBox1"), "Testland");
+    EXPECT_EQ(page().text("ComboBox2"), "Choose city!");
+    EXPECT_EQ(title(), "Inverter Selection Software of JUV V1.2.0 - roof.juvd");
+
+    // An untitled design: the restart starts a new one.
+    stop();
+    start();
+    installSwitch();
+    choose("ComboBox1", "Testland");
+    window->menuAction("English")->trigger();
+    EXPECT_EQ(questions, 2);
+    ASSERT_TRUE(carried.has_value());
+    EXPECT_TRUE(carried->isEmpty());
+    // "Save" carries the saved design; the answer of an earlier question does not linger.
+    stop();
+    start();
+    installSwitch();
+    choose("ComboBox1", "Testland");
+    answer = Answer::Save;
+    chosen = file("second.juvd");
+    window->menuAction("Chinese")->trigger();
+    ASSERT_TRUE(carried.has_value());
+    EXPECT_FALSE(files()->changesDiscarded());
+    EXPECT_EQ(carried->value(0), QStringLiteral("--restore"));
+    EXPECT_FALSE(carried->contains(QStringLiteral("--modified")));
+    QFile::remove(carried->value(1));
+}
+
 // Save over a file that another program changed since it was opened asks first; Save
 // As... chooses another file, and each answer leaves the other's file as its answer says.
 TEST_F(DesignFilesTest, ASaveOverAFileChangedOnDiskAsksFirst) {

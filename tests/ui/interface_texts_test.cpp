@@ -76,7 +76,7 @@ TEST_F(ChineseQtTexts, MessageBoxesAnswerWithTheDictionarysOk) {
                [](QWidget* modal) {
                    auto* box = qobject_cast<QMessageBox*>(modal);
                    ASSERT_NE(box, nullptr);
-                   EXPECT_EQ(box->windowTitle(), "CJUVDesign");
+                   EXPECT_EQ(box->windowTitle(), "JUV Design");
                    ASSERT_NE(box->button(QMessageBox::Ok), nullptr);
                    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
                });
@@ -108,7 +108,7 @@ TEST_F(ChineseQtTexts, ShortcutKeyNamesStayQts) {
 TEST(WindowSystem, AppendsNothingToTheCaptions) {
     ensureApplication();
     nameApplication();
-    EXPECT_EQ(QCoreApplication::applicationName(), "CJUVDesign");
+    EXPECT_EQ(QCoreApplication::applicationName(), "JUV Design");
     // A display name of its own is what window systems append to every title (" — ...");
     // without one it follows the application name.
     QCoreApplication::setApplicationName("probe");
@@ -144,11 +144,18 @@ TEST(ChoiceBoxFilter, MatchesTheTypedTextAnywhereInTheName) {
     box.addItems({"JKM-400M-54HL4", "TSM-405DE09", "CS3W-405P", "LR4-72HPH-450M"});
     box.show();
 
+    box.showPopup();
+    QApplication::processEvents();
+    const int fullHeight = box.view()->window()->height();
+    box.hidePopup();
     type(&box, "405");  // in the middle of two names, at the start of none
     EXPECT_TRUE(box.view()->isVisible()) << "typing opens the list";
     EXPECT_EQ(shownRows(box), (QStringList{"TSM-405DE09", "CS3W-405P"}));
     type(box.view(), "p");  // letter case does not matter
     EXPECT_EQ(shownRows(box), QStringList{"CS3W-405P"});
+    // The popup shrinks to its matches, no blank rows below them.
+    QApplication::processEvents();
+    EXPECT_LT(box.view()->window()->height(), fullHeight);
     press(box.view(), Qt::Key_Backspace);
     EXPECT_EQ(shownRows(box), (QStringList{"TSM-405DE09", "CS3W-405P"}));
 

@@ -20,10 +20,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <memory>
 #include <set>
@@ -36,8 +42,10 @@
 #include "ui/artwork.h"
 #include "ui/choice_box.h"
 #include "ui/energy_chart.h"
+#include "ui/focus_style.h"
 #include "ui/main_window.h"
 #include "ui/number_field.h"
+#include "ui/string_diagram.h"
 #include "ui/widget_binder.h"
 #include "workflow/design_workflow.h"
 
@@ -293,9 +301,9 @@ TEST_F(MainWindowTest, EveryDisplayHasExactlyOneWidgetAndEveryNamedWidgetADispla
     // which the page model does not hold.
     const std::set<QString> structure{
         "frm_main",       "RzPageControl1",  "RzPageControl2", "TabSheet1",    "TabSheet2",
-        "suiImagePanel1", "suiImagePanel3",  "Page_info",      "EconomicsBox", "SavingsYear1",
-        "PaybackYear",    "NetPresentValue", "CostOfEnergy",   "Co2Avoided",   "EconomicsPrompt",
-        "CashFlowChart",  "EconomicsButton"};
+        "suiImagePanel1", "suiImagePanel3",  "Page_info",      "Page_scroller", "Page_client",
+        "EconomicsBox",   "SavingsYear1",    "PaybackYear",    "NetPresentValue", "CostOfEnergy",
+        "Co2Avoided",     "EconomicsPrompt", "CashFlowChart",  "EconomicsButton"};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (name.isEmpty() || name.startsWith("qt_") || structure.count(name)) continue;
@@ -436,13 +444,15 @@ TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
     QTabWidget* tabs = window->designPages();
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_FALSE(window->menuAction("Print")->isEnabled());
+    // The greyed entry says why, in its tooltip and in the status bar.
+    EXPECT_EQ(window->menuAction("Print")->toolTip(), "Open the Result page to print");
+    EXPECT_EQ(window->menuAction("Print")->statusTip(), "Open the Result page to print");
     EXPECT_FALSE(window->menuAction("Database Update")->isVisible());
     EXPECT_FALSE(window->menuAction("New Inverter")->isVisible());
     EXPECT_TRUE(window->menuAction("English")->isChecked());
     EXPECT_FALSE(window->menuAction("Chinese")->isChecked());
     EXPECT_EQ(window->windowTitle(), "Inverter Selection Software of JUV V");
-    EXPECT_EQ(window->size(), QSize(MainWindow::kClientWidth,
-                                    MainWindow::kClientHeight + window->menuBar()->height()));
+    EXPECT_EQ(window->size(), QSize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight));
 
     // A locked tab cannot be entered: the view stays on the model's page.
     tabs->setCurrentIndex(4);
@@ -453,13 +463,14 @@ TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
     tabs->setCurrentIndex(4);
     EXPECT_EQ(page().currentPage(), 4);
     EXPECT_TRUE(window->menuAction("Print")->isEnabled());
+    EXPECT_EQ(window->menuAction("Print")->statusTip(), "");
     EXPECT_NE(page().text("Memo1"), "");
     expectViewMatchesModel("result page");
 
-    // New Design locks the later tabs while "Result" stays in front.
+    // New Design locks the later tabs and shows the first page.
     window->menuAction("New Design")->trigger();
     EXPECT_FALSE(tabs->isTabEnabled(4));
-    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(tabs->currentIndex(), 0);
     expectViewMatchesModel("new design");
 
     // A checkable entry shows the model's state, not its own toggle.
@@ -484,6 +495,165 @@ TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
     window->menuAction("Cancel")->trigger();
     EXPECT_TRUE(workflow->closed());
     EXPECT_FALSE(window->isVisible());
+}
+
+// The page keys turn the pages from wherever the focus is, past the tabs that cannot
+// be entered and round the ends; the list that had the focus keeps its value.
+TEST_F(MainWindowTest, PageKeysTurnThePagesFromAnywhereAndNeverChangeAList) {
+    auto* city = widget<ChoiceBox>("ComboBox2");
+    // Only "ProjectInfo" can be entered: the keys stay on it.
+    press(widget<QComboBox>("ComboBox1"), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(page().currentPage(), 0);
+    EXPECT_EQ(page().text("ComboBox1"), "Choose Country !");
+
+    designThroughToResult();
+    workflow->selectPage(0);
+    page().setEnabled("Page6", false);  // a locked tab is passed by
+    const std::string chosen = page().text("ComboBox2");
+    struct Key {
+        QWidget* target;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Key keys[] = {
+        {city, Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {city, Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {widget<NumberField>("SpinEdit7")->lineEdit(), Qt::Key_Tab, Qt::ControlModifier, 4},
+        {widget<QLineEdit>("Edit2"), Qt::Key_Tab, Qt::ControlModifier, 0},
+        {widget<QPlainTextEdit>("Memo1"), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier,
+         4},
+        {city, Qt::Key_PageUp, Qt::ControlModifier, 2},
+        {widget<QComboBox>("ComboBox3"), Qt::Key_PageUp, Qt::ControlModifier, 1},
+    };
+    for (const Key& k : keys) {
+        press(k.target, k.key, k.modifiers);
+        EXPECT_EQ(page().currentPage(), k.page) << k.target->objectName().toStdString();
+        EXPECT_EQ(window->designPages()->currentIndex(), k.page);
+    }
+    EXPECT_EQ(page().text("ComboBox2"), chosen);
+    EXPECT_EQ(city->shownText().toStdString(), chosen);
+    EXPECT_EQ(page().text("ComboBox3"), "SunMaker");
+    // Without Ctrl the keys are the list's own.
+    const std::string before = page().text("ComboBox2");
+    press(city, Qt::Key_Down);
+    EXPECT_NE(page().text("ComboBox2"), before);
+}
+
+// The result's sketch draws what the design has: one row of modules for a single string,
+// two for parallel strings, nothing (and no texts) for a string without modules.
+TEST_F(MainWindowTest, TheSketchDrawsTheStringsTheDesignHas) {
+    auto* diagram = window->findChild<StringDiagram*>();
+    ASSERT_NE(diagram, nullptr);
+    designThroughToResult();  // A: 1 string of 8
+    ASSERT_TRUE(workflow->selectPage(4));
+    QApplication::processEvents();
+    const QColor base = diagram->palette().color(QPalette::Base);
+    const auto moduleAt = [&](int x, int y) {
+        return diagram->grab().toImage().pixelColor(x, y) != base;
+    };
+    EXPECT_EQ(diagram->drawnRows(0), 1);
+    EXPECT_EQ(diagram->drawnRows(1), 0);
+    EXPECT_EQ(diagram->drawnRows(2), 0);
+    EXPECT_TRUE(moduleAt(35, 31));    // A's first row
+    EXPECT_FALSE(moduleAt(35, 48));   // no second row for one string
+    EXPECT_FALSE(moduleAt(35, 123));  // nothing of B
+    EXPECT_FALSE(moduleAt(35, 215));  // nor of C
+    EXPECT_TRUE(widget<QLabel>("StringsA_Num")->isVisible());
+    EXPECT_EQ(widget<QLabel>("StringsA_Num")->text(), "Parallel 1 Group");
+    for (const char* unused : {"StringsB_Num", "StringB_Num", "StringsC_Num", "StringC_Num"})
+        EXPECT_FALSE(widget<QLabel>(unused)->isVisible()) << unused;
+
+    workflow->selectPage(2);
+    typeInto(widget<NumberField>("SpinEdit6"), "2");
+    workflow->selectPage(4);
+    QApplication::processEvents();
+    EXPECT_EQ(diagram->drawnRows(0), 2);
+    EXPECT_TRUE(moduleAt(35, 48));
+    EXPECT_EQ(widget<QLabel>("StringsA_Num")->text(), "Parallel 2 Group");
+}
+
+// Outputs are no Tab stops: Tab goes from input to input.
+TEST_F(MainWindowTest, ReadOnlyOutputsAreNoTabStops) {
+    int outputs = 0;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (!edit->isReadOnly() || qobject_cast<NumberField*>(edit->parentWidget())) continue;
+        ++outputs;
+        EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus) << edit->objectName().toStdString();
+    }
+    for (QPlainTextEdit* memo : window->findChildren<QPlainTextEdit*>()) {
+        ++outputs;
+        EXPECT_FALSE(memo->focusPolicy() & Qt::TabFocus) << memo->objectName().toStdString();
+    }
+    EXPECT_GE(outputs, 5);
+    EXPECT_TRUE(widget<QLineEdit>("Edit2")->focusPolicy() & Qt::TabFocus);
+    // A field the workflow makes editable becomes a stop again.
+    page().setReadOnly("Energy", false);
+    EXPECT_TRUE(widget<QLineEdit>("Energy")->focusPolicy() & Qt::TabFocus);
+}
+
+// The window grows and shrinks: the pages take the room, the System List keeps a quarter,
+// below 1024 x 700 the pages scroll; its size and place are kept for the next run.
+TEST_F(MainWindowTest, ResizesWithAQuarterForTheSystemListAndKeepsItsPlace) {
+    const QSize least(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight);
+    EXPECT_EQ(window->minimumSize(), least.boundedTo(window->screen()->availableGeometry().size()));
+    EXPECT_FALSE(window->windowFlags() & Qt::CustomizeWindowHint);  // maximise button
+    auto* side = widget<QTabWidget>("RzPageControl2");
+    auto* scroller = widget<QScrollArea>("Page_scroller");
+    for (const QSize size : {least, QSize(1600, 1000)}) {
+        window->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(side->width(), size.width() / 4) << size.width();
+        EXPECT_EQ(window->designPages()->width(), size.width() - size.width() / 4);
+        EXPECT_EQ(window->designPages()->height(), side->height());
+        EXPECT_GT(window->designPages()->height(), size.height() - 120);
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    }
+    window->setMinimumSize(0, 0);  // a screen smaller than the window needs
+    window->resize(800, 560);
+    QApplication::processEvents();
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_EQ(side->width(), MainWindow::kMinimumWidth / 4);
+
+    QTemporaryDir folder;
+    const QString settings = folder.filePath("config/settings.ini");
+    window->keepGeometryIn(settings);
+    window->resize(1300, 900);
+    window->move(40, 30);
+    window->close();
+    window.reset();
+    window = std::make_unique<MainWindow>(*workflow);
+    window->keepGeometryIn(settings);
+    window->show();
+    EXPECT_EQ(window->size(), QSize(1300, 900));
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+}
+
+// The push button that has the focus wears a frame in the highlight colour.
+TEST(FocusFrame, TheFocusedButtonIsFramed) {
+    application();
+    installFocusFrames();
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, 80, 26);
+    option.text = QStringLiteral("Propose");
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    option.palette = QApplication::palette();
+    const auto paint = [&](bool focused) {
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QStyleOptionButton o = option;
+        if (focused) o.state |= QStyle::State_HasFocus;
+        QPainter painter(&image);
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &o, &painter);
+        return image;
+    };
+    const QImage plain = paint(false), focused = paint(true);
+    const QColor highlight = option.palette.color(QPalette::Highlight);
+    EXPECT_EQ(focused.pixelColor(40, 1), highlight);
+    EXPECT_EQ(focused.pixelColor(1, 13), highlight);
+    EXPECT_NE(plain.pixelColor(40, 1), highlight);
 }
 
 // Every text of a window, as the user reads it.
@@ -622,8 +792,8 @@ TEST(SystemList, KeepsAQuarterOfTheWindowWithLongNames) {
         QApplication::processEvents();
 
         auto* side = window.findChild<QTabWidget*>("RzPageControl2");
-        EXPECT_EQ(side->width(), qRound(MainWindow::kClientWidth / 4.0));
-        EXPECT_EQ(window.designPages()->width(), qRound(MainWindow::kClientWidth * 3 / 4.0));
+        EXPECT_EQ(side->width(), MainWindow::kMinimumWidth / 4);
+        EXPECT_EQ(window.designPages()->width(), MainWindow::kMinimumWidth * 3 / 4);
         EXPECT_LE(side->geometry().right(), window.centralWidget()->width());
         auto* summary = window.findChild<QLabel*>("Label60");
         ASSERT_NE(summary, nullptr);

@@ -102,21 +102,10 @@ Json siteToResult() { return parseJson(readFile(fixturePath("scenarios/site_to_r
 // Displays that keep the history of how a design came about rather than the
 // design, where a fixture ends in such a state; all else must match.
 const std::map<std::string, std::set<std::string>> kHistory{
-    // New Design leaves the previous design's System List lines, wiring texts and
-    // yield, and the flags its checks set, beside an empty design.
-    {"new_design_on_result_page.json",
-     {"disabled", "readOnly", "texts.Label56", "texts.Label57", "texts.Label58", "texts.Label64",
-      "texts.Memo1", "texts.Power_Year", "texts.StringA_Num", "texts.StringB_Num",
-      "texts.StringC_Num", "texts.StringsA_Num", "texts.StringsB_Num", "texts.StringsC_Num"}},
-    // The help text keeps the advice of the check before the string went to zero.
-    {"last_string_to_zero.json", {"texts.Memo1"}},
     // The help text keeps the advice that the last change of a design temperature gave on
     // the location page; opening the file shows that page's guidance.
     {"design_temperature_rows.json", {"texts.Memo1"}},
     {"design_temperatures_back.json", {"texts.Memo1"}},
-    // A's wiring texts keep its old counts, and its count inputs stay read-only,
-    // from the string it was before the maker change.
-    {"maker_change_on_string_in_use.json", {"readOnly", "texts.StringA_Num", "texts.StringsA_Num"}},
     // The check of string A stopped at its refused module row, before the help text and
     // the other strings' wiring texts were written; opening the file writes them.
     {"modules_of_power_zero.json",

@@ -1,6 +1,10 @@
 // "Options" -> "Site model": the choice, where it is kept, and what it recomputes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/sky_model.h"
 #include "tests/workflow/harness.h"
 
@@ -70,6 +74,45 @@ TEST(SiteModelMenu, TheChoiceIsReadAtStartAndKeptOnEveryChange) {
     EXPECT_EQ(setting.kind, SiteModelKind::Classic);
     EXPECT_EQ(workflow.siteModel(), SiteModelKind::Sky);
     EXPECT_TRUE(messages.entries.empty());
+}
+
+// A design file of the sky model opens in it, but the user's default stays: the next
+// New Design starts in the default again, and only the menu changes it.
+TEST(SiteModelMenu, ADesignFilesModelHoldsForThatDesignOnly) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("juv-sky-" + std::to_string(getpid()) + ".juvd"))
+            .string();
+    {
+        Harness saving;
+        saving.menu("Sky model");
+        saving.choose("ComboBox1", "Testland");
+        saving.choose("ComboBox2", "Alpha");
+        ASSERT_TRUE(saving.document.save(file));
+    }
+    MemoryCatalogue catalogue(standardCatalogue());
+    DesignedTexts texts;
+    RecordedMessages messages;
+    ApplicationState app;
+    DesignWorkflow workflow(catalogue, texts, messages, app);
+    RecordingSetting setting(SiteModelKind::Classic);
+    workflow.useSiteModelSetting(setting);
+    workflow.createMainWindow();
+    DesignDocument document(workflow, catalogue, messages);
+    ASSERT_TRUE(document.open(file));
+    std::filesystem::remove(file);
+    EXPECT_EQ(workflow.siteModel(), SiteModelKind::Sky);
+    EXPECT_TRUE(workflow.page().menuItem("Sky model").checked);
+    EXPECT_EQ(setting.stores, 0);
+    EXPECT_EQ(setting.kind, SiteModelKind::Classic);
+
+    ScenarioPlayer player(workflow, messages);
+    player.playStep(parseJson(R"({"menu": "New Design"})"), 0);
+    EXPECT_EQ(workflow.siteModel(), SiteModelKind::Classic);
+    EXPECT_TRUE(workflow.page().menuItem("Classic").checked);
+    player.playStep(parseJson(R"({"menu": "Sky model"})"), 1);
+    player.playStep(parseJson(R"({"menu": "New Design"})"), 2);
+    EXPECT_EQ(setting.kind, SiteModelKind::Sky);
+    EXPECT_EQ(workflow.siteModel(), SiteModelKind::Sky);
 }
 
 // A city chosen in the sky model: its optimal tilt, facing the equator.

@@ -1,6 +1,8 @@
 // Start-up, the page gating, "New Design" and the page flow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/workflow/harness.h"
 
 namespace juv::testing {
@@ -18,7 +20,8 @@ TEST(StartUp, OnlyProjectInfoCanBeEnteredAndPrintIsDisabled) {
     EXPECT_TRUE(h.page().menuItem("English").checked);
     EXPECT_FALSE(h.page().menuItem("Chinese").checked);
     EXPECT_EQ(h.page().caption(), "Inverter Selection Software of JUV V1.2.0");
-    EXPECT_EQ(h.text("Memo1"), "");  // until the first page change
+    // The first page's guidance from the start (it used to stay empty until a page change).
+    EXPECT_EQ(h.text("Memo1").substr(0, 25), "1.Location(country,city);");
     EXPECT_TRUE(h.messages.entries.empty());
 }
 
@@ -36,8 +39,8 @@ TEST(StartUp, DisplaysHoldTheirStartTexts) {
         {"SpinEdit3", "50"},
         {"Power_Year", "0.0"},
         {"Position", ""},
-        {"StringsA_Num", "parallel 0 group"},
-        {"StringC_Num", "series 0 block"},
+        {"StringsA_Num", "Parallel 0 Group"},  // hidden until the string holds modules
+        {"StringC_Num", "Series 0 Block"},
         {"Label60", "String-A:\r\r        Not select."},
         {"Label62", "String-C:\r\r        Not select."},
         {"Label56", "Choose Country !"},
@@ -169,31 +172,56 @@ TEST(PageFlow, EachPageWritesItsGuidanceAndSwitchesPrint) {
     EXPECT_EQ(h.text("Memo1"), "kept");
 }
 
-TEST(NewDesign, OnTheResultPageKeepsThePageButNotTheYield) {
+// What the page model shows, one line a display ("texts.PowerA: ..."), so that a
+// difference names its display. The messages are the run's history, not its state.
+std::vector<std::string> shownLines(const Harness& h) {
+    Json model = pageModelJson(h.workflow, h.messages);
+    model.erase("messages");
+    std::vector<std::string> out;
+    for (const auto& part : model.items()) {
+        if (!part.value().is_object()) {
+            out.push_back(part.key() + ": " + part.value().dump());
+            continue;
+        }
+        for (const auto& item : part.value().items())
+            out.push_back(part.key() + "." + item.key() + ": " + item.value().dump());
+    }
+    return out;
+}
+
+// New Design after a whole design with its cables and texts, on the "Result" page: the
+// window is as the program started, on the first page with its guidance, and the
+// design's entries are those of a program just started.
+TEST(NewDesign, BringsBackTheStartOnTheFirstPage) {
+    Harness fresh;
     Harness h;
-    h.page().setText("ComboBox2", "Alpha");
-    h.workflow.design().TotalModuleCount = 1;
-    h.page().setText("AC_powerlossrate", "0.1%");
-    h.workflow.chose_select();
+    h.player.play(parseJson(readFile(fixturePath("scenarios/site_to_result.json"))));
+    h.select("Page6");
+    h.type("SpinEdit12", "20");
+    h.type("SpinEdit13", "15");
+    h.choose("ComboBox10", "6");
+    h.choose("ComboBox12", "Al");
     h.select("Page7");
-    h.workflow.design().YearlyYield = 1234.56;
-    h.page().setText("Edit2", "Planning office");
+    h.type("Edit2", "Planning office");
+    h.type("Edit3", "A. Designer");
+    ASSERT_NE(h.text("Power_Year"), "0.0");
     h.menu("New Design");
-    EXPECT_EQ(h.page().currentPage(), 4);  // still on screen, tab disabled
-    EXPECT_EQ(h.enabledPages(), (Pages{true, false, false, false, false}));
-    for (const char* name :
-         {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "AC_powerlossrate", "ComboBox2"})
-        EXPECT_EQ(h.text(name), "") << name;
-    // Reloading the first model copies its figures to the result page again.
-    EXPECT_EQ(h.text("DCMAX_Power"), "1.8");
-    EXPECT_EQ(h.text("Inverter_rate"), "96.4%");
-    // The empty design's yield, and nothing to print: the previous plant's 1234.6
-    // used to stay printable here.
-    EXPECT_EQ(h.text("Power_Year"), "0.0");
+
+    std::vector<std::string> got = shownLines(h), want = shownLines(fresh);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    std::vector<std::string> onlyGot, onlyWant;
+    std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
+                        std::back_inserter(onlyGot));
+    std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
+                        std::back_inserter(onlyWant));
+    EXPECT_TRUE(onlyGot.empty() && onlyWant.empty())
+        << "after New Design:\n  " << ::testing::PrintToString(onlyGot) << "\nat start:\n  "
+        << ::testing::PrintToString(onlyWant);
+    EXPECT_EQ(h.page().currentPage(), 0);
     EXPECT_EQ(h.workflow.design().YearlyYield, 0);
-    EXPECT_EQ(h.text("Edit2"), "Planning office");
-    EXPECT_FALSE(h.page().menuItem("Print").enabled);
-    EXPECT_EQ(h.text("ComboBox17"), "JUV-R1K5");
+    EXPECT_EQ(designFileText(h.document.entries()), designFileText(fresh.document.entries()));
+    EXPECT_FALSE(h.document.modified());
 }
 
 TEST(Menu, CancelClosesTheWindow) {

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         if (type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
     });
     QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName("CJUVDesign");
+    QGuiApplication::setApplicationName(juv::kProgramName);
 
     const auto line = juv::parseToolCommandLine(QCoreApplication::arguments().mid(1));
     if (!line || line->operands.size() != 1) return usage();

@@ -33,7 +33,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QApplication::setApplicationName("CJUVDesign");
+    QApplication::setApplicationName(juv::kProgramName);
 
     const auto line = juv::parseToolCommandLine(QCoreApplication::arguments().mid(1));
     if (!line || line->operands.size() != 2) {
