@@ -532,23 +532,29 @@ double layOutWarnings(Flow& f, const DetailsWarnings& d, double y) {
 
 }  // namespace
 
-DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device) {
+int detailsSheetCount(const DesignDetails& details) { return details.economics ? 2 : 1; }
+
+DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device, int sheet) {
     Flow f(device);
+    if (sheet == 1) {
+        if (details.economics) f.out.bottom = layOutEconomics(f, *details.economics, 0);
+        return std::move(f.out);
+    }
     double y = layOutHead(f, details.head);
     y = layOutEnergy(f, details.energy, y + kSectionGap);
     y = layOutStrings(f, details.strings, y + kSectionGap);
     y = layOutCables(f, details.cables, y + kSectionGap);
     y = layOutInverter(f, details.inverter, y + kSectionGap);
-    if (details.economics) y = layOutEconomics(f, *details.economics, y + kSectionGap);
     y = layOutWarnings(f, details.warnings, y + kSectionGap);
     f.out.bottom = y;
     return std::move(f.out);
 }
 
-void paintDetails(QPainter& painter, const DesignDetails& details, QPointF printableOrigin) {
+void paintDetails(QPainter& painter, const DesignDetails& details, int sheet,
+                  QPointF printableOrigin) {
     QPaintDevice* device = painter.device();
     const double mm = device->logicalDpiX() / 25.4;
-    const DetailsLayout layout = layOutDetails(details, device);
+    const DetailsLayout layout = layOutDetails(details, device, sheet);
     auto scaled = [mm](const QRectF& r) {
         return QRectF(r.left() * mm, r.top() * mm, r.width() * mm, r.height() * mm);
     };

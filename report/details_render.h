@@ -40,11 +40,15 @@ struct DetailsLayout {
     double bottom = 0;  // [mm] below the last thing placed
 };
 
-// The page laid out for `device`, whose font metrics decide the line breaks.
-DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device);
+// The details take one sheet, and a second for what the plant earns when the design has it:
+// one sheet could not hold both with every check of three strings.
+int detailsSheetCount(const DesignDetails& details);
 
-// Paints the page; the painter's origin is the paper's top-left corner, as for the first page.
-void paintDetails(QPainter& painter, const DesignDetails& details,
+// Sheet `sheet` (0 or 1) laid out for `device`, whose font metrics decide the line breaks.
+DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device, int sheet = 0);
+
+// Paints a sheet; the painter's origin is the paper's top-left corner, as for the first page.
+void paintDetails(QPainter& painter, const DesignDetails& details, int sheet = 0,
                   QPointF printableOrigin = {ReportPaper::margin, ReportPaper::margin});
 
 }  // namespace juv

@@ -1,5 +1,7 @@
 #include "report/report_data.h"
 
+#include "report/details_render.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -38,5 +40,7 @@ void ReportData::setColour(std::string_view name, const QColor& colour) {
 void ReportData::setPicture(std::string_view name, const QByteArray& bytes) {
     mutableField(name).picture = bytes;
 }
+
+int ReportData::pageCount() const { return details_ ? 1 + detailsSheetCount(*details_) : 1; }
 
 }  // namespace juv

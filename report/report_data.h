@@ -43,10 +43,11 @@ public:
     // Replaces the picture of a picture field with encoded image bytes (JPEG, PNG ...).
     void setPicture(std::string_view name, const QByteArray& bytes);
 
-    // The second page, "Design details"; without it the report is its first page alone.
+    // The second page, "Design details" (and the economics on a third); without it the
+    // report is its first page alone.
     const std::optional<DesignDetails>& details() const { return details_; }
     void setDetails(std::optional<DesignDetails> details) { details_ = std::move(details); }
-    int pageCount() const { return details_ ? 2 : 1; }
+    int pageCount() const;
 
 private:
     ReportFieldState& mutableField(std::string_view name);

@@ -222,8 +222,8 @@ void paintReport(QPainter& painter, const ReportData& report, QPointF printableO
 
 void paintReportPage(QPainter& painter, const ReportData& report, int page,
                      QPointF printableOrigin) {
-    if (page == 1 && report.details())
-        paintDetails(painter, *report.details(), printableOrigin);
+    if (page >= 1 && report.details())
+        paintDetails(painter, *report.details(), page - 1, printableOrigin);
     else
         paintReport(painter, report, printableOrigin);
 }

@@ -50,6 +50,8 @@ QWidget* buildResultPage(const PageBuilder& b) {
     // the same insets as the group boxes below, so all values share one column; across the
     // page, so that a long design unit or designer shows whole
     project->layout()->setContentsMargins(12, 0, 12, 0);
+    // seven rows: closer together, so that the page keeps to the window's least height
+    static_cast<QGridLayout*>(project->layout())->setVerticalSpacing(2);
     outer->insertWidget(0, project);
 
     QGroupBox* generator = b.groupBox("PV-generator");
@@ -80,7 +82,8 @@ QWidget* buildResultPage(const PageBuilder& b) {
     QFont bold = disclaimer->font();
     bold.setBold(true);
     disclaimer->setFont(bold);
-    disclaimer->setFixedHeight(5 * QFontMetrics(bold).lineSpacing() + 10);
+    // two lines hold it at the least window width, in either language; narrower, it scrolls
+    disclaimer->setFixedHeight(2 * QFontMetrics(bold).lineSpacing() + 10);
     disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(disclaimer);
     return page;

@@ -74,7 +74,7 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         grid->addWidget(b.value(kInputCurrentDisplays[i], Qt::AlignRight), r, 1);
         grid->addWidget(b.mark(kInputCurrentMarks[i]), r++, 2, Qt::AlignCenter);
     }
-    grid->setRowMinimumHeight(r++, 6);
+    grid->setRowMinimumHeight(r++, 2);
 
     // Inputs: the captions follow the rows of the string groups. The panel has its
     // own columns: its captions are shorter, which leaves the lists room for their
@@ -88,8 +88,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         const StringControls& c = strings[s];
         QGroupBox* box = b.groupBox(kStringCaptions[s]);
         auto* inputs = new QVBoxLayout(box);
-        inputs->setContentsMargins(4, 4, 4, 6);
-        inputs->setSpacing(4);
+        inputs->setContentsMargins(4, 2, 4, 2);
+        inputs->setSpacing(2);
         ChoiceBox* maker = b.list(c.makerList);
         ChoiceBox* type = b.list(c.typeList);
         NumberField* parallel = b.number(c.stringsInput);

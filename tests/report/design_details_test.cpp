@@ -344,17 +344,20 @@ DesignDetails fullest(const DetailsLookup& tr) {
     return d;
 }
 
-void expectOnA4WithoutOverprinting(const DesignDetails& d) {
+void expectSheetOnA4WithoutOverprinting(const DesignDetails& d, int sheet) {
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(qRound(1200 / 0.0254));
     device.setDotsPerMeterY(qRound(1200 / 0.0254));
-    const DetailsLayout layout = layOutDetails(d, &device);
+    const DetailsLayout layout = layOutDetails(d, &device, sheet);
+    EXPECT_GT(layout.bottom, 0);
     EXPECT_LE(layout.bottom, ReportPaper::printableHeight);
     std::vector<std::pair<QString, QRectF>> boxes;
     for (const PlacedText& t : layout.texts) boxes.emplace_back(t.text, t.box);
     for (const auto& [box, mark] : layout.marks) boxes.emplace_back(QStringLiteral("(mark)"), box);
     const QRectF paper(0, 0, ReportPaper::printableWidth, ReportPaper::printableHeight);
-    EXPECT_GT(boxes.size(), 250u);
+    if (sheet == 0) {
+        EXPECT_GT(boxes.size(), 250u);
+    }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_TRUE(paper.contains(boxes[i].second)) << boxes[i].first.toStdString();
         // a hair of overlap is the font's line gap, not ink on ink
@@ -370,6 +373,15 @@ void expectOnA4WithoutOverprinting(const DesignDetails& d) {
             if (!t.vertical) {
                 EXPECT_FALSE(bar.intersects(t.box)) << t.text.toStdString();
             }
+}
+
+// The details, and the economics on a sheet of their own.
+void expectOnA4WithoutOverprinting(const DesignDetails& d) {
+    ASSERT_EQ(detailsSheetCount(d), 2);
+    for (int sheet = 0; sheet < detailsSheetCount(d); ++sheet) {
+        SCOPED_TRACE(sheet);
+        expectSheetOnA4WithoutOverprinting(d, sheet);
+    }
 }
 
 TEST(DetailsLayout, TheFullestPageFitsA4AndNothingOverprintsInEitherLanguage) {
@@ -416,8 +428,14 @@ TEST(DesignDetails, TheEconomicsSectionFollowsTheResultPage) {
     EXPECT_EQ(e->inputs[1].value, "4000 CHF");
     EXPECT_EQ(e->inputs[3].value, "0.3 CHF/kWh");
     EXPECT_EQ(e->inputs[9].value, "20 years");
+    // The report prints them on a sheet after the details.
+    ReportData report;
+    report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
+    EXPECT_EQ(report.pageCount(), 3);
     ASSERT_TRUE(fx.workflow().typeEconomics("Investment", "0"));
     EXPECT_FALSE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics);
+    report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
+    EXPECT_EQ(report.pageCount(), 2);
 }
 
 TEST(DetailsLayout, ALongNameIsElidedAndAFigureNeverIs) {
@@ -441,9 +459,13 @@ TEST(DetailsLayout, ALongNameIsElidedAndAFigureNeverIs) {
             for (const std::string* figure : {&c.value, &c.limit, &c.margin})
                 EXPECT_TRUE(printed(QString::fromStdString(*figure))) << *figure;
     ASSERT_TRUE(d.economics);
+    const DetailsLayout economics = layOutDetails(d, &device, 1);
     for (const auto* items : {&d.economics->figures, &d.economics->inputs})
         for (const DetailsItem& item : *items)
-            EXPECT_TRUE(printed(QString::fromStdString(item.value))) << item.value;
+            EXPECT_TRUE(std::any_of(
+                economics.texts.begin(), economics.texts.end(),
+                [&](const PlacedText& t) { return t.text == QString::fromStdString(item.value); }))
+                << item.value;
 }
 
 // ---- preview ---------------------------------------------------------------------------
