@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/ui/modal_dialog.h"
 #include "tests/ui/qt_application.h"
 #include "tests/workflow/memory_catalogue.h"
 #include "tests/workflow/message_log.h"
@@ -72,18 +73,7 @@ struct Window {
     std::unique_ptr<MainWindow> window;
 };
 
-// Runs `act` on the modal dialog once it is up (it opens after the list has settled).
-void whenModal(const std::function<void(QDialog&)>& act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*dialog);
-    });
-    poll->start(5);
-}
+using testing::whenModal;
 
 template <class Widget>
 Widget* part(const QWidget& parent, const char* name) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "tests/ui/modal_dialog.h"
 #include "tests/ui/qt_application.h"
 #include "tests/workflow/harness.h"
 #include "ui/economics_box.h"
@@ -19,18 +20,7 @@
 namespace juv {
 namespace {
 
-// Runs `act` on the modal dialog once it is up.
-void whenModal(const std::function<void(QDialog&)>& act) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*dialog);
-    });
-    poll->start(5);
-}
+using testing::whenModal;
 
 TEST(EconomicsWindow, TheDialogTakesTheInputsAndTheBoxShowsTheFigures) {
     testing::ensureApplication();

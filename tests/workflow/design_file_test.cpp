@@ -16,6 +16,7 @@
 #include <set>
 
 #include "tests/workflow/harness.h"
+#include "tests/workflow/same_lines.h"
 #include "workflow/design_document.h"
 
 namespace juv::testing {
@@ -63,17 +64,6 @@ std::vector<std::string> restoredParts(const Harness& h) {
     for (const char* part : {"disabled", "readOnly", "hidden", "economics"})
         out.push_back(std::string(part) + ": " + model.at(part).dump());
     return out;
-}
-
-void expectSameLines(const std::vector<std::string>& got, const std::vector<std::string>& want) {
-    std::vector<std::string> onlyGot, onlyWant;
-    std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
-                        std::back_inserter(onlyGot));
-    std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
-                        std::back_inserter(onlyWant));
-    EXPECT_TRUE(onlyGot.empty() && onlyWant.empty())
-        << "opened:\n  " << ::testing::PrintToString(onlyGot) << "\nsaved:\n  "
-        << ::testing::PrintToString(onlyWant);
 }
 
 // Plays a scenario fixture up to its end (or up to the step that cannot happen).
@@ -141,7 +131,7 @@ TEST(DesignFile, EveryScenarioOpensToTheSamePageModel) {
         ASSERT_TRUE(opening.document.open(file));
         const std::string name = entry.path().filename();
         expectSameLines(withoutHistory(restoredParts(opening.h), name),
-                        withoutHistory(restoredParts(saving.h), name));
+                        withoutHistory(restoredParts(saving.h), name), "opened", "saved");
         EXPECT_FALSE(opening.document.modified());
         // A design of the sky model opens in it, whichever model the program was in.
         EXPECT_EQ(opening.h.workflow.siteModel(), saving.h.workflow.siteModel());

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "tests/workflow/harness.h"
+#include "tests/workflow/same_lines.h"
 
 namespace juv::testing {
 namespace {
@@ -207,17 +208,7 @@ TEST(NewDesign, BringsBackTheStartOnTheFirstPage) {
     ASSERT_NE(h.text("Power_Year"), "0.0");
     h.menu("New Design");
 
-    std::vector<std::string> got = shownLines(h), want = shownLines(fresh);
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
-    std::vector<std::string> onlyGot, onlyWant;
-    std::set_difference(got.begin(), got.end(), want.begin(), want.end(),
-                        std::back_inserter(onlyGot));
-    std::set_difference(want.begin(), want.end(), got.begin(), got.end(),
-                        std::back_inserter(onlyWant));
-    EXPECT_TRUE(onlyGot.empty() && onlyWant.empty())
-        << "after New Design:\n  " << ::testing::PrintToString(onlyGot) << "\nat start:\n  "
-        << ::testing::PrintToString(onlyWant);
+    expectSameLines(shownLines(h), shownLines(fresh), "after New Design", "at start");
     EXPECT_EQ(h.page().currentPage(), 0);
     EXPECT_EQ(h.workflow.design().YearlyYield, 0);
     EXPECT_EQ(designFileText(h.document.entries()), designFileText(fresh.document.entries()));
