@@ -74,12 +74,13 @@ rm -rf "$home/.config/juv-design"
 work=$(runuser -u "$TEST_USER" -- mktemp -d)
 as_user() { runuser -u "$TEST_USER" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 "$@"; }
 
-# A design and its report, through the installed replay tool.
+# A design and its report, through the installed replay tool. Every check of the design is
+# free of danger: a danger would open its message box in front of the reopened window.
 cat >"$work/berlin.json" <<JSON
 {"steps": [
   {"choose": "ComboBox1", "text": "Germany"},
   {"choose": "ComboBox2", "text": "Berlin"},
-  {"choose": "ComboBox17", "text": "JUV-R3KTL"},
+  {"choose": "ComboBox17", "text": "JUV-R4KTL"},
   {"choose": "ComboBox3", "text": "Jinko Solar Co., Ltd"},
   {"choose": "ComboBox4", "text": "JKM290M-60"},
   {"type": "SpinEdit6", "text": "1"},
