@@ -222,19 +222,18 @@ LossChainResult lossChain(const LossChainInput& input) {
     return out;
 }
 
-LossChainInput lossChainInput(const TDesignProject& design, const TLossSettings& losses,
-                              const std::optional<MonthValues>& siteTemperatures) {
+LossChainInput lossChainInput(const TDesignProject& design) {
     LossChainInput in;
     in.planes.push_back(sky::planeSteps(design.Site, design.Site.tilt, design.Site.azimuth));
     in.strings = chainStrings(design.StringA, design.StringB, design.StringC);
     in.inverter = chainInverter(design.Inverter);
-    in.losses = losses;
+    in.losses = design.Losses;
     double totalPower = 0;
     for (const ChainString& s : in.strings) totalPower += s.stringPower;
     in.dcCable = dcCableLossFraction(design.CableA, design.CableB, design.CableC, totalPower);
     in.acCable =
         acCableLossFraction(design.CableAC, design.ArrayPower70, design.Limits.EuroEfficiency);
-    in.siteTemperatures = siteTemperatures;
+    in.siteTemperatures = design.Site.ownTemperatures;
     return in;
 }
 

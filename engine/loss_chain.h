@@ -18,31 +18,12 @@
 
 namespace juv {
 
-// How the modules are mounted; it sets the NOCT of the cell temperature.
-enum class MountingKind { FreeStanding, RoofWithGap, RoofIntegrated };
-
 // "Free-standing", "Roof with gap", "Roof-integrated": the choice's items and stored texts.
 std::string mountingName(MountingKind mounting);
 // The text back; anything unknown is the default mounting.
 MountingKind mountingFromName(const std::string& name);
 // Nominal operating cell temperature of a mounting [degC]: 45, 49, 58.
 double mountingNoct(MountingKind mounting);
-
-// The losses dialog. Each percentage lies in kLossMinimum .. kLossMaximum.
-inline constexpr double kLossMinimum = 0;    // [%]
-inline constexpr double kLossMaximum = 100;  // [%]
-struct TLossSettings {
-    MountingKind Mounting = MountingKind::RoofWithGap;
-    double LossSoiling = 2;        // [%]
-    double LossShading = 0;        // [%]
-    double LossSnow = 0;           // [%]
-    double LossMismatch = 2;       // [%]
-    double LossConnections = 0.5;  // [%]
-    double LossLid = 1.5;          // light-induced degradation [%]
-    double LossNameplate = 1;      // [%]
-    double LossAge = 0;            // [%]
-    double LossAvailability = 3;   // [%]
-};
 
 // DC cables as a fraction of the array's power: the three DC runs' powerLoss [W] over the
 // strings' summed StringPower [W]. Runs not in use, or whose loss is unknown, add nothing;
@@ -133,9 +114,9 @@ LossChainResult lossChain(const LossChainInput& input);
 
 // The input of a design whose strings all face the site plane (Site.tilt, Site.azimuth):
 // the strings in use, the inverter in use, the cable fractions of its runs (the AC one with
-// Limits.EuroEfficiency) and the sky model's steps of the site.
-LossChainInput lossChainInput(const TDesignProject& design, const TLossSettings& losses,
-                              const std::optional<MonthValues>& siteTemperatures = {});
+// Limits.EuroEfficiency), the design's loss settings, the site's own temperatures when it has
+// them, and the sky model's steps of the site.
+LossChainInput lossChainInput(const TDesignProject& design);
 
 // The results as the pages show them: yield "0.0" (kWh), performance ratio "0.0%",
 // specific yield "0", each diagram entry "0.0" (kWh). No figure, no text.

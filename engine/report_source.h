@@ -1,5 +1,5 @@
 // What the report is filled from: the pages as they stand, the design, the site model in
-// use, the program's version, the user texts and the economics figures. The workflow hands it out;
+// use, the program's version, the user texts, the economics figures and the loss chain. The workflow hands it out;
 // the report reads nothing else of it.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "engine/design_state.h"
 #include "engine/economics.h"
+#include "engine/loss_chain.h"
 #include "engine/page_model.h"
 #include "engine/site_model_choice.h"
 
@@ -22,6 +23,9 @@ struct ReportSource {
     std::function<std::string(const std::string& designed)> tr;
     // The Result page's economics figures; none while it shows none.
     std::optional<EconomicsResult> economics;
+    // The sky model's loss chain behind the yield; none in the classic model or while the
+    // Result page states no yield.
+    std::optional<LossChainResult> chain;
 };
 
 }  // namespace juv

@@ -14,6 +14,7 @@
 #include "engine/design_state.h"
 #include "engine/design_table.h"
 #include "engine/economics.h"
+#include "engine/loss_chain.h"
 #include "engine/page_model.h"
 #include "engine/ports.h"
 #include "engine/report_source.h"
@@ -59,7 +60,8 @@ public:
                 siteModel_,
                 app_.VersionText,
                 [this](const std::string& designed) { return tr(designed); },
-                economics_};
+                economics_,
+                chain_};
     }
 
     // The user text for a designed English text.
@@ -281,6 +283,7 @@ private:
     std::optional<CoordinateSite> coordinateSite_;
     std::string countryShown_;  // what the country list shows, for the coordinates item
     std::optional<EconomicsResult> economics_;
+    std::optional<LossChainResult> chain_;
 };
 
 }  // namespace juv
