@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/design_table.h"
+#include "engine/loss_settings.h"
 
 namespace juv {
 
@@ -77,26 +78,6 @@ struct TSiteClimate {
     // The site's own mean air temperature of each calendar month [degC], when the
     // catalogue holds all twelve; the sky model's loss chain prefers them to its curve.
     std::optional<std::array<double, 12>> ownTemperatures;
-};
-
-// How the modules are mounted; it sets the NOCT of the cell temperature.
-enum class MountingKind { FreeStanding, RoofWithGap, RoofIntegrated };
-
-// The losses dialog. Each percentage lies in kLossMinimum .. kLossMaximum.
-inline constexpr double kLossMinimum = 0;    // [%]
-inline constexpr double kLossMaximum = 100;  // [%]
-struct TLossSettings {
-    MountingKind Mounting = MountingKind::RoofWithGap;
-    double LossSoiling = 2;        // [%]
-    double LossShading = 0;        // [%]
-    double LossSnow = 0;           // [%]
-    double LossMismatch = 2;       // [%]
-    double LossConnections = 0.5;  // [%]
-    double LossLid = 1.5;          // light-induced degradation [%]
-    double LossNameplate = 1;      // [%]
-    double LossAge = 0;            // [%]
-    double LossAvailability = 3;   // [%]
-    bool operator==(const TLossSettings&) const = default;
 };
 
 // One of the strings A, B, C.

@@ -78,6 +78,40 @@ bool setEconomicsText(const EconomicsInputRow& row, TEconomics& economics,
     return true;
 }
 
+const std::vector<LossInputRow>& lossInputs() {
+    using T = TLossSettings;
+    static const std::vector<LossInputRow> rows{
+        {"LossSoiling", "Soiling", &T::LossSoiling},
+        {"LossShading", "Shading", &T::LossShading},
+        {"LossSnow", "Snow", &T::LossSnow},
+        {"LossMismatch", "Mismatch", &T::LossMismatch},
+        {"LossConnections", "Connections", &T::LossConnections},
+        {"LossLid", "Light-induced degradation", &T::LossLid},
+        {"LossNameplate", "Nameplate", &T::LossNameplate},
+        {"LossAge", "Age", &T::LossAge},
+        {"LossAvailability", "Availability", &T::LossAvailability},
+    };
+    return rows;
+}
+
+const LossInputRow* lossInput(const std::string& name) {
+    for (const LossInputRow& row : lossInputs())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string lossText(const LossInputRow& row, const TLossSettings& losses) {
+    return formatFixed(losses.*row.value, 1);
+}
+
+bool setLossText(const LossInputRow& row, TLossSettings& losses, const std::string& text) {
+    double value = 0;
+    if (!parseReal(text, value) || !(value >= kLossMinimum && value <= kLossMaximum)) return false;
+    const double tenths = std::round(value * 10) / 10;
+    losses.*row.value = tenths == 0 ? 0 : tenths;  // "-0" is 0
+    return true;
+}
+
 std::string economicsUnit(const std::string& unit, const std::string& currency) {
     std::string out = unit;
     if (const auto at = out.find("%1"); at != std::string::npos) out.replace(at, 2, currency);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/economics.h"
+#include "engine/loss_settings.h"
 
 namespace juv {
 
@@ -81,6 +82,40 @@ std::string economicsText(const EconomicsInputRow& row, const TEconomics& econom
 bool setEconomicsText(const EconomicsInputRow& row, TEconomics& economics, const std::string& text);
 // A unit (translated) with the currency in place of "%1".
 std::string economicsUnit(const std::string& unit, const std::string& currency);
+
+// An input of the losses dialog: a percentage kLossMinimum … kLossMaximum, kept to one
+// decimal. Its name is the dialog field's, the replay tool's input and the design file's
+// key; its caption is the loss diagram's stage of the same loss. The mounting is the
+// dialog's one choice, kMountingInput, with the items of mountingKinds().
+struct LossInputRow {
+    const char* name;
+    const char* caption;  // designed
+    double TLossSettings::*value;
+};
+inline constexpr const char* kMountingInput = "Mounting";
+// The nine percentages in the dialog's order (that of the chain's DC losses, then
+// availability).
+const std::vector<LossInputRow>& lossInputs();
+// The row of a name; nullptr for a name that is none.
+const LossInputRow* lossInput(const std::string& name);
+// The value as the dialog shows it: "2.0".
+std::string lossText(const LossInputRow& row, const TLossSettings& losses);
+// Takes a typed text ("." as the decimal separator), rounded to one decimal: false, and
+// nothing changes, for a text that is no number or lies outside the range.
+bool setLossText(const LossInputRow& row, TLossSettings& losses, const std::string& text);
+// "Options" → "Losses…": the dialog, enabled in the sky model.
+inline constexpr const char* kLossesCommand = "Losses…";
+// The Result page's figures of the chain (sky model only), and its button to the diagram.
+inline constexpr const char* kSpecificYieldCaption = "SpecificYieldCaption";
+inline constexpr const char* kSpecificYieldDisplay = "SpecificYield";
+inline constexpr const char* kPerformanceRatioCaption = "PerformanceRatioCaption";
+inline constexpr const char* kPerformanceRatioDisplay = "PerformanceRatio";
+inline constexpr const char* kLossesButton = "LossesButton";
+// The caption of the location page's yearly figure: a yield per kWp in the classic model,
+// the plane's irradiation in the sky model (a yield only after the losses).
+inline constexpr const char* kEnergyCaption = "EnergyCaption";
+inline constexpr const char* kClassicEnergyCaption = "Energy(KWh/KWp/Year)";
+inline constexpr const char* kSkyEnergyCaption = "Irradiation on plane(kWh/m²/Year)";
 
 // The names of one string's inputs and of the displays that are not checks.
 struct StringControls {

@@ -47,38 +47,6 @@ double inverterOutput(double pdc, double pdc0, double nominal) {
 
 }  // namespace
 
-std::string mountingName(MountingKind mounting) {
-    switch (mounting) {
-        case MountingKind::FreeStanding:
-            return "Free-standing";
-        case MountingKind::RoofWithGap:
-            return "Roof with gap";
-        case MountingKind::RoofIntegrated:
-            return "Roof-integrated";
-    }
-    return "Roof with gap";
-}
-
-MountingKind mountingFromName(const std::string& name) {
-    for (MountingKind kind :
-         {MountingKind::FreeStanding, MountingKind::RoofWithGap, MountingKind::RoofIntegrated}) {
-        if (name == mountingName(kind)) return kind;
-    }
-    return TLossSettings{}.Mounting;
-}
-
-double mountingNoct(MountingKind mounting) {
-    switch (mounting) {
-        case MountingKind::FreeStanding:
-            return 45;
-        case MountingKind::RoofWithGap:
-            return 49;
-        case MountingKind::RoofIntegrated:
-            return 58;
-    }
-    return 49;
-}
-
 double dcCableLossFraction(const TCableDesign& a, const TCableDesign& b, const TCableDesign& c,
                            double totalPower) {
     if (!(totalPower > 0)) return 0;

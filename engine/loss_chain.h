@@ -18,13 +18,6 @@
 
 namespace juv {
 
-// "Free-standing", "Roof with gap", "Roof-integrated": the choice's items and stored texts.
-std::string mountingName(MountingKind mounting);
-// The text back; anything unknown is the default mounting.
-MountingKind mountingFromName(const std::string& name);
-// Nominal operating cell temperature of a mounting [degC]: 45, 49, 58.
-double mountingNoct(MountingKind mounting);
-
 // DC cables as a fraction of the array's power: the three DC runs' powerLoss [W] over the
 // strings' summed StringPower [W]. Runs not in use, or whose loss is unknown, add nothing;
 // 0 without array power.

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "engine/design_table.h"
 #include "ui/pages.h"
 
 namespace juv {
@@ -32,9 +33,10 @@ QWidget* buildLocationPage(const PageBuilder& b) {
         left->addWidget(box);
         return g;
     };
-    auto row = [&](QGridLayout* g, const char* designed, QWidget* value, int width) {
+    auto row = [&](QGridLayout* g, const char* designed, QWidget* value, int width,
+                   QLabel* named = nullptr) {
         const int r = g->rowCount();
-        QLabel* caption = b.caption(designed);
+        QLabel* caption = named ? named : b.caption(designed);
         captions << caption;
         value->setFixedWidth(width);
         g->addWidget(caption, r, 0);
@@ -58,7 +60,8 @@ QWidget* buildLocationPage(const PageBuilder& b) {
     QGridLayout* roof = grid(b.groupBox({}));
     row(roof, "Roof pitch[Degree]", b.number("SpinEdit4"), kNumberWidth);
     row(roof, "Azimuth[Degree]", b.number("SpinEdit5"), kNumberWidth);
-    row(roof, "Energy(KWh/KWp/Year)", b.field("Energy"), kNumberWidth);
+    // its caption follows the site model
+    row(roof, nullptr, b.field("Energy"), kNumberWidth, b.line(kEnergyCaption));
     // The site model the energy comes from, under its value: a column of its own would
     // take the width the chart's month labels need.
     QLabel* model = b.line("SiteModel");

@@ -27,6 +27,7 @@
 #include "ui/design_file_commands.h"
 #include "ui/economics_box.h"
 #include "ui/focus_style.h"
+#include "ui/losses_dialog.h"
 #include "ui/page_builder.h"
 #include "ui/pages.h"
 #include "ui/sizing_dialogs.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(DesignWorkflow& workflow, QWidget* parent)
     QMenu* siteModelMenu = qobject_cast<QMenu*>(menuAction("Classic")->parent());
     connectEconomics(this, workflow_, qobject_cast<QMenu*>(siteModelMenu->parent()),
                      [this] { syncWindow(); });
+    connectLosses(this, workflow_, [this] { syncWindow(); });
 
     binder_ = new WidgetBinder(workflow_.page(), this, this);
     connect(binder_, &WidgetBinder::windowChanged, this, &MainWindow::syncWindow);
@@ -134,6 +136,7 @@ MainWindow::~MainWindow() {
     if (countsListener_ >= 0) workflow_.page().removeListener(countsListener_);
     workflow_.onCoordinates = nullptr;
     workflow_.onEconomics = nullptr;
+    workflow_.onLosses = nullptr;
 }
 
 void MainWindow::keepGeometryIn(const QString& settingsFile) {

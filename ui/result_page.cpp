@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "engine/design_table.h"
 #include "ui/economics_box.h"
 #include "ui/pages.h"
 #include "ui/string_diagram.h"
@@ -66,6 +67,18 @@ QWidget* buildResultPage(const PageBuilder& b) {
                     {"Nominal power ratio", b.value("Power_Rate", Qt::AlignRight)},
                     {"Inverter  efficiency", b.value("Inverter_rate", Qt::AlignRight)},
                     {"Yearly en.yield[KWh]", b.value("Power_Year", Qt::AlignRight)}});
+    // The sky model's loss chain: its two figures under the yield, and the diagram's button.
+    auto* chain = static_cast<QGridLayout*>(inverter->layout());
+    for (const auto& [caption, value] :
+         {std::pair{kSpecificYieldCaption, kSpecificYieldDisplay},
+          std::pair{kPerformanceRatioCaption, kPerformanceRatioDisplay}}) {
+        const int r = chain->rowCount();
+        QLabel* label = b.line(caption);
+        captions << label;
+        chain->addWidget(label, r, 0);
+        chain->addWidget(b.value(value, Qt::AlignRight), r, 1);
+    }
+    chain->addWidget(b.button(kLossesButton, "Losses"), chain->rowCount(), 1, Qt::AlignRight);
     left->addWidget(inverter);
     left->addStretch(1);
     PageBuilder::sameWidth(captions);

@@ -36,14 +36,16 @@ void DesignWorkflow::xiansun(CableId id) {
         page_.setText(c.lossRate, id == CabA ? "0.0000%" : "");
         page_.setMark(c.mark, cmNone);
         page_.setEnabled(c.group, false);
-        return;
+    } else {
+        // A figure that cannot be computed (see TCableDesign) is left empty.
+        page_.setText(c.resistance, formatFixed(run.resistance, 4));
+        page_.setText(c.voltageDrop, run.lossKnown ? formatFixed(run.voltageDrop, 4) : "");
+        page_.setText(c.powerLoss, run.lossKnown ? formatFixed(run.powerLoss, 4) : "");
+        page_.setText(c.lossRate, run.rateKnown ? formatFixed(run.lossRate, 4) + "%" : "");
+        page_.setMark(c.mark, run.mark);
     }
-    // A figure that cannot be computed (see TCableDesign) is left empty.
-    page_.setText(c.resistance, formatFixed(run.resistance, 4));
-    page_.setText(c.voltageDrop, run.lossKnown ? formatFixed(run.voltageDrop, 4) : "");
-    page_.setText(c.powerLoss, run.lossKnown ? formatFixed(run.powerLoss, 4) : "");
-    page_.setText(c.lossRate, run.rateKnown ? formatFixed(run.lossRate, 4) + "%" : "");
-    page_.setMark(c.mark, run.mark);
+    // The sky model's yield carries the cables' losses.
+    if (siteModel_ == SiteModelKind::Sky) showYield();
 }
 
 void DesignWorkflow::updata_result() {

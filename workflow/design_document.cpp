@@ -59,7 +59,15 @@ ModuleKeyData keyData(const TModuleData& m) {
 }
 
 SiteKeyData keyData(const TSiteClimate& site) {
-    return {static_cast<double>(site.height), site.latitude, site.monthly};
+    return {static_cast<double>(site.height), site.latitude, site.monthly, site.ownTemperatures};
+}
+
+// The twelve temperatures as a message shows them, "-" for none.
+std::string temperaturesText(const std::optional<std::array<double, 12>>& temperatures) {
+    if (!temperatures) return "-";
+    std::string out;
+    for (double t : *temperatures) out += (out.empty() ? "" : "/") + formatGeneral(t);
+    return out;
 }
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -150,6 +158,7 @@ DesignEntries DesignDocument::entries() const {
     d.designUnit = text("Edit2");
     d.designer = text("Edit3");
     d.economics = workflow_.design().Economics;
+    d.losses = workflow_.design().Losses;
     d.customerName = text("CustomerName");
     d.customerAddress = text("CustomerAddress");
     d.projectRef = text("ProjectRef");
@@ -358,6 +367,7 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     DesignWorkflow& w = workflow_;
     PageModel& page = w.page();
     w.menuCommand("New Design");
+    w.setLosses(d.losses);
     w.setEconomics(d.economics);
     // The site model first, so that the city and the angles go through it.
     const SiteModelKind model = siteModelFromName(d.siteModel);
@@ -534,6 +544,11 @@ std::string DesignDocument::findCatalogueChanges(const DesignEntries& d,
                                   " " + formatGeneral(saved.monthly[m]) + " → " +
                                   formatGeneral(now.monthly[m]));
             }
+            // the sky model's yield runs on them
+            if (saved.temperatures != now.ownTemperatures)
+                changed.push_back(workflow_.tr("Monthly temperatures [Deg.C]") + " " +
+                                  temperaturesText(saved.temperatures) + " → " +
+                                  temperaturesText(now.ownTemperatures));
             note(siteName, changed);
         }
     }

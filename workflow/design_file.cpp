@@ -47,7 +47,9 @@ Json moduleJson(const ModuleKeyData& m) {
 }
 
 Json siteJson(const SiteKeyData& k) {
-    return Json{{"height", k.height}, {"latitude", k.latitude}, {"monthly", k.monthly}};
+    Json out{{"height", k.height}, {"latitude", k.latitude}, {"monthly", k.monthly}};
+    if (k.temperatures) out["temperatures"] = *k.temperatures;
+    return out;
 }
 
 Json inverterJson(const InverterKeyData& d) {
@@ -186,6 +188,30 @@ void readEconomics(const Reader& in, TEconomics& economics) {
     }
 }
 
+// The mounting by its name and each percentage by its name; a missing one keeps its start
+// value.
+void readLosses(const Reader& in, TLossSettings& losses) {
+    if (const Json* mounting = in.find(kMountingInput)) {
+        if (!mounting->is_string() || !isMountingName(mounting->get<std::string>()))
+            throw WrongValue{in.where(kMountingInput)};
+        losses.Mounting = mountingFromName(mounting->get<std::string>());
+    }
+    for (const LossInputRow& row : lossInputs()) {
+        if (in.find(row.name) == nullptr) continue;
+        double real = 0;
+        in.real(row.name, real);
+        if (!(real >= kLossMinimum && real <= kLossMaximum)) throw WrongValue{in.where(row.name)};
+        losses.*row.value = real;
+    }
+}
+
+Json lossesJson(const TLossSettings& losses) {
+    Json out = Json::object();
+    out[kMountingInput] = mountingName(losses.Mounting);
+    for (const LossInputRow& row : lossInputs()) out[row.name] = losses.*row.value;
+    return out;
+}
+
 Json economicsJson(const TEconomics& economics) {
     Json out = Json::object();
     for (const EconomicsInputRow& row : economicsInputs()) {
@@ -219,6 +245,10 @@ DesignEntries readEntries(const Json& root) {
             data->real("height", k.height);
             data->real("latitude", k.latitude);
             data->reals("monthly", k.monthly);
+            if (data->find("temperatures") != nullptr) {
+                k.temperatures.emplace();
+                data->reals("temperatures", *k.temperatures);
+            }
             d.siteData = k;
         }
         if (const auto point = location->object("coordinates")) d.coordinates = readSite(*point);
@@ -286,6 +316,7 @@ DesignEntries readEntries(const Json& root) {
         project->text("projectRef", d.projectRef);
     }
     if (const auto economics = top.object("economics")) readEconomics(*economics, d.economics);
+    if (const auto losses = top.object("losses")) readLosses(*losses, d.losses);
     return d;
 }
 
@@ -302,7 +333,7 @@ bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
                         d.customerName, d.customerAddress, d.projectRef);
     };
     if (entries(a) != entries(b) || a.coordinates != b.coordinates) return false;
-    if (a.economics != b.economics) return false;
+    if (a.economics != b.economics || a.losses != b.losses) return false;
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries &x = a.strings[i], &y = b.strings[i];
         if (std::tie(x.maker, x.moduleType, x.parallel, x.perString, x.input) !=
@@ -367,6 +398,7 @@ std::string designFileText(const DesignEntries& d) {
                            {"customerAddress", d.customerAddress},
                            {"projectRef", d.projectRef}};
     root["economics"] = economicsJson(d.economics);
+    root["losses"] = lossesJson(d.losses);
     // Texts typed into the window are UTF-8; should a byte sequence not be, it is
     // written as U+FFFD rather than failing the save.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -11,6 +11,7 @@
 
 #include "engine/coordinates.h"
 #include "engine/economics.h"
+#include "engine/loss_settings.h"
 
 namespace juv {
 
@@ -36,6 +37,8 @@ struct SiteKeyData {
     double height = 0;                 // [m]
     double latitude = 0;               // [deg]
     std::array<double, 12> monthly{};  // surface radiation, January first
+    // The site's own monthly temperatures [degC], when the catalogue holds them.
+    std::optional<std::array<double, 12>> temperatures;
     bool operator==(const SiteKeyData&) const = default;
 };
 
@@ -84,6 +87,8 @@ struct DesignEntries {
     std::string designUnit, designer;
     // Files of before the economics hold none: the start values.
     TEconomics economics;
+    // The sky model's losses dialog; files of before it hold none: the start values.
+    TLossSettings losses;
     std::string customerName, customerAddress, projectRef;  // the customer block
     std::string page;  // the page shown when saved ("Page3" ... "Page7")
 };

@@ -205,6 +205,8 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
         if (onNewInverter) onNewInverter();
     } else if (caption == "New Solar Panel") {
         if (onNewSolarPanel) onNewSolarPanel();
+    } else if (caption == kLossesCommand) {
+        if (onLosses) onLosses();
     } else if (caption == "Classic" || caption == "Sky model") {
         chooseSiteModel(caption == "Sky model" ? SiteModelKind::Sky : SiteModelKind::Classic);
     }
@@ -222,6 +224,7 @@ bool DesignWorkflow::menuCommand(const std::string& caption) {
 void DesignWorkflow::new_project() {
     design_.MaxAcPowerFactor = 1.1;
     design_.Economics = TEconomics{};
+    design_.Losses = TLossSettings{};
     // The empty design yields nothing: the result page must not keep, nor print,
     // the previous plant's yield. Print waits until the result page is entered again.
     design_.YearlyYield = 0;
@@ -300,6 +303,7 @@ void DesignWorkflow::xiangmu_init() {
     design_.Site.monthly.fill(0);
     design_.Site.monthTemp.fill(0);
     design_.Site.monthEnergy.fill(0);
+    design_.Site.ownTemperatures.reset();
     // Beyond the classic list: what the other pages hold and show of the inputs.
     showLocationBlockStart();
     for (const auto& s : stringControls()) {
@@ -330,6 +334,7 @@ std::optional<double> DesignWorkflow::yieldInUse() const {
 void DesignWorkflow::showYieldFigure() {
     const std::optional<double> yield = yieldInUse();
     page_.setText("Power_Year", yield ? formatFixed(*yield, 1) : "");
+    showLossFigures();
     showEconomics();
 }
 

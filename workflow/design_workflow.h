@@ -209,8 +209,25 @@ public:
     // Runs after every computation of the figures, for the view.
     std::function<void()> onEconomics;
 
+    // --- losses of the sky model ------------------------------------------------------
+    // The loss chain behind the yield in the sky model; none in the classic model or while
+    // no yield is stated.
+    const std::optional<LossChainResult>& lossChain() const { return chain_; }
+    // The losses dialog's inputs all at once (its "OK", a design file); the yield follows.
+    void setLosses(const TLossSettings& losses);
+    // One percentage by its name, as typed into the dialog: false, and nothing changes, for
+    // a name that is no input or a text outside its range.
+    bool typeLoss(const std::string& name, const std::string& text);
+    // The mounting by its name or its user text: false, and nothing changes, for neither.
+    bool chooseMounting(const std::string& text);
+    // The "Losses…" command (enabled in the sky model) opens the dialog through this hook.
+    std::function<void()> onLosses;
+
 private:
     void showEconomics();
+    // The yield of the model in use; in the sky model the loss chain's.
+    void computeYield();
+    void showLossFigures();
     void declareDisplays();
     void showLocationBlockStart();
     void showWiringOfStringInUse(StringId id);

@@ -70,6 +70,8 @@ void DesignWorkflow::declareDisplays() {
     number(inputs::Tilt);
     number(inputs::Azimuth);
     field("Energy");
+    // "Energy(KWh/KWp/Year)" in the classic model, the plane's irradiation in the sky model
+    label(kEnergyCaption, kClassicEnergyCaption);
     label("SiteModel");
     Control& memo2 = p.add("Memo2", ControlKind::Memo,
                            tr("Surface Radiation every month of this city is the reference in"));
@@ -146,6 +148,13 @@ void DesignWorkflow::declareDisplays() {
     for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         label(name);
+    // The sky model's loss chain: its figures and the button to its diagram.
+    label(kSpecificYieldCaption, "Specific yield [kWh/kWp]")->visible = false;
+    label(kSpecificYieldDisplay)->visible = false;
+    label(kPerformanceRatioCaption, "Performance ratio")->visible = false;
+    label(kPerformanceRatioDisplay)->visible = false;
+    Control& losses = p.add(kLossesButton, ControlKind::Button, tr("Losses"));
+    losses.visible = false;
     for (const auto& s : stringControls()) {
         // shown once the string holds modules
         label(s.parallelText, "parallel 0 group")->visible = false;
@@ -189,6 +198,7 @@ void DesignWorkflow::declareDisplays() {
     // A menu "Options" with a submenu "Site model".
     item("Options/Site model", "Classic");
     item("Options/Site model", "Sky model");
+    item("Options", kLossesCommand);  // the sky model's losses dialog
     item("Print", "Print");
     item("Information", "User Guide");
     item("Information", "Information");

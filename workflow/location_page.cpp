@@ -161,6 +161,7 @@ void DesignWorkflow::useCoordinateSite(const CoordinateSite& given) {
     climate.height = site.height;
     climate.latitude = site.latitude;
     climate.monthly = site.monthly;
+    climate.ownTemperatures.reset();  // a grid cell holds no temperatures
     siteLoaded();
     siteShown(where, site.name, false);
 }

@@ -16,6 +16,12 @@ void DesignWorkflow::showSiteModel() {
     page_.setText("Label63", text);
     page_.setText("Chart1", text);
     page_.setRange("SpinEdit5", azimuthMinimum(siteModel_), azimuthMaximum(siteModel_));
+    // The loss chain is the sky model's: its dialog, its figures and its caption.
+    page_.setMenuEnabled(kLossesCommand, sky);
+    for (const char* name : {kSpecificYieldCaption, kSpecificYieldDisplay, kPerformanceRatioCaption,
+                             kPerformanceRatioDisplay, kLossesButton})
+        page_.setVisible(name, sky);
+    page_.setText(kEnergyCaption, tr(sky ? kSkyEnergyCaption : kClassicEnergyCaption));
 }
 
 // The site's model-dependent values follow the new model; tilt and azimuth stay as the

@@ -293,8 +293,7 @@ void DesignWorkflow::kkk(StringId s) {
 }
 
 void DesignWorkflow::showYield() {
-    design_.YearlyYield = yearlyYield(design_.StringA, design_.StringB, design_.StringC,
-                                      design_.Limits.MaxEfficiency);
+    computeYield();
     showYieldFigure();
 }
 

@@ -413,8 +413,10 @@ TEST(LossChain, InputOfADesign) {
     design.CableC.powerLoss = 15;
     design.CableAC.powerLoss = 10.4410;
     const MonthValues own = {25, 25, 23, 20, 17, 15, 14, 15, 16, 18, 21, 23};
+    design.Site.ownTemperatures = own;
+    design.Losses.LossSoiling = 4;
 
-    const LossChainInput in = lossChainInput(design, TLossSettings{}, own);
+    const LossChainInput in = lossChainInput(design);
     ASSERT_EQ(in.planes.size(), 1u);
     EXPECT_EQ(in.planes[0][0].count, sky::planeSteps(design.Site, 30, 180)[0].count);
     ASSERT_EQ(in.strings.size(), 2u);
@@ -423,6 +425,7 @@ TEST(LossChain, InputOfADesign) {
     EXPECT_DOUBLE_EQ(in.dcCable, 0.01);
     EXPECT_NEAR(in.acCable, 0.0036635, 1e-7);
     EXPECT_EQ(in.siteTemperatures, own);
+    EXPECT_EQ(in.losses.LossSoiling, 4);
     const MonthValues plane = lossChain(in).monthlyIrradiation;
     EXPECT_NEAR(std::accumulate(plane.begin(), plane.end(), 0.0), 2166.5066, 1e-4);
 }

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/design_table.h"
 #include "tests/workflow/harness.h"
 #include "tests/workflow/same_lines.h"
 #include "workflow/design_document.h"
@@ -61,7 +62,7 @@ std::vector<std::string> restoredParts(const Harness& h) {
     for (const char* part : {"texts", "marks", "items", "pages"})
         for (const auto& item : model.at(part).items())
             out.push_back(std::string(part) + "." + item.key() + ": " + item.value().dump());
-    for (const char* part : {"disabled", "readOnly", "hidden", "economics"})
+    for (const char* part : {"disabled", "readOnly", "hidden", "economics", "yieldChain"})
         out.push_back(std::string(part) + ": " + model.at(part).dump());
     return out;
 }
@@ -453,6 +454,40 @@ TEST(DesignFile, TheEconomicsRoundTripAndAnEarlierFileOpensWithTheStartValues) {
     EXPECT_TRUE(opening.document.modified()) << "an economics input is an entry";
 }
 
+// The losses dialog goes with the design, and the sky model's yield comes back with it; a file
+// of before the dialog opens with the start values.
+TEST(DesignFile, TheLossesRoundTripAndAnEarlierFileOpensWithTheStartValues) {
+    TempFolder folder;
+    Session saving;
+    Json sky = siteToResult();
+    sky["steps"].insert(sky["steps"].begin(), Json{{"menu", "Sky model"}});
+    playFixture(saving.h, sky);
+    saving.h.choose(kMountingInput, "Roof-integrated");
+    saving.h.type("LossSoiling", "4.5");
+    saving.h.type("LossAvailability", "0");
+    ASSERT_TRUE(saving.h.workflow.lossChain());
+    ASSERT_TRUE(saving.document.save(folder.file("losses.juvd")));
+    auto j = nlohmann::json::parse(readFile(folder.file("losses.juvd")));
+    EXPECT_EQ(j["losses"].dump(),
+              R"({"LossAge":0.0,"LossAvailability":0.0,"LossConnections":0.5,"LossLid":1.5,)"
+              R"("LossMismatch":2.0,"LossNameplate":1.0,"LossShading":0.0,"LossSnow":0.0,)"
+              R"("LossSoiling":4.5,"Mounting":"Roof-integrated"})");
+
+    Session opening;
+    ASSERT_TRUE(opening.document.open(folder.file("losses.juvd")));
+    EXPECT_TRUE(opening.h.workflow.design().Losses == saving.h.workflow.design().Losses);
+    EXPECT_EQ(opening.h.text("Power_Year"), saving.h.text("Power_Year"));
+    EXPECT_EQ(yieldChainJson(opening.h.workflow).dump(), yieldChainJson(saving.h.workflow).dump());
+    EXPECT_FALSE(opening.document.modified());
+
+    j.erase("losses");
+    writeText(folder.file("old.juvd"), j.dump(2));
+    ASSERT_TRUE(opening.document.open(folder.file("old.juvd")));
+    EXPECT_TRUE(opening.h.workflow.design().Losses == TLossSettings{});
+    opening.h.type("LossShading", "1");
+    EXPECT_TRUE(opening.document.modified()) << "a loss input is an entry";
+}
+
 // Each bad file: one message naming the file and the problem, and the design
 // that was open stays exactly as it was, with its file and its unsaved mark.
 TEST(DesignFile, BadFilesChangeNothing) {
@@ -531,6 +566,10 @@ TEST(DesignFile, BadFilesChangeNothing) {
         {"currency of nine characters",
          edited([](auto& j) { j["economics"]["Currency"] = "Euro-Cent"; }),
          "the entry economics.Currency holds a value no design can have."},
+        {"soiling beyond its range", edited([](auto& j) { j["losses"]["LossSoiling"] = 100.5; }),
+         "the entry losses.LossSoiling holds a value no design can have."},
+        {"unknown mounting", edited([](auto& j) { j["losses"]["Mounting"] = "On a pole"; }),
+         "the entry losses.Mounting holds a value no design can have."},
         {"name with quotes and newlines",
          edited([](auto& j) { j["location"]["country"] = "Test\"land\"\nAlpha"; }),
          "the entry location.country holds a value no design can have."},

@@ -59,7 +59,8 @@ TEST_P(Scenario, EndsInTheExpectedPageModel) {
     for (const char* part : {"texts", "marks", "pages", "items", "menu", "chart"}) {
         if (expect.contains(part)) expectSubset(expect[part], model[part], part);
     }
-    for (const char* part : {"caption", "currentPage", "messages", "siteModel", "economics"}) {
+    for (const char* part :
+         {"caption", "currentPage", "messages", "siteModel", "economics", "yieldChain"}) {
         if (expect.contains(part)) {
             EXPECT_EQ(model[part].dump(), expect[part].dump()) << part;
         }

@@ -27,8 +27,9 @@ juv::Json catalogue() {
 }
 
 struct Bench {
-    Bench() : cat(catalogue()), workflow(cat, texts, messages, app) {
+    explicit Bench(bool sky = false) : cat(catalogue()), workflow(cat, texts, messages, app) {
         workflow.createMainWindow();
+        if (sky) workflow.menuCommand("Sky model");
         auto& p = workflow.page();
         p.userChoose("ComboBox1", 0);
         p.userChoose("ComboBox2", 0);
@@ -71,5 +72,19 @@ void BM_StringCountCascade(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StringCountCascade)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke in the sky model: the yield is the loss chain's, computed again on the
+// model's half-hour steps (with each cable run's change as well). A frame is 16 ms.
+void BM_StringCountCascadeSky(benchmark::State& state) {
+    Bench b(true);
+    auto& p = b.workflow.page();
+    bool odd = false;
+    for (auto _ : state) {
+        p.userType("SpinEdit7", odd ? "9" : "10");
+        odd = !odd;
+    }
+    if (!b.workflow.lossChain()) state.SkipWithError("the sky model computed no loss chain");
+}
+BENCHMARK(BM_StringCountCascadeSky)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -43,9 +43,24 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         return it->get_ref<const std::string&>();
     };
 
+    // The losses dialog is reached through its menu command, which the sky model enables.
+    const auto lossesDialog = [&](const std::string& name) {
+        bool enabled = false;
+        for (const auto& item : page.menuItems())
+            if (item.caption == kLossesCommand) enabled = item.enabled;
+        if (!enabled)
+            throw ScenarioError(index, "the input " + quoteForMessage(name) +
+                                           " is in the losses dialog, which is disabled");
+    };
     if (step.contains("choose")) {
         const std::string& name = need("choose");
         const std::string& text = need("text");
+        if (name == kMountingInput) {  // the losses dialog's choice, made and confirmed
+            lossesDialog(name);
+            if (!workflow_.chooseMounting(text))
+                throw ScenarioError(index, quoteForMessage(text) + " is not an item of " + name);
+            return;
+        }
         if (!page.has(name) || page.control(name).kind != ControlKind::List)
             throw ScenarioError(index, "no list named " + quoteForMessage(name));
         const Control& c = page.control(name);
@@ -61,6 +76,14 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         // The inputs of the "Economics…" dialog, typed and confirmed.
         if (economicsInput(name) != nullptr) {
             if (!workflow_.typeEconomics(name, text))
+                throw ScenarioError(index, "the input " + quoteForMessage(name) + " refuses " +
+                                               quoteForMessage(text));
+            return;
+        }
+        // The percentages of the "Losses…" dialog, typed and confirmed.
+        if (lossInput(name) != nullptr) {
+            lossesDialog(name);
+            if (!workflow_.typeLoss(name, text))
                 throw ScenarioError(index, "the input " + quoteForMessage(name) + " refuses " +
                                                quoteForMessage(text));
             return;
@@ -224,7 +247,17 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
     out["messages"] = std::move(shown);
     out["siteModel"] = siteModelName(workflow.siteModel());
     out["economics"] = economicsJson(workflow);
+    out["yieldChain"] = yieldChainJson(workflow);
     return out;
+}
+
+Json yieldChainJson(const DesignWorkflow& workflow) {
+    const std::optional<LossChainResult>& chain = workflow.lossChain();
+    if (!chain) return nullptr;
+    Json entries = Json::array();
+    for (const auto& [name, energy] : lossChainTexts(*chain).diagram)
+        entries.push_back(Json::array({name, energy}));
+    return entries;
 }
 
 Json economicsJson(const DesignWorkflow& workflow) {

@@ -73,6 +73,9 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
 // the currency; null while the Result page shows no figures (Investment 0, or no yield).
 // "lcoe" is null when the plant yields nothing.
 Json economicsJson(const DesignWorkflow& workflow);
+// The sky model's loss diagram, [["Irradiation at STC", "1234.5"], …] (kWh, "0.0"); null in
+// the classic model or while no yield is stated.
+Json yieldChainJson(const DesignWorkflow& workflow);
 
 const char* markName(TCheckMark mark);
 

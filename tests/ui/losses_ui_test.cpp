@@ -1,0 +1,83 @@
+// The sky model's losses in the window: "Options → Losses…" opens the dialog, which refuses
+// what lies outside 0 … 100 and shows the cables' losses; the Result page's button opens the
+// loss diagram with a row per stage, its last energy the yield shown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "engine/design_table.h"
+#include "tests/ui/modal_dialog.h"
+#include "tests/ui/qt_application.h"
+#include "tests/workflow/harness.h"
+#include "ui/losses_dialog.h"
+#include "ui/main_window.h"
+
+namespace juv {
+namespace {
+
+using testing::whenModal;
+
+TEST(LossesWindow, TheDialogTakesTheInputsAndTheButtonShowsTheDiagram) {
+    testing::ensureApplication();
+    testing::MemoryCatalogue catalogue(testing::standardCatalogue());
+    DesignedTexts texts;
+    RecordedMessages messages;
+    ApplicationState app;
+    DesignWorkflow workflow(catalogue, texts, messages, app);
+    MainWindow window(workflow);
+    ScenarioPlayer player(workflow, messages);
+    QAction* entry = window.menuAction(kLossesCommand);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isEnabled()) << "the classic model has no losses dialog";
+    Json scenario =
+        parseJson(testing::readFile(testing::fixturePath("scenarios/site_to_result.json")));
+    scenario["steps"].insert(scenario["steps"].begin(), Json{{"menu", "Sky model"}});
+    player.play(scenario);
+    EXPECT_TRUE(entry->isEnabled());
+    auto* button = window.findChild<QPushButton*>(QString::fromLatin1(kLossesButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    const std::string before = workflow.page().text("Power_Year");
+
+    bool seen = false;
+    whenModal([&](QDialog& shown) {
+        seen = true;
+        auto& dialog = static_cast<LossesDialog&>(shown);
+        EXPECT_EQ(dialog.field("LossSoiling")->text(), "2.0");
+        EXPECT_EQ(dialog.mounting()->currentText(), "Roof with gap");
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("DcCableLoss"))->text(), "0.00 %");
+        dialog.field("LossSoiling")->setText("100.5");
+        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        dialog.field("LossSoiling")->setText("12");
+        dialog.mounting()->setCurrentIndex(0);
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+        dialog.okButton()->click();
+    });
+    entry->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_DOUBLE_EQ(workflow.design().Losses.LossSoiling, 12);
+    EXPECT_EQ(workflow.design().Losses.Mounting, MountingKind::FreeStanding);
+    EXPECT_NE(workflow.page().text("Power_Year"), before);
+
+    seen = false;
+    whenModal([&](QDialog& shown) {
+        seen = true;
+        auto* table = static_cast<LossDiagramDialog&>(shown).table();
+        EXPECT_EQ(table->rowCount(), static_cast<int>(kLossStages.size()));
+        EXPECT_EQ(table->item(3, 0)->text(), "Soiling");
+        EXPECT_TRUE(table->item(3, 2)->text().startsWith('-'));
+        EXPECT_EQ(table->item(table->rowCount() - 1, 1)->text().toStdString(),
+                  workflow.page().text("Power_Year"));
+        shown.reject();
+    });
+    button->click();
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace juv
