@@ -16,20 +16,22 @@ QWidget* buildResultPage(const PageBuilder& b) {
     QWidget* page = b.page("Page7");
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(8, 8, 8, 8);
-    outer->setSpacing(8);
+    // close together, so that the page keeps to the window's least height with the sky
+    // model's figures too
+    outer->setSpacing(6);
     auto* columns = new QHBoxLayout;
     columns->setSpacing(12);
     outer->addLayout(columns, 1);
 
     auto* left = new QVBoxLayout;
-    left->setSpacing(8);
+    left->setSpacing(6);
     columns->addLayout(left, 1);
     QList<QWidget*> captions;
     auto rows = [&](QWidget* container,
                     const std::vector<std::pair<const char*, QWidget*>>& entries) {
         auto* grid = new QGridLayout(container);
         grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(4);
+        grid->setVerticalSpacing(2);
         grid->setColumnStretch(1, 1);
         int r = 0;
         for (const auto& [designed, value] : entries) {
@@ -40,19 +42,30 @@ QWidget* buildResultPage(const PageBuilder& b) {
         }
     };
 
+    // The project block two entries a line, the address across: four lines, so that the page
+    // keeps to the window's least height also with the sky model's figures.
     auto* project = new QWidget;
-    rows(project, {{"Project design unit", b.field("Edit2")},
-                   {"Project designer", b.field("Edit3")},
-                   {"Customer name", b.field("CustomerName")},
-                   {"Customer address", b.field("CustomerAddress")},
-                   {"Project reference", b.field("ProjectRef")},
-                   {"Project location", b.value("Position")},
-                   {"Project temp.[Deg.C]", b.value("Temp")}});
-    // the same insets as the group boxes below, so all values share one column; across the
-    // page, so that a long design unit or designer shows whole
+    auto* projectGrid = new QGridLayout(project);
+    projectGrid->setHorizontalSpacing(8);
+    projectGrid->setVerticalSpacing(2);
+    projectGrid->setColumnStretch(1, 1);
+    projectGrid->setColumnStretch(3, 1);
+    const auto entry = [&](const char* designed, QWidget* value, int row, int column,
+                           int span = 1) {
+        QLabel* caption = b.caption(designed);
+        if (column == 0) captions << caption;
+        projectGrid->addWidget(caption, row, column);
+        projectGrid->addWidget(value, row, column + 1, 1, span);
+    };
+    entry("Project design unit", b.field("Edit2"), 0, 0);
+    entry("Project designer", b.field("Edit3"), 0, 2);
+    entry("Customer name", b.field("CustomerName"), 1, 0);
+    entry("Project reference", b.field("ProjectRef"), 1, 2);
+    entry("Customer address", b.field("CustomerAddress"), 2, 0, 3);
+    entry("Project location", b.value("Position"), 3, 0);
+    entry("Project temp.[Deg.C]", b.value("Temp"), 3, 2);
+    // the same insets as the group boxes below, so that the first values share their column
     project->layout()->setContentsMargins(12, 0, 12, 0);
-    // seven rows: closer together, so that the page keeps to the window's least height
-    static_cast<QGridLayout*>(project->layout())->setVerticalSpacing(2);
     outer->insertWidget(0, project);
 
     QGroupBox* generator = b.groupBox("PV-generator");
@@ -67,18 +80,18 @@ QWidget* buildResultPage(const PageBuilder& b) {
                     {"Nominal power ratio", b.value("Power_Rate", Qt::AlignRight)},
                     {"Inverter  efficiency", b.value("Inverter_rate", Qt::AlignRight)},
                     {"Yearly en.yield[KWh]", b.value("Power_Year", Qt::AlignRight)}});
-    // The sky model's loss chain: its two figures under the yield, and the diagram's button.
+    // The sky model's loss chain: its two figures under the yield, the diagram's button beside
+    // the second. The captions keep out of the common width: they show in the sky model only.
     auto* chain = static_cast<QGridLayout*>(inverter->layout());
-    for (const auto& [caption, value] :
-         {std::pair{kSpecificYieldCaption, kSpecificYieldDisplay},
-          std::pair{kPerformanceRatioCaption, kPerformanceRatioDisplay}}) {
-        const int r = chain->rowCount();
-        QLabel* label = b.line(caption);
-        captions << label;
-        chain->addWidget(label, r, 0);
-        chain->addWidget(b.value(value, Qt::AlignRight), r, 1);
-    }
-    chain->addWidget(b.button(kLossesButton, "Losses"), chain->rowCount(), 1, Qt::AlignRight);
+    int at = chain->rowCount();
+    chain->addWidget(b.line(kSpecificYieldCaption), at, 0);
+    chain->addWidget(b.value(kSpecificYieldDisplay, Qt::AlignRight), at++, 1);
+    auto* ratio = new QHBoxLayout;
+    ratio->setSpacing(6);
+    ratio->addWidget(b.button(kLossesButton, "Losses"));
+    ratio->addWidget(b.value(kPerformanceRatioDisplay, Qt::AlignRight), 1);
+    chain->addWidget(b.line(kPerformanceRatioCaption), at, 0);
+    chain->addLayout(ratio, at, 1);
     left->addWidget(inverter);
     left->addStretch(1);
     PageBuilder::sameWidth(captions);

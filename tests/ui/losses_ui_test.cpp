@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "engine/design_table.h"
+#include "engine/number_format.h"
 #include "tests/ui/modal_dialog.h"
 #include "tests/ui/qt_application.h"
 #include "tests/workflow/harness.h"
@@ -50,7 +51,11 @@ TEST(LossesWindow, TheDialogTakesTheInputsAndTheButtonShowsTheDiagram) {
         auto& dialog = static_cast<LossesDialog&>(shown);
         EXPECT_EQ(dialog.field("LossSoiling")->text(), "2.0");
         EXPECT_EQ(dialog.mounting()->currentText(), "Roof with gap");
-        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("DcCableLoss"))->text(), "0.00 %");
+        // the 1 m run of string A, as a share of the array's power
+        const TDesignProject& d = workflow.design();
+        EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("DcCableLoss"))->text().toStdString(),
+                  formatFixed(100 * d.CableA.powerLoss / d.StringA.StringPower, 2) + " %");
+        EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("DcCableLoss"))->text(), "0.00 %");
         dialog.field("LossSoiling")->setText("100.5");
         EXPECT_FALSE(dialog.okButton()->isEnabled());
         dialog.field("LossSoiling")->setText("12");

@@ -300,8 +300,8 @@ TEST_F(MainWindowTest, EveryDisplayHasExactlyOneWidgetAndEveryNamedWidgetADispla
     // bars' scroll buttons are Qt's. The economics box shows the workflow's figures,
     // which the page model does not hold.
     const std::set<QString> structure{
-        "frm_main",       "RzPageControl1",  "RzPageControl2", "TabSheet1",    "TabSheet2",
-        "suiImagePanel1", "suiImagePanel3",  "Page_info",      "Page_scroller", "Page_client",
+        "frm_main",       "RzPageControl1",  "RzPageControl2", "TabSheet1",       "TabSheet2",
+        "suiImagePanel1", "suiImagePanel3",  "Page_info",      "Page_scroller",   "Page_client",
         "EconomicsBox",   "SavingsYear1",    "PaybackYear",    "NetPresentValue", "CostOfEnergy",
         "Co2Avoided",     "EconomicsPrompt", "CashFlowChart",  "EconomicsButton"};
     for (const QWidget* w : window->findChildren<QWidget*>()) {
@@ -600,16 +600,21 @@ TEST_F(MainWindowTest, ResizesWithAQuarterForTheSystemListAndKeepsItsPlace) {
     EXPECT_FALSE(window->windowFlags() & Qt::CustomizeWindowHint);  // maximise button
     auto* side = widget<QTabWidget>("RzPageControl2");
     auto* scroller = widget<QScrollArea>("Page_scroller");
-    for (const QSize size : {least, QSize(1600, 1000)}) {
-        window->resize(size);
-        QApplication::processEvents();
-        EXPECT_EQ(side->width(), size.width() / 4) << size.width();
-        EXPECT_EQ(window->designPages()->width(), size.width() - size.width() / 4);
-        EXPECT_EQ(window->designPages()->height(), side->height());
-        EXPECT_GT(window->designPages()->height(), size.height() - 120);
-        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
-        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    // the sky model adds its loss figures to the Result page
+    for (const char* model : {"Classic", "Sky model"}) {
+        workflow->menuCommand(model);
+        for (const QSize size : {least, QSize(1600, 1000)}) {
+            window->resize(size);
+            QApplication::processEvents();
+            EXPECT_EQ(side->width(), size.width() / 4) << size.width();
+            EXPECT_EQ(window->designPages()->width(), size.width() - size.width() / 4);
+            EXPECT_EQ(window->designPages()->height(), side->height());
+            EXPECT_GT(window->designPages()->height(), size.height() - 120);
+            EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << model;
+            EXPECT_FALSE(scroller->verticalScrollBar()->isVisible()) << model;
+        }
     }
+    workflow->menuCommand("Classic");
     window->setMinimumSize(0, 0);  // a screen smaller than the window needs
     window->resize(800, 560);
     QApplication::processEvents();
