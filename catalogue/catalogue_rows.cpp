@@ -148,6 +148,18 @@ void readSite(const ColumnText& row, TSiteClimate& site) {
     for (std::size_t month = 0; month < site.monthly.size(); ++month) {
         site.monthly[month] = value(2 + month);
     }
+    site.ownTemperatures = readSiteTemperatures(row);
+}
+
+std::optional<std::array<double, 12>> readSiteTemperatures(const ColumnText& row) {
+    std::array<double, 12> months{};
+    for (std::size_t month = 0; month < months.size(); ++month) {
+        const Column& column = schema::kSiteTemperatures[month];
+        const std::string text = row(column);
+        if (text.empty() || temperatureFault(column.name, text)) return std::nullopt;
+        months[month] = numberOf(column, text);
+    }
+    return months;
 }
 
 std::array<double, 12> readGridMonths(const ColumnText& row) {

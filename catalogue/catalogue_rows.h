@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,8 +25,14 @@ std::span<const schema::Column* const> gridReadColumns();      // every column o
 // A site's height, latitude and jan..dec converted in that order straight into `site`:
 // a value that does not convert throws CatalogueError and leaves the fields before it
 // assigned. A row with a value that cannot exist (catalogue/row_rules.h) throws
-// CatalogueError before any field is assigned.
+// CatalogueError before any field is assigned. Then `ownTemperatures`, as
+// readSiteTemperatures gives them.
 void readSite(const ColumnText& row, TSiteClimate& site);
+// The twelve monthly temperatures of a site (temp_jan .. temp_dec; a store without those
+// columns gives ""), when all twelve are temperatures a site may have; nullopt otherwise
+// (one empty, not a number, or beyond the range of catalogue/row_rules.h). Never throws:
+// juv-catalogue check names such rows.
+std::optional<std::array<double, 12>> readSiteTemperatures(const ColumnText& row);
 // The twelve months of a grid cell; throws CatalogueError when one does not convert or
 // the row cannot exist (a negative month).
 std::array<double, 12> readGridMonths(const ColumnText& row);

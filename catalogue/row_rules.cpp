@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/number_format.h"
 #include "engine/ports.h"
@@ -207,7 +208,46 @@ std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
         Numbers numbers(table, row, faults);
         moduleCoefficientRules(numbers);
     }
-    return textsOf(faults);
+    std::vector<std::string> texts = textsOf(faults);
+    if (&table == &schema::kSites) {
+        for (std::string& fault : siteTemperatureFaults(row)) texts.push_back(std::move(fault));
+    }
+    return texts;
+}
+
+std::optional<std::string> temperatureFault(std::string_view what, const std::string& text) {
+    double value = 0;
+    try {
+        value = numberOf(schema::kSiteTemperatures.front(), text);
+    } catch (const CatalogueError&) {
+        return std::string(what) + " \"" + text + "\" is not a number";
+    }
+    if (value >= kLowestTemperature && value <= kHighestTemperature) return std::nullopt;
+    return std::string(what) + " " + shown(value) + " is beyond " + shown(kLowestTemperature) +
+           " .. " + shown(kHighestTemperature) + " °C";
+}
+
+std::vector<std::string> siteTemperatureFaults(const ColumnText& row) {
+    std::vector<std::string> faults;
+    std::vector<std::string_view> empty;
+    for (const Column& column : schema::kSiteTemperatures) {
+        const std::string text = row(column);
+        if (text.empty()) {
+            empty.push_back(column.name);
+        } else if (auto fault = temperatureFault(column.name, text)) {
+            faults.push_back(std::move(*fault));
+        }
+    }
+    if (!empty.empty() && empty.size() < schema::kSiteTemperatures.size()) {
+        std::string line = "only " +
+                           std::to_string(schema::kSiteTemperatures.size() - empty.size()) +
+                           " of 12 monthly temperatures, empty:";
+        for (std::size_t i = 0; i < empty.size(); ++i) {
+            line.append(i == 0 ? " " : ", ").append(empty[i]);
+        }
+        faults.push_back(std::move(line));
+    }
+    return faults;
 }
 
 }  // namespace juv

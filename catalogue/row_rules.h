@@ -3,7 +3,9 @@
 // (catalogue/record_rules.h) by the entry forms and import-modules before they write.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/column_text.h"
@@ -14,6 +16,10 @@ namespace juv {
 // Lowest and highest site a catalogue may hold [m above sea level].
 inline constexpr int kLowestSite = -500;
 inline constexpr int kHighestSite = 9000;
+
+// Lowest and highest monthly mean air temperature a site may have [degC].
+inline constexpr double kLowestTemperature = -90;
+inline constexpr double kHighestTemperature = 60;
 
 // One fault of a row: the rule it breaks, the column, and the line juv-catalogue check
 // prints for it.
@@ -55,8 +61,20 @@ std::vector<std::string> impossibleValues(const schema::Table& table, const Colu
 void refuseImpossible(const schema::Table& table, const ColumnText& row);
 
 // Everything juv-catalogue check names in one row: each number the program converts that
-// does not parse, the impossible values above, and on panel_info the temperature
-// coefficients of an unexpected sign (of Voc and Vmpp positive, of Isc negative).
+// does not parse, the impossible values above, on panel_info the temperature
+// coefficients of an unexpected sign (of Voc and Vmpp positive, of Isc negative), and on
+// country_info the site temperatures that reads leave out (siteTemperatureFaults).
 std::vector<std::string> rowFaults(const schema::Table& table, const ColumnText& row);
+
+// What is wrong with one monthly temperature given as `text` ("temp_jul 75 is beyond
+// -90 .. 60 °C", "jan \"warm\" is not a number", naming it `what`); nullopt for a plain
+// decimal number within kLowestTemperature .. kHighestTemperature.
+std::optional<std::string> temperatureFault(std::string_view what, const std::string& text);
+
+// The faults of a site's temperatures (schema::kSiteTemperatures) that make every read take
+// the site as one without them: a month that is not a temperature a site may have, and
+// some months empty beside others given. None when all twelve are good or all are empty.
+// The rows stay readable: only juv-catalogue check names these.
+std::vector<std::string> siteTemperatureFaults(const ColumnText& row);
 
 }  // namespace juv

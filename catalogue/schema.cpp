@@ -27,6 +27,13 @@ constexpr Column kSiteColumns[] = {
     {"dec", Kind::Decimal},
 };
 constexpr std::string_view kSiteKey[] = {"country", "city"};
+// The site's own mean air temperature of each calendar month [degC]; optional.
+constexpr Column kSiteTemperatureColumns[] = {
+    {"temp_jan", Kind::Decimal}, {"temp_feb", Kind::Decimal}, {"temp_mar", Kind::Decimal},
+    {"temp_apr", Kind::Decimal}, {"temp_may", Kind::Decimal}, {"temp_jun", Kind::Decimal},
+    {"temp_jul", Kind::Decimal}, {"temp_aug", Kind::Decimal}, {"temp_sep", Kind::Decimal},
+    {"temp_oct", Kind::Decimal}, {"temp_nov", Kind::Decimal}, {"temp_dec", Kind::Decimal},
+};
 
 // The 1 degree irradiation grid: one row per cell, named by its lower-left corner
 // (latitude -90 .. 89, longitude -180 .. 179), with the same monthly sums as a site.
@@ -117,7 +124,8 @@ std::string_view postgresType(const Column& column) {
 
 }  // namespace
 
-const Table kSites{"country_info", kSiteColumns, kSiteKey};
+const Table kSites{"country_info", kSiteColumns, kSiteKey, kSiteTemperatureColumns};
+const std::span<const Column> kSiteTemperatures = kSiteTemperatureColumns;
 const Table kModules{"panel_info", kModuleColumns, kModuleKey};
 const Table kInverters{"inverter_info", kInverterColumns, kInverterKey};
 const Table kGrid{"irradiation_grid", kGridColumns, kGridKey};
@@ -151,9 +159,11 @@ std::string insertStatement(const Table& table, std::span<const Column> columns)
 
 std::string createStatement(const Table& table) {
     std::string columns;
-    for (const Column& column : table.columns) {
-        if (!columns.empty()) columns += ", ";
-        columns.append(column.name).append(" ").append(sqliteType(column));
+    for (const std::span<const Column> part : {table.columns, table.optionalColumns}) {
+        for (const Column& column : part) {
+            if (!columns.empty()) columns += ", ";
+            columns.append(column.name).append(" ").append(sqliteType(column));
+        }
     }
     return "CREATE TABLE " + std::string(table.name) + " (" + columns + ")";
 }
@@ -176,9 +186,12 @@ std::vector<std::string> createStatements(const Table& table, Engine engine) {
                                             std::string(table.name) + " (" + key + ")"};
     }
     std::string columns = std::string(kRowIdColumn) + " bigint GENERATED ALWAYS AS IDENTITY";
-    for (const Column& column : table.columns) {
-        // Unquoted: PostgreSQL folds "MPP_V" to mpp_v in the table and in every statement alike.
-        columns.append(", ").append(column.name).append(" ").append(postgresType(column));
+    for (const std::span<const Column> part : {table.columns, table.optionalColumns}) {
+        for (const Column& column : part) {
+            // Unquoted: PostgreSQL folds "MPP_V" to mpp_v in the table and in every statement
+            // alike.
+            columns.append(", ").append(column.name).append(" ").append(postgresType(column));
+        }
     }
     std::vector<std::string> statements = {"CREATE TABLE " + std::string(table.name) + " (" +
                                            columns + ", PRIMARY KEY (" + std::string(kRowIdColumn) +
@@ -192,6 +205,11 @@ std::vector<std::string> createStatements(const Table& table, Engine engine) {
                              unique + " UNIQUE (" + key + ")");
     }
     return statements;
+}
+
+std::string addColumnStatement(const Table& table, const Column& column, Engine engine) {
+    return "ALTER TABLE " + std::string(table.name) + " ADD COLUMN " + std::string(column.name) +
+           " " + std::string(engine == Engine::Sqlite ? sqliteType(column) : postgresType(column));
 }
 
 }  // namespace juv::schema

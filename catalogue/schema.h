@@ -32,6 +32,9 @@ struct Table {
     std::string_view name;
     std::span<const Column> columns;
     std::span<const std::string_view> key;  // the columns that name a row
+    // Columns a catalogue may lack, any of them: the table is made with them, and what a
+    // store holds of them is read, copied and checked; what it lacks reads as null.
+    std::span<const Column> optionalColumns = {};
 
     // The column of that name; throws std::out_of_range for a name the table lacks.
     const Column& column(std::string_view wanted) const;
@@ -51,6 +54,10 @@ extern const Table kGrid;       // irradiation_grid: the monthly irradiation of 
 extern const Table kPositions;  // site_position: latitude and longitude of each site
 inline constexpr const Table* kOptionalTables[] = {&kGrid, &kPositions};
 
+// The optional columns of country_info: the site's mean air temperature of each calendar
+// month [degC], temp_jan .. temp_dec, January first.
+extern const std::span<const Column> kSiteTemperatures;
+
 // The grid's extent: cells of 1° × 1°, named by their lower-left corner.
 inline constexpr int kGridLatitudes = 180;   // -90 .. 89
 inline constexpr int kGridLongitudes = 360;  // -180 .. 179
@@ -63,7 +70,7 @@ std::string columnList(std::span<const Column> columns);
 // "INSERT INTO table (a, b) VALUES (?, ?)" for the columns, in their order.
 std::string insertStatement(const Table& table, std::span<const Column> columns);
 // "CREATE TABLE table (a TEXT, b REAL, ...)": SQLite types by kind, TEXT for a number
-// that keeps its text.
+// that keeps its text; the declared columns, then the optional ones.
 std::string createStatement(const Table& table);
 
 // The engines a catalogue lives on.
@@ -77,6 +84,8 @@ inline constexpr std::string_view kRowIdColumn = "row_id";
 // unique constraint on the key of the tables the entry forms add to, so that two
 // designers entering the same model at once get one row.
 std::vector<std::string> createStatements(const Table& table, Engine engine);
+// "ALTER TABLE table ADD COLUMN a REAL": adds one column, of the engine's type for it.
+std::string addColumnStatement(const Table& table, const Column& column, Engine engine);
 // The name of that unique constraint, "" for a table without one.
 std::string uniqueKeyName(const Table& table);
 

@@ -80,15 +80,19 @@ struct SqlCatalogue::Statements {
     std::string listCountries, listCities, loadSite, listModuleMakers, listModuleTypes, loadModule,
         listModules, moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
         storeInverterPicture, loadGridCell, listPositions;
+    // What loadSite selects: the columns readSite converts and the site temperatures held.
+    std::vector<const Column*> siteColumns;
 };
 
 namespace {
 
 // `rowIdentity` names what tells the rows of a table apart: "rowid" (SQLite), "row_id"
 // (PostgreSQL), or the primary key of an SQLite table declared WITHOUT ROWID, whose rows
-// come in the store order SQLite returns.
+// come in the store order SQLite returns. `temperaturesHeld`: the site temperature
+// columns the store holds.
 SqlCatalogue::Statements buildStatements(
-    Engine engine, const std::function<std::string(const Table&)>& rowIdentity) {
+    Engine engine, const std::function<std::string(const Table&)>& rowIdentity,
+    std::span<const Column* const> temperaturesHeld) {
     const Table& sites = schema::kSites;
     const Table& modules = schema::kModules;
     const Table& inverters = schema::kInverters;
@@ -122,7 +126,9 @@ SqlCatalogue::Statements buildStatements(
     SqlCatalogue::Statements s;
     s.listCountries = ascending(sites);
     s.listCities = second(sites);
-    s.loadSite = load(sites, siteReadColumns()) + " LIMIT 1";
+    s.siteColumns.assign(siteReadColumns().begin(), siteReadColumns().end());
+    s.siteColumns.insert(s.siteColumns.end(), temperaturesHeld.begin(), temperaturesHeld.end());
+    s.loadSite = load(sites, s.siteColumns) + " LIMIT 1";
     s.loadGridCell = "SELECT " + listOf(gridReadColumns()) + " FROM " + name(schema::kGrid) +
                      " WHERE " + keyIs(schema::kGrid, 2, engine) + " LIMIT 1";
     s.listPositions = "SELECT " + schema::columnList(schema::kPositions.columns) + " FROM " +
@@ -164,14 +170,32 @@ constexpr std::chrono::seconds kNoWaitAfterHeld{10};
 
 std::string text(const QSqlQuery& query, int index) { return storedText(query.value(index)); }
 
-// The current row of a query that selected `columns`, in that order.
+// Whether the column is one a table may lack.
+bool isOptional(const Column& column) {
+    for (const Table* table : schema::kTables) {
+        for (const Column& optional : table->optionalColumns) {
+            if (&optional == &column) return true;
+        }
+    }
+    return false;
+}
+
+// The current row of a query that selected `columns`, in that order. An optional column
+// not selected (the store lacks it) reads as null.
 ColumnText rowOf(const QSqlQuery& query, std::span<const Column* const> columns) {
     return [&query, columns](const Column& column) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (columns[i] == &column) return text(query, static_cast<int>(i));
         }
+        if (isOptional(column)) return std::string();
         throw std::logic_error("catalogue: column " + std::string(column.name) + " not selected");
     };
+}
+
+std::vector<const Column*> pointersTo(std::span<const Column> columns) {
+    std::vector<const Column*> pointers;
+    for (const Column& column : columns) pointers.push_back(&column);
+    return pointers;
 }
 
 // A value of a libpq connection string, quoted so that blanks, '=' and quotes stay in it.
@@ -573,7 +597,9 @@ const SqlCatalogue::Statements& SqlCatalogue::statements() {
         // No table at all: the statements fail on their own, with SQLite's words.
         return key.empty() ? std::string("rowid") : key;
     };
-    statements_ = std::make_unique<const Statements>(buildStatements(engine(), rowIdentity));
+    const std::vector<const Column*> temperatures = optionalColumnsHeld(schema::kSites);
+    statements_ =
+        std::make_unique<const Statements>(buildStatements(engine(), rowIdentity, temperatures));
     return *statements_;
 }
 
@@ -600,11 +626,17 @@ void SqlCatalogue::CommitWrite() {
     // Whatever the outcome, the transaction has ended: a failed COMMIT takes it with it
     // (RollbackWrite then finds nothing to undo).
     inTransaction_ = false;
+    columnsAdded_ = false;
     runOnce("COMMIT", {});
 }
 
 void SqlCatalogue::RollbackWrite() noexcept {
     inTransaction_ = false;
+    if (columnsAdded_) {
+        columnsAdded_ = false;
+        statements_.reset();
+        rowInsert_.reset();
+    }
     if (!database_.isOpen()) return;
     // Nothing left to undo when the transaction already ended (a failed COMMIT may have
     // rolled it back itself); the statement then fails and that is all.
@@ -627,12 +659,13 @@ std::vector<std::string> SqlCatalogue::ListCities(const std::string& country) {
 
 bool SqlCatalogue::LoadSite(const std::string& country, const std::string& city,
                             TSiteClimate& site) {
-    QSqlQuery query = run(statements().loadSite, {bound(country), bound(city)});
+    const Statements& s = statements();
+    QSqlQuery query = run(s.loadSite, {bound(country), bound(city)});
     if (!query.next()) {
         checkWalkEnded(query);
         return false;
     }
-    readSite(rowOf(query, siteReadColumns()), site);
+    readSite(rowOf(query, s.siteColumns), site);
     return true;
 }
 
@@ -836,11 +869,16 @@ std::int64_t SqlCatalogue::rowCount(const std::string& table) {
 
 void SqlCatalogue::forEachRow(const Table& table,
                               const std::function<bool(const QVariantList& row)>& visit) {
+    forEachRow(table, pointersTo(table.columns), visit);
+}
+
+void SqlCatalogue::forEachRow(const Table& table, std::span<const Column* const> columns,
+                              const std::function<bool(const QVariantList& row)>& visit) {
     QSqlQuery query =
-        run("SELECT " + schema::columnList(table.columns) + " FROM " + name(table) + " ORDER BY " +
+        run("SELECT " + listOf(columns) + " FROM " + name(table) + " ORDER BY " +
                 (settings_.isPostgres() ? std::string(schema::kRowIdColumn) : std::string("rowid")),
             {});
-    const int count = static_cast<int>(table.columns.size());
+    const int count = static_cast<int>(columns.size());
     QVariantList row;
     while (query.next()) {
         row.clear();
@@ -854,11 +892,21 @@ void SqlCatalogue::insertRow(const Table& table, const QVariantList& values) {
     if (values.size() != qsizetype(table.columns.size())) {
         throw std::logic_error("catalogue: a row of " + name(table) + " needs every column");
     }
-    if (rowInsertTable_ != &table || !rowInsert_ || !database_.isOpen()) {
+    insertRow(table, pointersTo(table.columns), values);
+}
+
+void SqlCatalogue::insertRow(const Table& table, std::span<const Column* const> columns,
+                             const QVariantList& values) {
+    if (values.size() != qsizetype(columns.size())) {
+        throw std::logic_error("catalogue: a row of " + name(table) + " needs a value per column");
+    }
+    std::vector<Column> named;
+    for (const Column* column : columns) named.push_back(*column);
+    const std::string statement = schema::insertStatement(table, named);
+    if (rowInsertStatement_ != statement || !rowInsert_ || !database_.isOpen()) {
         rowInsert_ = std::make_unique<QSqlQuery>(connection());
-        rowInsertTable_ = &table;
-        if (!rowInsert_->prepare(
-                QString::fromStdString(schema::insertStatement(table, table.columns)))) {
+        rowInsertStatement_ = statement;
+        if (!rowInsert_->prepare(QString::fromStdString(statement))) {
             const QSqlError error = rowInsert_->lastError();
             rowInsert_.reset();
             fail("statement refused", error);
@@ -873,6 +921,71 @@ void SqlCatalogue::insertRow(const Table& table, const QVariantList& values) {
         }
         fail("insert into " + name(table) + " failed", error);
     }
+}
+
+std::vector<const Column*> SqlCatalogue::optionalColumnsHeld(const Table& table) {
+    if (table.optionalColumns.empty()) return {};
+    // From the engine's own list of columns; none when the table is missing.
+    QSqlQuery query = run(settings_.isPostgres()
+                              ? "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) "
+                                "AND attnum > 0 AND NOT attisdropped"
+                              : "SELECT name FROM pragma_table_info(?)",
+                          {bound(name(table))});
+    QStringList held;
+    while (query.next()) held << query.value(0).toString();
+    checkWalkEnded(query);
+    // SQLite finds a column by its name in any case; PostgreSQL by the folded (lower-case)
+    // name that the statements use.
+    const Qt::CaseSensitivity cases =
+        settings_.isPostgres() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    std::vector<const Column*> columns;
+    for (const Column& column : table.optionalColumns) {
+        if (held.contains(QString::fromLatin1(column.name.data(), qsizetype(column.name.size())),
+                          cases)) {
+            columns.push_back(&column);
+        }
+    }
+    return columns;
+}
+
+std::vector<const Column*> SqlCatalogue::columnsHeld(const Table& table) {
+    std::vector<const Column*> columns = pointersTo(table.columns);
+    for (const Column* column : optionalColumnsHeld(table)) columns.push_back(column);
+    return columns;
+}
+
+void SqlCatalogue::addOptionalColumns(const Table& table) {
+    const std::vector<const Column*> held = optionalColumnsHeld(table);
+    inTransaction([&] {
+        for (const Column& column : table.optionalColumns) {
+            if (std::find(held.begin(), held.end(), &column) != held.end()) continue;
+            run(schema::addColumnStatement(table, column, engine()), {});
+        }
+    });
+    // The reads and inserts are prepared anew, with the columns now there; and again after
+    // a rollback of the write that added them.
+    statements_.reset();
+    rowInsert_.reset();
+    columnsAdded_ = inTransaction_;
+}
+
+std::int64_t SqlCatalogue::updateRows(const Table& table, std::span<const Column* const> columns,
+                                      const QVariantList& values, const QVariantList& key) {
+    if (values.size() != qsizetype(columns.size()) || key.size() != qsizetype(table.key.size())) {
+        throw std::logic_error("catalogue: an update of " + name(table) +
+                               " needs a value per column and the whole key");
+    }
+    std::string set;
+    for (const Column* column : columns) {
+        set += set.empty() ? "" : ", ";
+        set.append(column->name).append(" = ?");
+    }
+    QVariantList parameters = values;
+    parameters.append(key);
+    const QSqlQuery query = run("UPDATE " + name(table) + " SET " + set + " WHERE " +
+                                    keyIs(table, table.key.size(), engine()),
+                                parameters);
+    return query.numRowsAffected();
 }
 
 }  // namespace juv

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct ColumnValue;
 // Works on any SQLite file that holds the tables country_info, panel_info and
 // inverter_info with their column names; it needs no other table, column, index or
 // constraint (without irradiation_grid there is no site by coordinates, without
-// site_position no nearest site), and takes numbers stored as text or as numbers alike. Rows come
-// in the order they were added (by rowid), or, in a table declared WITHOUT ROWID, in the order
-// SQLite returns them. On PostgreSQL the tables also need the identity column row_id
+// site_position no nearest site, without the columns temp_jan .. temp_dec of
+// country_info no site has its own temperatures), and takes numbers stored as text or as numbers
+// alike. Rows come in the order they were added (by rowid), or, in a table declared WITHOUT ROWID,
+// in the order SQLite returns them. On PostgreSQL the tables also need the identity column row_id
 // that gives the store order (juv-catalogue creates them so).
 //
 // Names are compared exactly (case-sensitive equality): the catalogue is ours and its
@@ -102,8 +104,26 @@ public:
     // that returns false stops the walk.
     void forEachRow(const schema::Table& table,
                     const std::function<bool(const QVariantList& row)>& visit);
+    // The same with the values of `columns`, in that order.
+    void forEachRow(const schema::Table& table, std::span<const schema::Column* const> columns,
+                    const std::function<bool(const QVariantList& row)>& visit);
     // Adds one row holding every declared column, values bound as given.
     void insertRow(const schema::Table& table, const QVariantList& values);
+    // Adds one row holding `values` in `columns`, the others null.
+    void insertRow(const schema::Table& table, std::span<const schema::Column* const> columns,
+                   const QVariantList& values);
+    // The optional columns of the table (schema::Table::optionalColumns) that the store
+    // holds, in declaration order; none when the table is missing.
+    std::vector<const schema::Column*> optionalColumnsHeld(const schema::Table& table);
+    // The declared columns, then the optional ones held: a whole row as the store keeps it.
+    std::vector<const schema::Column*> columnsHeld(const schema::Table& table);
+    // Adds the optional columns the table lacks, in one transaction (or the open one).
+    void addOptionalColumns(const schema::Table& table);
+    // Sets `columns` to `values` in every row whose key columns hold `key` (compared
+    // exactly); the number of rows changed.
+    std::int64_t updateRows(const schema::Table& table,
+                            std::span<const schema::Column* const> columns,
+                            const QVariantList& values, const QVariantList& key);
     // One transaction around `work`: committed when it returns, rolled back when it throws;
     // inside an open write, `work` simply joins it.
     void inTransaction(const std::function<void()>& work);
@@ -159,11 +179,12 @@ private:
     std::unique_ptr<const Statements> statements_;
     // insertRow's statement, prepared once for a run of rows into one table.
     std::unique_ptr<QSqlQuery> rowInsert_;
-    const schema::Table* rowInsertTable_ = nullptr;
+    std::string rowInsertStatement_;
     std::unique_ptr<ServerWatch> watch_;  // PostgreSQL only, once a connection opened
     bool cutOff_ = false;
     bool wasOpen_ = false;
     bool inTransaction_ = false;
+    bool columnsAdded_ = false;  // the open write added optional columns
     std::optional<std::chrono::steady_clock::time_point> foundHeld_;
     int heldFileWaits_ = 0;
     struct Position {

@@ -68,6 +68,11 @@ public:
     // Reads the first row of the site into `site`, converting height, latitude and
     // jan..dec in that order straight into the record: a value that does not
     // convert throws CatalogueError and leaves the fields before it assigned.
+    // Once those are in, `ownTemperatures` gets the row's twelve monthly mean air
+    // temperatures (temp_jan..temp_dec, degC) when it holds all twelve, each a number
+    // within -90 .. 60; otherwise (a catalogue without those columns, a month empty, one
+    // that does not convert or lies outside that range) nullopt. Temperatures never fail
+    // the read: juv-catalogue check names the rows whose temperatures are not taken.
     // Returns false (record untouched) when the site has no row.
     virtual bool LoadSite(const std::string& country, const std::string& city,
                           TSiteClimate& site) = 0;

@@ -3,6 +3,12 @@
 namespace juv {
 
 std::vector<CsvRow> parseCsv(std::string_view text) {
+    std::vector<std::size_t> lines;
+    return parseCsv(text, lines);
+}
+
+std::vector<CsvRow> parseCsv(std::string_view text, std::vector<std::size_t>& lines) {
+    lines.clear();
     // Editors on Windows like to put a byte order mark in front of a UTF-8 file.
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
@@ -10,8 +16,10 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
     std::vector<CsvRow> rows;
     CsvRow row;
     std::string field;
-    bool quoted = false;     // inside a quoted part of the field
-    bool wasQuoted = false;  // the field began with a quote
+    bool quoted = false;      // inside a quoted part of the field
+    bool wasQuoted = false;   // the field began with a quote
+    std::size_t line = 1;     // the line of the text being read
+    std::size_t rowLine = 1;  // the line the row being read began on
 
     const auto endField = [&] {
         row.push_back(std::move(field));
@@ -23,6 +31,7 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
         if (!emptyLine) {
             endField();
             rows.push_back(std::move(row));
+            lines.push_back(rowLine);
         }
         row.clear();
     };
@@ -30,7 +39,12 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c != '"') {
+            if (c == '\n' || c == '\r') {
+                // A line end within the field, kept as it stands.
+                field += c;
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') field += text[++i];
+                ++line;
+            } else if (c != '"') {
                 field += c;
             } else if (i + 1 < text.size() && text[i + 1] == '"') {
                 field += '"';
@@ -43,6 +57,7 @@ std::vector<CsvRow> parseCsv(std::string_view text) {
         } else if (c == '\n' || c == '\r') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             endRow();
+            rowLine = ++line;
         } else if (c == '"' && field.empty() && !wasQuoted) {
             quoted = true;
             wasQuoted = true;

@@ -16,6 +16,9 @@ using CsvRow = std::vector<std::string>;
 // skipped; empty lines are skipped; blanks around a field are kept, since texts may
 // begin or end with one. The bytes are not converted.
 std::vector<CsvRow> parseCsv(std::string_view text);
+// As above; `lines` gets, for each row, the line of the text it begins on (1 is the first;
+// a line end inside a quoted field counts too), for messages that name the line.
+std::vector<CsvRow> parseCsv(std::string_view text, std::vector<std::size_t>& lines);
 
 // A table: the first row names the columns.
 struct CsvTable {

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "catalogue/schema.h"
 
@@ -60,6 +62,22 @@ public:
         QVariantList values{country, city, height, latitude};
         for (const QVariant& month : months) values << month;
         insert(QStringLiteral("country_info"), kSiteColumns, values);
+    }
+
+    // The monthly temperatures (temp_jan .. temp_dec) of every row of the site.
+    void siteTemperatures(const QVariant& country, const QVariant& city,
+                          const std::array<QVariant, 12>& months) {
+        QStringList set;
+        QVariantList values;
+        for (std::size_t m = 0; m < months.size(); ++m) {
+            const std::string_view column = schema::kSiteTemperatures[m].name;
+            set << QString::fromLatin1(column.data(), qsizetype(column.size())) + " = ?";
+            values << months[m];
+        }
+        values << country << city;
+        static_cast<Store*>(this)->exec(
+            "UPDATE country_info SET " + set.join(u',') + " WHERE country = ? AND city = ?",
+            values);
     }
 };
 

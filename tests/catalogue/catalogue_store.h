@@ -77,6 +77,17 @@ public:
         }
     }
 
+    // The sites with or without the columns temp_jan .. temp_dec: the SQLite file lacks them
+    // (they are added without a type), the server's table has them (they are dropped).
+    void siteTemperatureColumns(bool present) {
+        if (present == isPostgres()) return;
+        for (const schema::Column& column : schema::kSiteTemperatures) {
+            exec(QStringLiteral("ALTER TABLE country_info %1 COLUMN %2")
+                     .arg(present ? "ADD" : "DROP",
+                          QString::fromLatin1(column.name.data(), qsizetype(column.name.size()))));
+        }
+    }
+
     void exec(const QString& statement, const QVariantList& values = {}) {
         QSqlQuery query = prepared(statement, values);
         ASSERT_TRUE(values.isEmpty() ? query.exec(statement) : query.exec())

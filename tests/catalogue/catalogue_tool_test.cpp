@@ -1,12 +1,13 @@
-// juv-catalogue run as a designer runs it: create, copy, check and import-modules on
-// SQLite files and on the PostgreSQL server of the test run; and the one rule of what
-// makes a row impossible.
+// juv-catalogue run as a designer runs it: create, copy, check, import-modules and
+// import-site-temperatures on SQLite files and on the PostgreSQL server of the test run; and the
+// one rule of what makes a row impossible.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,122 @@ TEST_P(CatalogueTool, ImportAddsNewModulesOnlyAndCountsTheRest) {
               "0 modules added, 3 already present, 1 refused, 2 rows unreadable");
 }
 
+// The sites' own temperatures: import-site-temperatures adds the columns and writes the
+// whole file or nothing, copy takes them along, check names those reads leave out.
+TEST_P(CatalogueTool, ImportSiteTemperaturesWritesTheWholeFileOrNothing) {
+    store->siteTemperatureColumns(false);
+    store->site("Spain", "Madrid", "667", "40.4", fixtures::months("150"));
+    store->site("Germany", "Berlin", "34", "52.52", fixtures::months("55"));
+    store->site("Germany", "Berlin", "34", "52.52", fixtures::months("55"));  // repeated
+    const auto file = [&](const QString& name, const QByteArray& text) {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return path;
+    };
+    const QByteArray header = "country,city,jan,feb,mar,apr,may,jun,jul,aug,sep,oct,nov,dec\n";
+    const QByteArray madrid =
+        "Spain,Madrid,6.3,7.9,11.2,12.9,16.7,22.2,25.6,25.1,20.8,15.1,9.9,6.9\n";
+    const QByteArray berlin =
+        "Germany,Berlin,-0.3,0.6,4.1,8.9,14.3,17.1,19.2,18.6,14.2,9.4,4.1,0.9\n";
+
+    struct Refused {
+        const char* what;
+        QByteArray text;
+        const char* message;
+    };
+    const std::vector<Refused> refused = {
+        {"a value beyond the range",
+         header + madrid + "Germany,Berlin,-0.3,0.6,4.1,8.9,14.3,17.1,61,18.6,14.2,9.4,4.1,0.9\n",
+         "line 3: jul 61 is beyond -90 .. 60 °C"},
+        {"a value that is no number",
+         header + "Spain,Madrid,6.3,warm,11.2,12.9,16.7,22.2,25.6,25.1,20.8,15.1,9.9,6.9\n",
+         "line 2: feb \"warm\" is not a number"},
+        {"a site the catalogue lacks, after an empty line",
+         header + madrid + "\nGermany,Atlantis,1,1,1,1,1,1,1,1,1,1,1,1\n",
+         "line 4: the catalogue holds no site Germany / Atlantis"},
+        {"a row cut short", header + madrid + "Germany,Berlin,1,2,3\n",
+         "line 3: 5 fields, a row has 14"},
+        {"a month empty",
+         header + "Spain,Madrid,6.3,7.9,11.2,12.9,16.7,22.2,25.6,25.1,20.8,15.1,9.9,\n",
+         "line 2: dec is empty"},
+        {"a site twice", header + madrid + berlin + madrid,
+         "line 4: Spain / Madrid comes twice, also on line 2"},
+        {"another header", "country,city,height\n" + madrid,
+         "line 1: the header is not country,city,jan,feb"},
+    };
+    const QString everything = "SELECT * FROM country_info ORDER BY " + store->storeOrder();
+    const QStringList before = store->rows(everything);
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        const ToolRun run =
+            tool({"import-site-temperatures", file("bad.csv", r.text), store->location()});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.errors.contains(r.message)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("nothing was imported")) << run.errors.toStdString();
+        // Not a value written, not a column added.
+        EXPECT_EQ(store->rows(everything), before);
+    }
+
+    const ToolRun run =
+        tool({"import-site-temperatures",
+              file("good.csv", "\xEF\xBB\xBF" + header + madrid + berlin), store->location()});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    ASSERT_FALSE(run.lines.isEmpty());
+    EXPECT_TRUE(run.lines.last().startsWith("monthly temperatures of 2 sites written (3 rows)"))
+        << run.lines.last().toStdString();
+    const std::array<double, 12> berlinValues = {-0.3, 0.6,  4.1,  8.9, 14.3, 17.1,
+                                                 19.2, 18.6, 14.2, 9.4, 4.1,  0.9};
+    SqlCatalogue catalogue(store->settings());
+    TSiteClimate site;
+    ASSERT_TRUE(catalogue.LoadSite("Germany", "Berlin", site));
+    EXPECT_EQ(site.ownTemperatures, berlinValues);
+    EXPECT_EQ(store->rows("SELECT temp_jul FROM country_info WHERE city = 'Berlin'"),
+              (QStringList{"19.2", "19.2"}));
+    ASSERT_TRUE(catalogue.LoadSite("Spain", "Madrid", site));
+    EXPECT_EQ(site.ownTemperatures->at(6), 25.6);
+    EXPECT_EQ(tool({"check", store->location()}).status, 0);
+
+    // A copy takes them along.
+    const QString copied = dir.filePath("copied.sqlite");
+    ASSERT_EQ(tool({"copy", store->location(), copied}).status, 0);
+    TSiteClimate copiedSite;
+    ASSERT_TRUE(SqlCatalogue(copied).LoadSite("Germany", "Berlin", copiedSite));
+    EXPECT_EQ(copiedSite.ownTemperatures, berlinValues);
+}
+
+TEST_P(CatalogueTool, CheckNamesSiteTemperaturesThatReadsLeaveOut) {
+    store->siteTemperatureColumns(true);
+    const auto site = [&](const char* city, int month, const QVariant& value) {
+        store->site("Testland", city, "100", "45", fixtures::months("60"));
+        std::array<QVariant, 12> temperatures = fixtures::months("10");
+        if (month >= 0) temperatures[month] = value;
+        store->siteTemperatures("Testland", city, temperatures);
+    };
+    site("Good", -1, {});
+    site("Hot", 6, "61");
+    site("Cold", 0, "-90.5");
+    site("Partial", 11, QVariant());
+    store->site("Testland", "None", "100", "45", fixtures::months("60"));  // none is fine
+    QStringList expected = {
+        "country_info row 2 (Testland / Hot): temp_jul 61 is beyond -90 .. 60 °C",
+        "country_info row 3 (Testland / Cold): temp_jan -90.5 is beyond -90 .. 60 °C",
+        "country_info row 4 (Testland / Partial): only 11 of 12 monthly temperatures, empty: "
+        "temp_dec"};
+    if (!store->isPostgres()) {  // only a file holds text in a number column
+        site("Warm", 2, "warm");
+        expected << "country_info row 6 (Testland / Warm): temp_mar \"warm\" is not a number";
+    }
+    expected << QString("%1 rows checked, %2 bad rows")
+                    .arg(store->isPostgres() ? 5 : 6)
+                    .arg(expected.size());
+
+    const ToolRun run = tool({"check", store->location()});
+    EXPECT_EQ(run.status, 1) << run.errors.toStdString();
+    EXPECT_EQ(run.lines, expected);
+}
+
 // The irradiation grid: made empty by create, taken along by copy, checked whole by check.
 TEST(CatalogueToolGrid, CreateCopyAndCheckTheGrid) {
     QTemporaryDir dir;
@@ -278,6 +395,8 @@ TEST(CatalogueToolGrid, CreateCopyAndCheckTheGrid) {
         SqlCatalogue catalogue(made);
         ASSERT_TRUE(catalogue.hasTable(schema::kGrid));
         ASSERT_TRUE(catalogue.hasTable(schema::kPositions));
+        EXPECT_EQ(catalogue.optionalColumnsHeld(schema::kSites).size(),
+                  schema::kSiteTemperatures.size());
         const auto cell = [&](int lat, int lon, const char* may) {
             QVariantList row{lat, lon};
             for (int m = 0; m < 12; ++m) row << (m == 4 ? QVariant(may) : QVariant(55.5));

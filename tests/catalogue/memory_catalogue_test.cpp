@@ -2,12 +2,14 @@
 // program refuses is refused there too, and what the program takes it takes alike.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/sql_catalogue.h"
 #include "tests/catalogue/catalogue_file.h"
+#include "tests/catalogue/catalogue_store.h"
 #include "tests/workflow/memory_catalogue.h"
 
 namespace juv {
@@ -63,6 +65,50 @@ TEST(MemoryCatalogue, ConvertsTextsAsTheSqlCatalogue) {
 
         EXPECT_EQ(readBack(sql), c.read);
         EXPECT_EQ(readBack(memory), c.read);
+    }
+}
+
+TEST(MemoryCatalogue, TakesSiteTemperaturesAsTheSqlCatalogue) {
+    struct Case {
+        const char* july;
+        std::optional<double> taken;  // nothing: both load the site without temperatures
+    };
+    const std::vector<Case> cases = {
+        {"25.5", 25.5}, {" 25 ", 25.0}, {"+60", 60.0}, {"-90", -90.0}, {"60.01", {}}, {"-91", {}},
+        {"", {}},       {"warm", {}},   {"2e1", {}},   {"25,5", {}},   {"nan", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("July \"") + c.july + "\"");
+        const auto file = fixtures::CatalogueStore::make(schema::Engine::Sqlite);
+        file->siteTemperatureColumns(true);
+        file->site("Spain", "Madrid", "667", "40.4", fixtures::months("100"));
+        std::array<QVariant, 12> temperatures = fixtures::months("10");
+        temperatures[6] = c.july;
+        file->siteTemperatures("Spain", "Madrid", temperatures);
+        SqlCatalogue sql(file->settings());
+
+        MemoryCatalogue memory;
+        MemoryCatalogue::Row row = {
+            {"country", "Spain"}, {"city", "Madrid"}, {"height", "667"}, {"latitude", "40.4"}};
+        for (const schema::Column* month : siteReadColumns().subspan(2)) {
+            row[std::string(month->name)] = "100";
+        }
+        for (const schema::Column& month : schema::kSiteTemperatures) {
+            row[std::string(month.name)] = "10";
+        }
+        row["temp_jul"] = c.july;
+        memory.sites.push_back(row);
+
+        std::optional<std::array<double, 12>> expected;
+        if (c.taken) {
+            expected = std::array<double, 12>{10, 10, 10, 10, 10, 10, *c.taken, 10, 10, 10, 10, 10};
+        }
+        for (Catalogue* catalogue :
+             {static_cast<Catalogue*>(&sql), static_cast<Catalogue*>(&memory)}) {
+            TSiteClimate site;
+            ASSERT_TRUE(catalogue->LoadSite("Spain", "Madrid", site));
+            EXPECT_EQ(site.ownTemperatures, expected);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -195,9 +196,15 @@ TEST_F(SeedCatalogueTest, TablesAreTheDeclaredOnes) {
                   std::end(schema::kOptionalTables));
     for (const schema::Table* table : tables) {
         SCOPED_TRACE(std::string(table->name));
+        // The declared columns, then the optional ones (empty in the seed).
+        std::vector<const schema::Column*> columns;
+        for (const std::span<const schema::Column> part :
+             {table->columns, table->optionalColumns}) {
+            for (const schema::Column& column : part) columns.push_back(&column);
+        }
         QStringList declared;
-        for (const schema::Column& column : table->columns) {
-            declared << QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
+        for (const schema::Column* column : columns) {
+            declared << QString::fromLatin1(column->name.data(), qsizetype(column->name.size()));
         }
         // Types as the declaration says: numbers of the data sheet stay text.
         const QStringList types = seed.rows(
@@ -207,7 +214,7 @@ TEST_F(SeedCatalogueTest, TablesAreTheDeclaredOnes) {
         for (const QString& row : types) names << row.section(u'|', 0, 0);
         EXPECT_EQ(names, declared);
         for (qsizetype i = 0; i < types.size() && i < declared.size(); ++i) {
-            const schema::Column& column = table->columns[static_cast<std::size_t>(i)];
+            const schema::Column& column = *columns[static_cast<std::size_t>(i)];
             const QString type = types[i].section(u'|', 1);
             EXPECT_EQ(type == u"TEXT"_s, column.kind == schema::Kind::Text || column.keepsText)
                 << types[i].toStdString();

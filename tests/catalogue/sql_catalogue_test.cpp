@@ -19,6 +19,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -422,6 +423,67 @@ TEST(SqlCatalogueSite, ValueThatDoesNotConvertFailsAfterTheFieldsBeforeIt) {
             EXPECT_EQ(site.monthly[m], c.assigned > 2 + m ? 10.0 * (m + 1) : -99) << "month " << m;
         }
     }
+}
+
+// The site's own temperatures come only as twelve good ones; whatever else the row holds
+// there, the site loads as before, without them.
+TEST_P(SqlCatalogueTest, LoadSiteTakesTheOwnTemperaturesOnlyWhenAllTwelveAreGood) {
+    store->siteTemperatureColumns(true);
+    using Months = std::array<QVariant, 12>;
+    using Temperatures = std::optional<std::array<double, 12>>;
+    Months good;
+    for (int m = 0; m < 12; ++m) good[m] = 4.5 * m - 10;
+    good[0] = "-12.5";        // text
+    good[1] = qlonglong(-3);  // integer
+    const std::array<double, 12> goodValues = {-12.5, -3,   -1, 3.5,  8,  12.5,
+                                               17,    21.5, 26, 30.5, 35, 39.5};
+    Months edges = good;
+    edges[0] = -90.0;
+    edges[6] = "60";
+    std::array<double, 12> edgeValues = goodValues;
+    edgeValues[0] = -90;
+    edgeValues[6] = 60;
+    const auto with = [](Months months, int month, const QVariant& value) {
+        months[month] = value;
+        return months;
+    };
+    struct Case {
+        const char* city;
+        Months temperatures;
+        Temperatures expected;
+    };
+    const std::vector<Case> cases = {
+        {"Good", good, goodValues},
+        {"Edges", edges, edgeValues},
+        {"None", fixtures::months(QVariant()), std::nullopt},
+        {"December missing", with(good, 11, QVariant()), std::nullopt},
+        {"July too hot", with(good, 6, 60.5), std::nullopt},
+        {"January too cold", with(good, 0, "-90.1"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        store->site("Testland", c.city, "100", "45", fixtures::months("60"));
+        store->siteTemperatures("Testland", c.city, c.temperatures);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.city);
+        TSiteClimate site;
+        site.ownTemperatures = std::array<double, 12>{};  // the site before
+        ASSERT_TRUE(catalogue->LoadSite("Testland", c.city, site));
+        EXPECT_EQ(site.ownTemperatures, c.expected);
+        EXPECT_EQ(site.height, 100);
+        EXPECT_EQ(site.monthly[11], 60);
+    }
+}
+
+TEST_P(SqlCatalogueTest, LoadSiteWithoutTheTemperatureColumnsGivesNone) {
+    store->siteTemperatureColumns(false);
+    store->site("Germany", "Berlin", "34", "52.52", fixtures::months("55"));
+    TSiteClimate site;
+    site.ownTemperatures = std::array<double, 12>{};
+    ASSERT_TRUE(catalogue->LoadSite("Germany", "Berlin", site));
+    EXPECT_EQ(site.ownTemperatures, std::nullopt);
+    EXPECT_EQ(site.height, 34);
+    EXPECT_EQ(site.monthly[0], 55);
 }
 
 // --- modules ---------------------------------------------------------------------------

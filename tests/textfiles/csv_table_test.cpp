@@ -49,6 +49,16 @@ TEST(Csv, RowsAndFields) {
     }
 }
 
+TEST(Csv, RowsKnowTheLineTheyBeginOn) {
+    std::vector<std::size_t> lines;
+    const Rows rows = parseCsv(
+        "\xEF\xBB\xBF"
+        "a\n\nb\r\n\"two\r\nlines\",c\rd\n\n",
+        lines);
+    EXPECT_EQ(rows, (Rows{{"a"}, {"b"}, {"two\r\nlines", "c"}, {"d"}}));
+    EXPECT_EQ(lines, (std::vector<std::size_t>{1, 3, 4, 6}));
+}
+
 TEST(Csv, TableKeepsOnlyRowsOfTheHeadersWidth) {
     const CsvTable table = CsvTable::parse(
         "\xEF\xBB\xBF"

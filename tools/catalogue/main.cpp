@@ -4,10 +4,13 @@
 //   juv-catalogue copy FROM TO
 //   juv-catalogue check CATALOGUE
 //   juv-catalogue import-modules MODULES.csv CATALOGUE
+//   juv-catalogue import-site-temperatures TEMPERATURES.csv CATALOGUE
 //
 // create also makes the empty tables irradiation_grid and site_position, copy takes them
 // along when the source has them, and check checks them: the grid holds every one of its
-// 64,800 cells once, or none.
+// 64,800 cells once, or none. Likewise the optional columns of a table (the sites' monthly
+// temperatures temp_jan .. temp_dec): made by create, taken along by copy when the source
+// has them, checked by check, added by import-site-temperatures.
 //
 // CATALOGUE is a file path or postgresql://[user@]host[:port]/database[?service=...].
 // Exit status 0 when done, 1 when check found a bad row, 2 for a usage error or a failure
@@ -33,6 +36,7 @@
 #include "catalogue/module_list.h"
 #include "catalogue/record_rules.h"
 #include "catalogue/schema.h"
+#include "catalogue/site_temperatures.h"
 #include "catalogue/sql_catalogue.h"
 #include "catalogue/stored_text.h"
 #include "engine/ports.h"
@@ -53,6 +57,9 @@ int usage() {
                  "       juv-catalogue copy FROM TO\n"
                  "       juv-catalogue check CATALOGUE\n"
                  "       juv-catalogue import-modules MODULES.csv CATALOGUE\n"
+                 "       juv-catalogue import-site-temperatures TEMPERATURES.csv CATALOGUE\n"
+                 "TEMPERATURES.csv: the header country,city,jan,feb,...,dec, then one site\n"
+                 "  a row with its mean air temperature of each month in degC (-90 .. 60)\n"
                  "CATALOGUE: a file, or postgresql://[user@]host[:port]/database[?service=name]\n";
     return 2;
 }
@@ -177,7 +184,8 @@ int copy(const QString& from, const QString& to) {
             for (const Table* table : juv::schema::kTables) anyTable |= out.hasTable(*table);
             if (!anyTable) out.createTables();
             requireTables(out, destination.describe());
-            // The grid and the positions go along when the source has them.
+            // The grid and the positions go along when the source has them, and so do the
+            // optional columns.
             std::vector<const Table*> tables(std::begin(juv::schema::kTables),
                                              std::end(juv::schema::kTables));
             for (const Table* table : juv::schema::kOptionalTables) {
@@ -185,17 +193,23 @@ int copy(const QString& from, const QString& to) {
                 if (!out.hasTable(*table)) out.createTable(*table);
                 tables.push_back(table);
             }
+            std::vector<std::vector<const juv::schema::Column*>> columns;
+            for (const Table* table : tables) {
+                columns.push_back(in.columnsHeld(*table));
+                if (columns.back().size() > table->columns.size()) out.addOptionalColumns(*table);
+            }
             for (const Table* table : tables) {
                 if (out.rowCount(*table) != 0) {
                     throw ToolError(destination.describe().toStdString() + ": " +
                                     std::string(table->name) + " is not empty");
                 }
             }
-            for (const Table* table : tables) {
+            for (std::size_t t = 0; t < tables.size(); ++t) {
+                const Table* table = tables[t];
                 const std::int64_t total = in.rowCount(*table);
                 Progress progress(std::string(table->name), total);
-                in.forEachRow(*table, [&](const QVariantList& row) {
-                    out.insertRow(*table, row);
+                in.forEachRow(*table, columns[t], [&](const QVariantList& row) {
+                    out.insertRow(*table, columns[t], row);
                     progress.step();
                     return true;
                 });
@@ -243,10 +257,15 @@ int check(const QString& where) {
     for (const Table* table : tables) {
         Progress progress(std::string(table->name), catalogue.rowCount(*table));
         std::int64_t number = 0;
-        catalogue.forEachRow(*table, [&](const QVariantList& values) {
+        const std::vector<const juv::schema::Column*> columns = catalogue.columnsHeld(*table);
+        catalogue.forEachRow(*table, columns, [&](const QVariantList& values) {
             ++number;
+            // An optional column the store lacks reads as null.
             const juv::ColumnText text = [&](const juv::schema::Column& column) {
-                return juv::storedText(values[qsizetype(table->index(column.name))]);
+                for (std::size_t i = 0; i < columns.size(); ++i) {
+                    if (columns[i] == &column) return juv::storedText(values[qsizetype(i)]);
+                }
+                return std::string();
             };
             std::vector<std::string> faults = juv::rowFaults(*table, text);
             if (table == &juv::schema::kGrid && faults.empty() &&
@@ -357,6 +376,57 @@ int importModules(const QString& csvFile, const QString& where) {
     return 0;
 }
 
+int importSiteTemperatures(const QString& csvFile, const QString& where) {
+    QFile file(csvFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw ToolError("cannot read " + csvFile.toStdString() + ": " +
+                        file.errorString().toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    const juv::SiteTemperatureList list = juv::readSiteTemperatureList(
+        std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    // The whole file or nothing: the first fault names its line.
+    const auto refused = [&csvFile](std::size_t line, const std::string& what) {
+        return ToolError(csvFile.toStdString() +
+                         (line == 0 ? std::string() : " line " + std::to_string(line)) + ": " +
+                         what + "; nothing was imported");
+    };
+    if (list.error) throw refused(list.error->line, list.error->text);
+
+    const juv::CatalogueSettings settings = settingsOf(where);
+    SqlCatalogue catalogue(settings);
+    requireTables(catalogue, settings.describe());
+    const Table& sites = juv::schema::kSites;
+    std::vector<const juv::schema::Column*> columns;
+    for (const juv::schema::Column& column : juv::schema::kSiteTemperatures) {
+        columns.push_back(&column);
+    }
+    std::int64_t changed = 0;
+    catalogue.inTransaction([&] {
+        catalogue.addOptionalColumns(sites);
+        Progress progress("country_info", std::int64_t(list.rows.size()));
+        for (const juv::SiteTemperatureRow& row : list.rows) {
+            QVariantList values;
+            for (const double month : row.months) values.push_back(month);
+            // Every row of the site: the catalogue may repeat one.
+            const std::int64_t rows = catalogue.updateRows(
+                sites, columns, values,
+                {QString::fromStdString(row.country), QString::fromStdString(row.city)});
+            if (rows == 0) {
+                throw refused(row.line,
+                              "the catalogue holds no site " + row.country + " / " + row.city);
+            }
+            changed += rows;
+            progress.step();
+        }
+    });
+    std::cout << "monthly temperatures of " << list.rows.size()
+              << (list.rows.size() == 1 ? " site" : " sites") << " written (" << changed
+              << (changed == 1 ? " row" : " rows") << ") to " << settings.describe().toStdString()
+              << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -368,6 +438,9 @@ int main(int argc, char** argv) {
         if (args.size() == 3 && args[1] == QStringLiteral("check")) return check(args[2]);
         if (args.size() == 4 && args[1] == QStringLiteral("import-modules")) {
             return importModules(args[2], args[3]);
+        }
+        if (args.size() == 4 && args[1] == QStringLiteral("import-site-temperatures")) {
+            return importSiteTemperatures(args[2], args[3]);
         }
     } catch (const std::exception& e) {
         std::cerr << "juv-catalogue: " << e.what() << "\n";
