@@ -8,8 +8,8 @@
 #include <ctime>
 
 #include "engine/array_totals.h"
-#include "engine/inverter_inputs.h"
 #include "engine/design_table.h"
+#include "engine/inverter_inputs.h"
 #include "engine/number_format.h"
 #include "engine/string_check.h"
 #include "report/design_checks.h"
@@ -92,7 +92,7 @@ DetailsEnergy energy(const PageModel& page, const TDesignProject& design, const 
     e.heading = tr("Energy yield");
     e.chartTitle = tr("Monthly energy yield of the plant [KWh]");
     e.monthColumn = tr("Month");
-    e.specificColumn = tr("KWh/KWp");
+    e.middleColumn = tr("KWh/KWp");
     e.yieldColumn = tr("Plant energy [KWh]");
     e.yields =
         monthlyYield(design.StringA, design.StringB, design.StringC, design.Limits.MaxEfficiency);
@@ -106,14 +106,14 @@ DetailsEnergy energy(const PageModel& page, const TDesignProject& design, const 
     for (std::size_t m = 0; m < 12; ++m) {
         e.months[m] = tr(kMonths[m]);
         e.yieldTexts[m] = formatFixed(e.yields[m], 1);
-        e.specificTexts[m] = perPeak(e.yields[m]);
+        e.middleTexts[m] = perPeak(e.yields[m]);
     }
     e.yearCaption = tr("Year");
     e.yearYield = page.text("Power_Year");
-    e.yearSpecific = perPeak(design.YearlyYield);
+    e.yearMiddle = perPeak(design.YearlyYield);
     e.totals = {{tr("PV peak power[KWp]"), page.text("PV_Power")},
                 {tr("Yearly en.yield[KWh]"), e.yearYield},
-                {tr("Specific yield [KWh/KWp]"), e.yearSpecific}};
+                {tr("Specific yield [KWh/KWp]"), e.yearMiddle}};
     return e;
 }
 
@@ -263,9 +263,43 @@ DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& des
 DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate) {
     DesignDetails d = fillDesignDetails(source.page, source.design, source.siteModel,
                                         source.version, printDate, source.tr);
+    if (source.chain) fillChainDetails(d, *source.chain, source.page.text("PV_Power"), source.tr);
     if (source.economics)
         d.economics = fillEconomicsDetails(*source.economics, source.design.Economics, source.tr);
     return d;
+}
+
+void fillChainDetails(DesignDetails& details, const LossChainResult& chain,
+                      const std::string& peakPower, const DetailsLookup& tr) {
+    const LossChainTexts texts = lossChainTexts(chain);
+    DetailsEnergy& e = details.energy;
+    e.middleColumn = tr("Irradiation on the plane") + " [kWh/m²]";
+    e.yieldColumn = tr("AC energy") + " [kWh]";
+    double irradiation = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        e.yields[m] = chain.monthlyEnergy[m];
+        e.yieldTexts[m] = formatFixed(chain.monthlyEnergy[m], 1);
+        e.middleTexts[m] = formatFixed(chain.monthlyIrradiation[m], 1);
+        irradiation += chain.monthlyIrradiation[m];
+    }
+    e.yearMiddle = formatFixed(irradiation, 1);
+    e.yearYield = texts.yield;
+    e.totals = {{tr("PV peak power[KWp]"), peakPower},
+                {tr("Yearly en.yield[KWh]"), texts.yield},
+                {tr("Specific yield") + " [kWh/kWp]", texts.specificYield},
+                {tr("Performance ratio"), texts.performanceRatio}};
+
+    DetailsLosses losses;
+    losses.heading = tr("Loss diagram");
+    losses.energyColumn = tr("Energy after the stage") + " [kWh]";
+    losses.changeColumn = tr("Change") + " [kWh]";
+    for (std::size_t i = 0; i < chain.diagram.size(); ++i) {
+        const LossEntry& entry = chain.diagram[i];
+        losses.stages.push_back({tr(entry.name), texts.diagram[i].second,
+                                 i == 0 ? std::string() : formatSigned(entry.change, 1),
+                                 entry.energy, entry.change});
+    }
+    details.losses = std::move(losses);
 }
 
 DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEconomics& input,

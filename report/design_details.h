@@ -13,6 +13,7 @@
 
 #include "engine/design_state.h"
 #include "engine/economics.h"
+#include "engine/loss_chain.h"
 #include "engine/page_model.h"
 #include "engine/report_source.h"
 #include "engine/site_model_choice.h"
@@ -36,16 +37,37 @@ struct DetailsHead {
     std::vector<DetailsItem> customer;
 };
 
+// The energy of the months as a chart and a table of three columns: the month, a middle
+// column and the energy. In the classic model the middle column is the energy per kWp of
+// peak power; with the sky model's loss chain it is the irradiation on the plane [kWh/m2]
+// and the energy is the chain's AC energy.
 struct DetailsEnergy {
     std::string heading;
     std::string chartTitle;
-    std::array<std::string, 12> months;         // short month names, January first
-    std::array<double, 12> yields{};            // the plant's energy of each month [kWh]: the bars
-    std::array<std::string, 12> yieldTexts;     // the same as shown, on the bars and in the table
-    std::array<std::string, 12> specificTexts;  // per kWp of peak power
-    std::string monthColumn, specificColumn, yieldColumn;
-    std::string yearCaption, yearSpecific, yearYield;  // the table's sum row
-    std::vector<DetailsItem> totals;                   // peak power, yearly yield, specific yield
+    std::array<std::string, 12> months;       // short month names, January first
+    std::array<double, 12> yields{};          // the plant's energy of each month [kWh]: the bars
+    std::array<std::string, 12> yieldTexts;   // the same as shown, on the bars and in the table
+    std::array<std::string, 12> middleTexts;  // per kWp, or the irradiation on the plane
+    std::string monthColumn, middleColumn, yieldColumn;
+    std::string yearCaption, yearMiddle, yearYield;  // the table's sum row
+    // Peak power, yearly yield, specific yield; with a loss chain also the performance ratio.
+    std::vector<DetailsItem> totals;
+};
+
+// One entry of the loss diagram as printed: the stage, the energy after it and its change
+// with the sign ("+12.3", "-45.6"; none for the first entry, which starts the chain), and
+// the figures its bar is drawn from.
+struct DetailsLossStage {
+    std::string name, energy, change;
+    double energyValue = 0;  // [kWh]
+    double changeValue = 0;  // [kWh], below 0 for a loss
+};
+
+// The sky model's loss chain: a waterfall of the stages beside their table.
+struct DetailsLosses {
+    std::string heading;  // "Loss diagram"
+    std::string energyColumn, changeColumn;
+    std::vector<DetailsLossStage> stages;  // in the order of kLossStages
 };
 
 // One check of a string: the value, the limit it is held against (with "≥" or "≤"),
@@ -124,6 +146,8 @@ struct DetailsEconomics {
 struct DesignDetails {
     DetailsHead head;
     DetailsEnergy energy;
+    // The loss diagram; only with the sky model's loss chain.
+    std::optional<DetailsLosses> losses;
     DetailsStrings strings;
     DetailsCables cables;
     DetailsInverter inverter;
@@ -144,7 +168,14 @@ using DetailsLookup = std::function<std::string(const std::string& designed)>;
 DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& design,
                                 SiteModelKind siteModel, const std::string& version,
                                 const std::string& printDate, const DetailsLookup& tr);
+// The same from a report source, with its economics and, in the sky model, its loss chain.
 DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate);
+
+// The energy section and the loss diagram from the sky model's loss chain: the months'
+// AC energy and irradiation on the plane, the yield, specific yield and performance ratio
+// in the texts of lossChainTexts. `peakPower` is the page's peak power text [kWp].
+void fillChainDetails(DesignDetails& details, const LossChainResult& chain,
+                      const std::string& peakPower, const DetailsLookup& tr);
 
 // The economics section from the figures and the inputs they were computed from.
 DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEconomics& input,

@@ -1,9 +1,11 @@
 // The second page laid out section under section: head, energy (chart beside the month
-// table), string checks, cabling, inverter data sheet, warnings. Sizes in millimetres and
-// points; the device only decides where lines break.
+// table), the loss diagram of the sky model, string checks, cabling, inverter data sheet,
+// warnings; a section that would run past A4 opens a further sheet. Sizes in millimetres
+// and points; the device only decides where lines break.
 #include "report/details_render.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -234,7 +236,7 @@ double layOutEnergy(Flow& f, const DetailsEnergy& e, double y) {
     const double columns[3] = {20, 25, 29};  // month, specific, plant [mm]
     const double lh = f.lineHeight(kPlain);
     double x[3] = {kTableLeft, kTableLeft + columns[0], kTableLeft + columns[0] + columns[1]};
-    const std::string* heads[3] = {&e.monthColumn, &e.specificColumn, &e.yieldColumn};
+    const std::string* heads[3] = {&e.monthColumn, &e.middleColumn, &e.yieldColumn};
     int headLines = 1;
     for (int c = 0; c < 3; ++c)
         headLines = std::max(headLines, f.lines(*heads[c], kBold, columns[c] - 1, 2));
@@ -246,14 +248,14 @@ double layOutEnergy(Flow& f, const DetailsEnergy& e, double y) {
     double row = y + headHeight + 0.3;
     for (std::size_t m = 0; m < 12; ++m) {
         f.text(e.months[m], x[0] + 0.5, row, columns[0] - 1, kPlain);
-        f.text(e.specificTexts[m], x[1], row, columns[1] - 1, kPlain, 1, Qt::AlignRight);
+        f.text(e.middleTexts[m], x[1], row, columns[1] - 1, kPlain, 1, Qt::AlignRight);
         f.text(e.yieldTexts[m], x[2], row, columns[2] - 1, kPlain, 1, Qt::AlignRight);
         row += lh + kRowGap;
     }
     f.rule(kTableLeft, row, kWidth);
     row += 0.3;
     f.text(e.yearCaption, x[0] + 0.5, row, columns[0] - 1, kBold);
-    f.text(e.yearSpecific, x[1], row, columns[1] - 1, kBold, 1, Qt::AlignRight);
+    f.text(e.yearMiddle, x[1], row, columns[1] - 1, kBold, 1, Qt::AlignRight);
     f.text(e.yearYield, x[2], row, columns[2] - 1, kBold, 1, Qt::AlignRight);
     const double tableBottom = row + lh;
 
@@ -269,6 +271,71 @@ double layOutEnergy(Flow& f, const DetailsEnergy& e, double y) {
         t += lh + kRowGap;
     }
     return tableBottom;
+}
+
+// ---- loss diagram ------------------------------------------------------------------------
+
+const QColor kLossColour(200, 30, 30);
+const QColor kGainColour(40, 140, 60);
+
+// The table of the stages on the left and, in the same rows, a waterfall on the right: the
+// first entry and the last as bars from zero, every stage between as the step from the
+// energy before it, red for a loss and green for a gain. The last entry's own step shows
+// at the end of its bar.
+double layOutLosses(Flow& f, const DetailsLosses& d, double y) {
+    y += f.section(d.heading, y);
+    const double lh = f.lineHeight(kPlain);
+    constexpr double kStageWidth = 46, kEnergyWidth = 27, kChangeWidth = 23;  // [mm]
+    constexpr double kTableWidth = kStageWidth + kEnergyWidth + kChangeWidth;
+    constexpr double kChartLeft = kTableWidth + 5;
+    constexpr double kChartWidth = kWidth - kChartLeft - 1;
+
+    const int headLines = std::max(f.lines(d.energyColumn, kBold, kEnergyWidth - 1, 2),
+                                   f.lines(d.changeColumn, kBold, kChangeWidth - 1, 2));
+    const double headHeight = std::max(1, headLines) * lh + 0.6;
+    f.out.shades.emplace_back(0, y, kTableWidth, headHeight);
+    f.text(d.energyColumn, kStageWidth, y + 0.3, kEnergyWidth - 1, kBold, 2, Qt::AlignRight);
+    f.text(d.changeColumn, kStageWidth + kEnergyWidth, y + 0.3, kChangeWidth - 1, kBold, 2,
+           Qt::AlignRight);
+    y += headHeight + 0.3;
+
+    double highest = 0;
+    for (const DetailsLossStage& stage : d.stages)
+        highest = std::max({highest, stage.energyValue, stage.energyValue - stage.changeValue});
+    const auto xOf = [&](double energy) {
+        return kChartLeft +
+               (highest > 0 ? std::clamp(energy / highest, 0.0, 1.0) : 0) * kChartWidth;
+    };
+    const auto bar = [&](double from, double to, double top, const QColor& colour) {
+        const double left = xOf(std::min(from, to));
+        // a step too small to see still shows as a hairline
+        const double width = std::max(0.25, xOf(std::max(from, to)) - left);
+        f.out.fills.emplace_back(QRectF(left, top, width, lh * 0.7), colour);
+    };
+    const double chartTop = y;
+    for (std::size_t i = 0; i < d.stages.size(); ++i) {
+        const DetailsLossStage& stage = d.stages[i];
+        const QColor stepColour = stage.changeValue < 0 ? kLossColour : kGainColour;
+        f.text(stage.name, 0.5, y, kStageWidth - 1.5, kPlain);
+        f.text(stage.energy, kStageWidth, y, kEnergyWidth - 1, kPlain, 1, Qt::AlignRight);
+        // a change that rounds to zero has no sign, and no colour
+        const char sign = stage.change.empty() ? ' ' : stage.change.front();
+        const Style change{kBody, false,
+                           sign == '-'   ? kLossColour
+                           : sign == '+' ? kGainColour
+                                         : QColor(Qt::black)};
+        f.text(stage.change, kStageWidth + kEnergyWidth, y, kChangeWidth - 1, change, 1,
+               Qt::AlignRight);
+        const double top = y + lh * 0.15;
+        const bool whole = i == 0 || i + 1 == d.stages.size();
+        if (whole) bar(0, stage.energyValue, top, kBarColour);
+        if (i > 0 && stage.changeValue != 0)
+            bar(stage.energyValue - stage.changeValue, stage.energyValue, top, stepColour);
+        y += lh + kRowGap;
+    }
+    f.out.rules.emplace_back(kChartLeft, chartTop - 0.3, kChartLeft, y);
+    f.rule(0, y, kTableWidth);
+    return y + 0.4;
 }
 
 // ---- string checks -------------------------------------------------------------------
@@ -422,9 +489,6 @@ double layOutInverter(Flow& f, const DetailsInverter& d, double y) {
 
 // ---- economics ----------------------------------------------------------------------------
 
-const QColor kLossColour(200, 30, 30);
-const QColor kGainColour(40, 140, 60);
-
 // The cumulative cash flow by year: bars from the zero line, red below it, the payback
 // year outlined with its number above.
 void layOutCashFlow(Flow& f, const DetailsEconomics& e, const QRectF& area) {
@@ -530,22 +594,87 @@ double layOutWarnings(Flow& f, const DetailsWarnings& d, double y) {
     return y;
 }
 
+// The sections of the details in the order they print; the head opens the first sheet.
+enum class Section { Energy, Losses, Strings, Cables, Inverter, Warnings };
+
+double layOutSection(Flow& f, const DesignDetails& d, Section section, double y) {
+    switch (section) {
+        case Section::Energy:
+            return layOutEnergy(f, d.energy, y);
+        case Section::Losses:
+            return d.losses ? layOutLosses(f, *d.losses, y) : y;
+        case Section::Strings:
+            return layOutStrings(f, d.strings, y);
+        case Section::Cables:
+            return layOutCables(f, d.cables, y);
+        case Section::Inverter:
+            return layOutInverter(f, d.inverter, y);
+        case Section::Warnings:
+            return layOutWarnings(f, d.warnings, y);
+    }
+    return y;
+}
+
+// A sheet the details run onto repeats the page's title.
+double layOutTitle(Flow& f, const std::string& heading) {
+    const double y = f.text(heading, 0, 0, kWidth, Style{kTitleSize, true, kBlue});
+    f.rule(0, y + 0.5, kWidth);
+    return y + 2;
+}
+
+// The sections of each sheet of the details: in order, each on the sheet where it still
+// ends within A4, else at the top of the next. Measured once on a fine raster, so that the
+// screen, the printer and the PDF break the details alike.
+std::vector<std::vector<Section>> detailsSheets(const DesignDetails& d) {
+    static QImage measure = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    QPaintDevice* device = &measure;
+    std::vector<std::vector<Section>> sheets(1);
+    double y = [&] {
+        Flow f(device);
+        return layOutHead(f, d.head);
+    }();
+    for (const Section section : {Section::Energy, Section::Losses, Section::Strings,
+                                  Section::Cables, Section::Inverter, Section::Warnings}) {
+        if (section == Section::Losses && !d.losses) continue;
+        Flow f(device);
+        const double height = layOutSection(f, d, section, 0);
+        if (y + kSectionGap + height > ReportPaper::printableHeight && !sheets.back().empty()) {
+            sheets.emplace_back();
+            Flow title(device);
+            y = layOutTitle(title, d.head.heading) - kSectionGap;
+        }
+        sheets.back().push_back(section);
+        y += kSectionGap + height;
+    }
+    return sheets;
+}
+
 }  // namespace
 
-int detailsSheetCount(const DesignDetails& details) { return details.economics ? 2 : 1; }
+int detailsSheetCount(const DesignDetails& details) {
+    return static_cast<int>(detailsSheets(details).size()) + (details.economics ? 1 : 0);
+}
 
 DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device, int sheet) {
     Flow f(device);
-    if (sheet == 1) {
-        if (details.economics) f.out.bottom = layOutEconomics(f, *details.economics, 0);
+    const auto sheets = detailsSheets(details);
+    if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets.size()) {
+        if (static_cast<std::size_t>(sheet) == sheets.size() && details.economics)
+            f.out.bottom = layOutEconomics(f, *details.economics, 0);
         return std::move(f.out);
     }
-    double y = layOutHead(f, details.head);
-    y = layOutEnergy(f, details.energy, y + kSectionGap);
-    y = layOutStrings(f, details.strings, y + kSectionGap);
-    y = layOutCables(f, details.cables, y + kSectionGap);
-    y = layOutInverter(f, details.inverter, y + kSectionGap);
-    y = layOutWarnings(f, details.warnings, y + kSectionGap);
+    double y = sheet == 0 ? layOutHead(f, details.head) : layOutTitle(f, details.head.heading);
+    // A further sheet's first section comes right under the title.
+    double gap = sheet == 0 ? kSectionGap : 0;
+    for (const Section section : sheets[static_cast<std::size_t>(sheet)]) {
+        y = layOutSection(f, details, section, y + gap);
+        gap = kSectionGap;
+    }
     f.out.bottom = y;
     return std::move(f.out);
 }

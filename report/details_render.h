@@ -40,11 +40,14 @@ struct DetailsLayout {
     double bottom = 0;  // [mm] below the last thing placed
 };
 
-// The details take one sheet, and a second for what the plant earns when the design has it:
-// one sheet could not hold both with every check of three strings.
+// The details take one sheet, or run onto more when their sections do not fit one (the
+// sky model's loss diagram with every check of three strings), each further sheet under
+// the page's title; what the plant earns, when the design has it, takes a sheet of its
+// own after them.
 int detailsSheetCount(const DesignDetails& details);
 
-// Sheet `sheet` (0 or 1) laid out for `device`, whose font metrics decide the line breaks.
+// Sheet `sheet` (0 to detailsSheetCount - 1) laid out for `device`, whose font metrics
+// decide the line breaks; which section goes on which sheet is the same for every device.
 DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device, int sheet = 0);
 
 // Paints a sheet; the painter's origin is the paper's top-left corner, as for the first page.

@@ -1,6 +1,6 @@
 // The filling step of the report, in the order of the page: header and site,
 // PV summary, the inverter picture, strings A, B and C, the inverter block, and
-// the footer. Texts are copied as the pages show them; nothing here is parsed.
+// the footer with the site model. Texts are copied as the pages show them; nothing here is parsed.
 #include "report/init_report.h"
 
 #include <array>
@@ -40,7 +40,7 @@ bool reportedString(const PageModel& page, StringId s) {
 }
 
 void InitReport(ReportData& report, const PageModel& page, const TDesignProject& design,
-                const CaptionLookup& tr) {
+                SiteModelKind siteModel, const CaptionLookup& tr) {
     auto caption = [&](const char* field, const char* designed) {
         report.setText(field, qs(tr(designed)));
     };
@@ -150,15 +150,14 @@ void InitReport(ReportData& report, const PageModel& page, const TDesignProject&
     shows("Infomation", "Memo6");
     report.setText("Design_Temp",
                    qs(page.text("SpinEdit2") + "C~~~" + page.text("SpinEdit1") + "C"));
-    // The sky model, chosen by the designer, is named beside them; the default is not.
-    const std::string skyModel = tr("Site model: sky model");
-    const bool sky = page.has("SiteModel") && page.text("SiteModel") == skyModel;
-    report.setText("Site_Model", sky ? qs(skyModel) : QString());
-    report.setVisible("Site_Model", sky);
+    // The site model the yield comes from is named beside them.
+    report.setText("Site_Model", qs(tr(siteModel == SiteModelKind::Sky ? "Site model: sky model"
+                                                                       : "Site model: classic")));
+    report.setVisible("Site_Model", true);
 }
 
 void InitReport(ReportData& report, const ReportSource& source) {
-    InitReport(report, source.page, source.design, source.tr);
+    InitReport(report, source.page, source.design, source.siteModel, source.tr);
 }
 
 }  // namespace juv

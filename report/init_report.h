@@ -8,6 +8,7 @@
 #include "engine/design_table.h"
 #include "engine/page_model.h"
 #include "engine/report_source.h"
+#include "engine/site_model_choice.h"
 #include "report/report_data.h"
 
 namespace juv {
@@ -27,9 +28,9 @@ bool reportedString(const PageModel& page, StringId s);
 // the pages show them, the three module values of each string from its module
 // data. A string whose parallel count or modules per string reads "0" has its
 // column hidden (texts left as they were); every call sets all three columns'
-// visibility again.
+// visibility again. The footer names the site model in use.
 void InitReport(ReportData& report, const PageModel& page, const TDesignProject& design,
-                const CaptionLookup& tr);
+                SiteModelKind siteModel, const CaptionLookup& tr);
 void InitReport(ReportData& report, const ReportSource& source);
 
 }  // namespace juv

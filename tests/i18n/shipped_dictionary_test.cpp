@@ -1,6 +1,8 @@
 // The dictionary that ships beside the executable.
 #include "i18n/dictionary.h"
 
+#include "engine/loss_chain.h"
+
 #include <QByteArrayView>
 #include <QFile>
 
@@ -11,6 +13,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace juv {
 namespace {
@@ -111,6 +114,29 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
     const std::string* al = table.find("Al", "936");
     ASSERT_TRUE(cu && al);
     EXPECT_NE(*cu, *al);
+}
+
+// The loss chain on the report's details: each stage of the diagram and the texts around it
+// have their Chinese, and no two stages read alike.
+TEST(ShippedDictionary, ChineseForTheLossChainTexts) {
+    const DictionaryTable table = shippedTable();
+    std::vector<std::string> keys(kLossStages.begin(), kLossStages.end());
+    keys.insert(keys.end(),
+                {"Loss diagram", "Specific yield", "Performance ratio", "Irradiation on the plane",
+                 "AC energy", "Month", "Energy after the stage", "Change", "Year"});
+    std::set<std::string> stages;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string& key = keys[i];
+        SCOPED_TRACE(key);
+        const std::string* shown = table.find(key, "936");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(std::any_of(shown->begin(), shown->end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0xE0;
+        })) << *shown;
+        if (i < kLossStages.size()) {
+            EXPECT_TRUE(stages.insert(*shown).second) << "two stages read " << *shown;
+        }
+    }
 }
 
 // English readers see corrected English; the keys stay the designed texts, typos included.

@@ -102,7 +102,7 @@ TEST(CheckVerdict, ClearsWhenTheMarksDoAndSpeaksTheInterfaceLanguage) {
         return designed;
     };
     ReportData report;
-    InitReport(report, fx.page(), fx.workflow().design(), chinese);
+    InitReport(report, fx.page(), fx.workflow().design(), SiteModelKind::Classic, chinese);
     EXPECT_EQ(report.text(kVerdictHeadingField), QString::fromUtf8("系统有危险，请检查设计配置！"));
     EXPECT_TRUE(
         report.text(kVerdictChecksField).contains(QString::fromUtf8("; 25℃时组串开路电压 (A); ")));

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/loss_chain.h"
+#include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "i18n/dictionary.h"
 #include "report/design_checks.h"
@@ -68,9 +70,9 @@ std::vector<std::string> figuresOf(const DesignDetails& d) {
     for (std::size_t m = 0; m < 12; ++m) {
         out.push_back(e.months[m]);
         out.push_back(e.yieldTexts[m]);
-        out.push_back(e.specificTexts[m]);
+        out.push_back(e.middleTexts[m]);
     }
-    out.insert(out.end(), {e.yearSpecific, e.yearYield});
+    out.insert(out.end(), {e.yearMiddle, e.yearYield});
     for (const DetailsItem& item : e.totals) out.push_back(item.value);
     for (const DetailsString& s : d.strings.strings) {
         out.push_back(s.name);
@@ -91,11 +93,11 @@ std::vector<std::string> figuresOf(const DesignDetails& d) {
 // Every caption and sentence of the page: they may wrap, so they are found word by word.
 std::vector<std::string> wordingsOf(const DesignDetails& d) {
     std::vector<std::string> out{
-        d.head.heading,        d.energy.heading,        d.energy.chartTitle,
-        d.energy.monthColumn,  d.energy.specificColumn, d.energy.yieldColumn,
-        d.energy.yearCaption,  d.strings.heading,       d.strings.valueColumn,
-        d.strings.limitColumn, d.strings.marginColumn,  d.strings.ratioCaption,
-        d.cables.heading,      d.inverter.heading,      d.inverter.model.caption,
+        d.head.heading,        d.energy.heading,       d.energy.chartTitle,
+        d.energy.monthColumn,  d.energy.middleColumn,  d.energy.yieldColumn,
+        d.energy.yearCaption,  d.strings.heading,      d.strings.valueColumn,
+        d.strings.limitColumn, d.strings.marginColumn, d.strings.ratioCaption,
+        d.cables.heading,      d.inverter.heading,     d.inverter.model.caption,
         d.warnings.heading};
     for (const DetailsItem& item : d.head.items) out.push_back(item.caption);
     for (const DetailsItem& item : d.energy.totals) out.push_back(item.caption);
@@ -257,10 +259,160 @@ TEST(DesignDetails, MonthsAddUpToTheYearlyYieldShownOnTheResultPage) {
     EXPECT_EQ(e.yearYield, fx.page().text("Power_Year"));
     // per kWp of the array's nominal power
     const double peak = shown(fx.page().text("Power")) / 1000;
-    EXPECT_NEAR(shown(e.yearSpecific), yearly / peak, 0.006);
-    EXPECT_NEAR(shown(e.specificTexts[6]), e.yields[6] / peak, 0.006);
-    EXPECT_EQ(e.totals.back().value, e.yearSpecific);
+    EXPECT_NEAR(shown(e.yearMiddle), yearly / peak, 0.006);
+    EXPECT_NEAR(shown(e.middleTexts[6]), e.yields[6] / peak, 0.006);
+    EXPECT_EQ(e.totals.back().value, e.yearMiddle);
     EXPECT_GT(e.yields[6], e.yields[0]) << "Berlin's July outshines its January";
+}
+
+// ---- the sky model's loss chain ----------------------------------------------------------
+
+// A sky design and the report source with the loss chain the sky model computes for it.
+struct SkyDesign {
+    SkyDesign() {
+        EXPECT_TRUE(fx.workflow().menuCommand("Sky model"));
+        fx.design("JUV-R3KTL", kThreeStrings);
+        chain = lossChain(lossChainInput(fx.workflow().design()));
+    }
+    ReportSource source() {
+        ReportSource source = fx.workflow().reportSource();
+        source.chain = chain;
+        return source;
+    }
+    ReportFixture fx;
+    LossChainResult chain;
+};
+
+// A chain by hand: `start` kWh at STC, a cold year's temperature gain, every other stage a
+// loss of `loss` kWh; the months take equal shares.
+LossChainResult handChain(double start, double gain, double loss) {
+    LossChainResult r;
+    double energy = start;
+    for (std::size_t i = 0; i < kLossStages.size(); ++i) {
+        const double change = i == 0                                         ? 0
+                              : kLossStages[i] == std::string("Temperature") ? gain
+                                                                             : -loss;
+        energy += change;
+        r.diagram.push_back({kLossStages[i], energy, change});
+    }
+    r.yield = energy;
+    r.monthlyEnergy.fill(energy / 12);
+    r.monthlyIrradiation.fill(start / 4.2 / 12);  // [kWh/m2] over 4.2 kWp
+    r.performanceRatio = energy / start * 100;
+    r.specificYield = energy / 4.2;
+    return r;
+}
+
+// The text of every page of a PDF from `first` on.
+QString pdfTextFrom(const QString& file, int first) {
+    QString text;
+    for (int page = first; page <= pdfPages(file); ++page) text += pdfPageText(file, page) + ' ';
+    return text;
+}
+
+TEST(DesignDetails, TheLossChainGivesTheYieldSectionTheTextsOfTheResultPage) {
+    SkyDesign sky;
+    const LossChainResult& chain = sky.chain;
+    ASSERT_EQ(chain.diagram.size(), kLossStages.size());
+    ASSERT_GT(chain.yield, 0);
+    const LossChainTexts texts = lossChainTexts(chain);
+    ASSERT_FALSE(texts.performanceRatio.empty());
+    ASSERT_FALSE(texts.specificYield.empty());
+    const DesignDetails d = fillDesignDetails(sky.source(), "2026-03-01");
+
+    // The diagram: every stage with the energy after it and its signed change.
+    ASSERT_TRUE(d.losses);
+    ASSERT_EQ(d.losses->stages.size(), kLossStages.size());
+    for (std::size_t i = 0; i < kLossStages.size(); ++i) {
+        SCOPED_TRACE(kLossStages[i]);
+        const DetailsLossStage& stage = d.losses->stages[i];
+        EXPECT_EQ(stage.name, kLossStages[i]);
+        EXPECT_EQ(stage.energy, texts.diagram[i].second);
+        if (i == 0) {
+            EXPECT_EQ(stage.change, "") << "the chain starts here";
+            continue;
+        }
+        const double change = chain.diagram[i].energy - chain.diagram[i - 1].energy;
+        EXPECT_NEAR(shown(stage.change), change, 0.051);
+        if (std::abs(change) >= 0.05) {
+            EXPECT_EQ(stage.change[0], change < 0 ? '-' : '+') << stage.change;
+        }
+    }
+    EXPECT_EQ(d.losses->stages.back().energy, texts.yield) << "the last stage leaves the yield";
+
+    // The months: the AC energy and the irradiation on the plane, summing to the year.
+    const DetailsEnergy& e = d.energy;
+    double energy = 0, irradiation = 0;
+    for (std::size_t m = 0; m < 12; ++m) {
+        EXPECT_EQ(e.yieldTexts[m], formatFixed(chain.monthlyEnergy[m], 1));
+        EXPECT_EQ(e.middleTexts[m], formatFixed(chain.monthlyIrradiation[m], 1));
+        EXPECT_EQ(e.yields[m], chain.monthlyEnergy[m]);
+        energy += chain.monthlyEnergy[m];
+        irradiation += chain.monthlyIrradiation[m];
+    }
+    EXPECT_NEAR(energy, chain.yield, chain.yield * 1e-9);
+    EXPECT_EQ(e.yearYield, texts.yield);
+    EXPECT_EQ(e.yearMiddle, formatFixed(irradiation, 1));
+    EXPECT_EQ(e.middleColumn, "Irradiation on the plane [kWh/m²]");
+    EXPECT_EQ(e.yieldColumn, "AC energy [kWh]");
+    const std::vector<DetailsItem> totals{{"PV peak power[KWp]", sky.fx.page().text("PV_Power")},
+                                          {"Yearly en.yield[KWh]", texts.yield},
+                                          {"Specific yield [kWh/kWp]", texts.specificYield},
+                                          {"Performance ratio", texts.performanceRatio}};
+    ASSERT_EQ(e.totals.size(), totals.size());
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        EXPECT_EQ(e.totals[i].caption, totals[i].caption);
+        EXPECT_EQ(e.totals[i].value, totals[i].value);
+    }
+
+    // The report prints all of it on the sheets of the details.
+    ReportData report;
+    InitReport(report, sky.source());
+    report.setDetails(d);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("sky.pdf");
+    ASSERT_TRUE(writeReportPdf(report, file));
+    EXPECT_EQ(pdfPages(file), report.pageCount());
+    const QString text = pdfTextFrom(file, 2);
+    std::vector<std::string> figures{texts.yield, texts.performanceRatio, texts.specificYield,
+                                     e.yearMiddle};
+    for (const DetailsLossStage& stage : d.losses->stages)
+        figures.insert(figures.end(), {stage.energy, stage.change});
+    for (std::size_t m = 0; m < 12; ++m)
+        figures.insert(figures.end(), {e.yieldTexts[m], e.middleTexts[m]});
+    for (const std::string& figure : figures) {
+        if (figure.empty()) continue;
+        EXPECT_TRUE(text.contains(QString::fromStdString(figure))) << figure;
+    }
+    std::vector<std::string> wordings{d.losses->heading, d.losses->energyColumn,
+                                      d.losses->changeColumn, e.middleColumn, e.yieldColumn};
+    for (const DetailsItem& item : e.totals) wordings.push_back(item.caption);
+    for (const char* stage : kLossStages) wordings.push_back(stage);
+    for (const std::string& wording : wordings)
+        for (const QString& word : QString::fromStdString(wording).split(' ', Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << " of " << wording;
+}
+
+// The classic model has no loss chain, and the sky model none while the Result page states
+// no yield: page two keeps its energy section and has no loss diagram.
+TEST(DesignDetails, WithoutALossChainThereIsNoLossDiagram) {
+    for (const bool sky : {false, true}) {
+        SCOPED_TRACE(sky ? "sky" : "classic");
+        ReportFixture fx;
+        if (sky) {
+            ASSERT_TRUE(fx.workflow().menuCommand("Sky model"));
+        }
+        fx.design("JUV-R3KTL", kThreeStrings);
+        ReportSource source = fx.workflow().reportSource();
+        source.chain.reset();
+        const DesignDetails d = fillDesignDetails(source, "2026-03-01");
+        EXPECT_FALSE(d.losses);
+        EXPECT_EQ(d.energy.middleColumn, "KWh/KWp");
+        EXPECT_EQ(d.energy.yieldColumn, "Plant energy [KWh]");
+        EXPECT_EQ(d.energy.totals.size(), 3u);
+        EXPECT_EQ(detailsSheetCount(d), 1);
+    }
 }
 
 TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
@@ -310,8 +462,9 @@ TEST(DesignDetails, WarningsAreTheTextsOfThePageOneBandDangerFirst) {
 
 // The page at its fullest: three strings with long names, every check marked (those at the
 // design temperatures and both inverter inputs included), a long project unit. A range is one
-// line: it takes the design temperatures in.
-DesignDetails fullest(const DetailsLookup& tr) {
+// line: it takes the design temperatures in. With a loss chain its figures are as wide as a
+// design can make them.
+DesignDetails fullest(const DetailsLookup& tr, bool withChain = false) {
     ReportFixture fx;
     fx.page().userType("Edit2",
                        "Solar Planning and Engineering Consultants of the Northern "
@@ -330,6 +483,7 @@ DesignDetails fullest(const DetailsLookup& tr) {
     for (DetailsString& s : d.strings.strings) {
         s.module = maker + "  JAM72S30-545/MR 1500V Bifacial Double Glass HC";
     }
+    if (withChain) fillChainDetails(d, handChain(22118542.8, 1234567.8, 987654.3), "9999.99", tr);
     // The longest economics: forty years, amounts of ten digits, a currency of eight letters.
     TEconomics widest;
     widest.Currency = "Centimes";
@@ -375,31 +529,143 @@ void expectSheetOnA4WithoutOverprinting(const DesignDetails& d, int sheet) {
             }
 }
 
-// The details, and the economics on a sheet of their own.
-void expectOnA4WithoutOverprinting(const DesignDetails& d) {
-    ASSERT_EQ(detailsSheetCount(d), 2);
+// Every text of every sheet, as printed.
+std::vector<QString> sheetTexts(const DesignDetails& d, int sheet) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    std::vector<QString> texts;
+    for (const PlacedText& t : layOutDetails(d, &device, sheet).texts) texts.push_back(t.text);
+    return texts;
+}
+
+// The details on `detailsSheets` sheets, and the economics on a sheet of their own after
+// them; every figure of the loss diagram printed whole.
+void expectOnA4WithoutOverprinting(const DesignDetails& d, int detailsSheets) {
+    ASSERT_EQ(detailsSheetCount(d), detailsSheets + 1);
+    std::vector<QString> printed;
     for (int sheet = 0; sheet < detailsSheetCount(d); ++sheet) {
         SCOPED_TRACE(sheet);
         expectSheetOnA4WithoutOverprinting(d, sheet);
+        const std::vector<QString> texts = sheetTexts(d, sheet);
+        const bool economics =
+            std::find(texts.begin(), texts.end(), QString::fromStdString(d.economics->heading)) !=
+            texts.end();
+        EXPECT_EQ(economics, sheet == detailsSheets) << "the economics come last, alone";
+        if (sheet > 0 && sheet < detailsSheets) {
+            EXPECT_EQ(texts.front(), QString::fromStdString(d.head.heading)) << "a further sheet";
+        }
+        printed.insert(printed.end(), texts.begin(), texts.end());
     }
+    if (!d.losses) return;
+    const auto isPrinted = [&](const std::string& text) {
+        return std::find(printed.begin(), printed.end(), QString::fromStdString(text)) !=
+               printed.end();
+    };
+    for (const DetailsLossStage& stage : d.losses->stages)
+        for (const std::string* text : {&stage.name, &stage.energy, &stage.change})
+            if (!text->empty()) {
+                EXPECT_TRUE(isPrinted(*text)) << *text;
+            }
+    for (const DetailsItem& item : d.energy.totals)
+        EXPECT_TRUE(isPrinted(item.value)) << item.value;
+    for (const std::string& text : d.energy.middleTexts) EXPECT_TRUE(isPrinted(text)) << text;
 }
 
 TEST(DetailsLayout, TheFullestPageFitsA4AndNothingOverprintsInEitherLanguage) {
     test::ensureGuiApplication();
-    const DesignDetails english = fullest([](const std::string& designed) { return designed; });
-    ASSERT_EQ(english.warnings.findings.size(), 2u);
-    {
-        SCOPED_TRACE("English");
-        expectOnA4WithoutOverprinting(english);
-    }
     const Dictionary dictionary(QStringLiteral(JUV_BIN_DIR));
-    const DesignDetails chinese =
-        fullest([&](const std::string& designed) { return dictionary.lookup(designed, 936); });
-    EXPECT_EQ(chinese.head.heading, "设计详情");
-    {
-        SCOPED_TRACE("Chinese");
-        expectOnA4WithoutOverprinting(chinese);
+    const DetailsLookup english = [](const std::string& designed) { return designed; };
+    const DetailsLookup chinese = [&](const std::string& designed) {
+        return dictionary.lookup(designed, 936);
+    };
+    EXPECT_EQ(fullest(chinese).head.heading, "设计详情");
+    ASSERT_EQ(fullest(english).warnings.findings.size(), 2u);
+    // The classic page holds the details on one sheet; the loss diagram takes them onto a
+    // second.
+    for (const bool withChain : {false, true})
+        for (const auto& [language, tr] : {std::pair{"English", english}, {"Chinese", chinese}}) {
+            SCOPED_TRACE(std::string(language) + (withChain ? ", loss chain" : ""));
+            const DesignDetails d = fullest(tr, withChain);
+            ASSERT_EQ(d.losses.has_value(), withChain);
+            expectOnA4WithoutOverprinting(d, withChain ? 2 : 1);
+        }
+}
+
+// The waterfall: the first and the last entry as bars from zero, each stage between as the
+// step from the energy before it to the energy after it, in the row of its stage; a loss red,
+// the cold year's temperature gain green, and so are their changes in the table.
+TEST(DetailsLayout, TheLossDiagramDrawsLossesRedAndAGainGreenInTheirRows) {
+    ReportFixture fx;
+    fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
+    DesignDetails d = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01");
+    fillChainDetails(d, handChain(5000, 150, 40), fx.page().text("PV_Power"),
+                     [](const std::string& designed) { return designed; });
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const DetailsLayout layout = layOutDetails(d, &device);
+
+    const QColor red(200, 30, 30), green(40, 140, 60);
+    struct Row {
+        QRectF name;
+        QColor change;
+        std::vector<std::pair<QRectF, QColor>> bars;
+    };
+    std::vector<Row> rows;
+    for (const DetailsLossStage& stage : d.losses->stages) {
+        const auto at = [&](const std::string& text) {
+            return std::find_if(layout.texts.begin(), layout.texts.end(), [&](const PlacedText& t) {
+                return t.text == QString::fromStdString(text);
+            });
+        };
+        const auto name = at(stage.name);
+        ASSERT_NE(name, layout.texts.end()) << stage.name;
+        Row row{name->box, {}, {}};
+        if (!stage.change.empty()) {
+            // the change beside the name
+            const auto change = std::find_if(name, layout.texts.end(), [&](const PlacedText& t) {
+                return t.text == QString::fromStdString(stage.change);
+            });
+            ASSERT_NE(change, layout.texts.end()) << stage.change;
+            EXPECT_NEAR(change->box.center().y(), name->box.center().y(), 0.01);
+            row.change = change->colour;
+        }
+        for (const auto& [bar, colour] : layout.fills)
+            if (bar.top() > name->box.top() && bar.bottom() < name->box.bottom())
+                row.bars.emplace_back(bar, colour);
+        rows.push_back(row);
     }
+    ASSERT_EQ(rows.size(), 16u);
+    // Reflection loses, Temperature gains, Soiling loses again.
+    const Row &first = rows[0], &reflection = rows[1], &temperature = rows[2], &soiling = rows[3];
+    const Row& last = rows[15];
+    ASSERT_EQ(first.bars.size(), 1u);
+    ASSERT_EQ(reflection.bars.size(), 1u);
+    ASSERT_EQ(temperature.bars.size(), 1u);
+    ASSERT_EQ(soiling.bars.size(), 1u);
+    ASSERT_EQ(last.bars.size(), 2u) << "the whole bar and its own step";
+    EXPECT_EQ(reflection.bars[0].second, red);
+    EXPECT_EQ(reflection.change, red);
+    EXPECT_EQ(temperature.bars[0].second, green);
+    EXPECT_EQ(temperature.change, green);
+    EXPECT_EQ(d.losses->stages[2].change, "+150.0");
+    EXPECT_EQ(d.losses->stages[1].change, "-40.0");
+    for (const QColor& colour : {first.bars[0].second, last.bars[0].second}) {
+        EXPECT_NE(colour, red);
+        EXPECT_NE(colour, green);
+    }
+    EXPECT_EQ(last.bars[1].second, red);
+    // The steps join: each starts where the one before it ended.
+    const double x0 = first.bars[0].first.left();
+    EXPECT_NEAR(reflection.bars[0].first.right(), first.bars[0].first.right(), 1e-9);
+    EXPECT_NEAR(temperature.bars[0].first.left(), reflection.bars[0].first.left(), 1e-9);
+    EXPECT_NEAR(soiling.bars[0].first.right(), temperature.bars[0].first.right(), 1e-9);
+    EXPECT_NEAR(last.bars[0].first.left(), x0, 1e-9);
+    EXPECT_NEAR(last.bars[1].first.left(), last.bars[0].first.right(), 1e-9);
+    // Bars to scale: the yield's bar against the energy at STC.
+    const double yield = d.losses->stages.back().energyValue;
+    EXPECT_NEAR(last.bars[0].first.width() / first.bars[0].first.width(), yield / 5000, 1e-9);
 }
 
 // The section follows the Result page: left out while Investment is 0, else its figures

@@ -196,9 +196,9 @@ TEST(InitReport, CopiesHeaderInverterBlockAndFooterAsThePagesShowThem) {
     EXPECT_EQ(report.text("Design_Temp"), "-20C~~~65C");
 }
 
-// The sky model is named in the free band beside the design temperatures; the classic
-// model, the default, leaves the band as it always was.
-TEST(InitReport, NamesTheSkyModelWhenItIsUsed) {
+// The site model in use is named in the free band beside the design temperatures, in
+// either model and in the interface language; it follows the source, whatever the page says.
+TEST(InitReport, NamesTheSiteModelInUse) {
     ReportFixture fx;
     ASSERT_TRUE(fx.workflow().menuCommand("Sky model"));
     fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "6"}});
@@ -209,8 +209,19 @@ TEST(InitReport, NamesTheSkyModelWhenItIsUsed) {
 
     ASSERT_TRUE(fx.workflow().menuCommand("Classic"));
     InitReport(report, fx.workflow().reportSource());
-    EXPECT_EQ(report.text("Site_Model"), "");
-    EXPECT_FALSE(report.visible("Site_Model"));
+    EXPECT_EQ(report.text("Site_Model"), "Site model: classic");
+    EXPECT_TRUE(report.visible("Site_Model"));
+
+    const Dictionary shipped(QStringLiteral(JUV_BIN_DIR), QStringLiteral("chinatoEN.lng"));
+    const DictionaryTexts chinese(shipped, 936);
+    for (const SiteModelKind kind : {SiteModelKind::Classic, SiteModelKind::Sky}) {
+        InitReport(report, fx.page(), fx.workflow().design(), kind,
+                   [&](const std::string& designed) { return chinese.text(designed); });
+        EXPECT_EQ(report.text("Site_Model").toStdString(),
+                  chinese.text(kind == SiteModelKind::Sky ? "Site model: sky model"
+                                                          : "Site model: classic"));
+        EXPECT_TRUE(report.text("Site_Model").contains(QString::fromUtf8("模型")));
+    }
 }
 
 TEST(InitReport, TakesTheInverterPictureOrLeavesItsPlaceEmpty) {
@@ -239,10 +250,11 @@ TEST(InitReport, PrintsCaptionsInTheInterfaceLanguageAndEnteredTextsAsTyped) {
                                                      {"String-A", "组串A"},
                                                      {"Moudle type", "型号"}};
     ReportData report;
-    InitReport(report, fx.page(), fx.workflow().design(), [&](const std::string& designed) {
-        auto it = chinese.find(designed);
-        return it == chinese.end() ? designed : it->second;
-    });
+    InitReport(report, fx.page(), fx.workflow().design(), SiteModelKind::Classic,
+               [&](const std::string& designed) {
+                   auto it = chinese.find(designed);
+                   return it == chinese.end() ? designed : it->second;
+               });
     EXPECT_EQ(report.text("PRO_DES_PER"), QString::fromUtf8("项目设计人"));
     EXPECT_EQ(report.text("PRO_DES_PER_Val"), QString::fromUtf8("王工"));
     EXPECT_EQ(report.text("MPPT_A_V"), QString::fromUtf8("MPP电压:"));
@@ -262,7 +274,7 @@ TEST(InitReport, TheShippedDictionaryGivesCorrectEnglishAndChineseBlockTitles) {
     const auto fill = [&](int codePage) {
         const DictionaryTexts texts(shipped, codePage);
         ReportData report;
-        InitReport(report, fx.page(), fx.workflow().design(),
+        InitReport(report, fx.page(), fx.workflow().design(), SiteModelKind::Classic,
                    [&](const std::string& designed) { return texts.text(designed); });
         report.setDetails(fillDesignDetails(fx.page(), fx.workflow().design(),
                                             SiteModelKind::Classic, "1.2.0", "2026-03-01",
@@ -292,7 +304,7 @@ TEST(InitReport, TheShippedDictionaryGivesCorrectEnglishAndChineseBlockTitles) {
     // Without the dictionary the designed texts stay, typos and all.
     const DesignedTexts designed;
     ReportData plain;
-    InitReport(plain, fx.page(), fx.workflow().design(),
+    InitReport(plain, fx.page(), fx.workflow().design(), SiteModelKind::Classic,
                [&](const std::string& d) { return designed.text(d); });
     EXPECT_TRUE(plain.text("IVT_KIND").startsWith("Moudle type: "));
     EXPECT_EQ(plain.text("Picture1"), "PV-generator");

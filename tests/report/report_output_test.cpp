@@ -102,7 +102,7 @@ TEST(ReportPdf, CarriesCaptionsAndValuesLiterally) {
             << expected << "\nin: " << text.toStdString();
 }
 
-TEST(ReportPdf, NamesTheSkyModelWhenItIsUsed) {
+TEST(ReportPdf, NamesTheSiteModelInUse) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const bool sky : {false, true}) {
@@ -114,8 +114,10 @@ TEST(ReportPdf, NamesTheSkyModelWhenItIsUsed) {
         ReportData report;
         InitReport(report, fx.workflow().reportSource());
         const QString text = pdfText(writePdf(dir, report, sky ? "sky.pdf" : "classic.pdf"));
-        EXPECT_EQ(text.contains(QStringLiteral("Site model: sky model")), sky)
+        EXPECT_TRUE(text.contains(sky ? QStringLiteral("Site model: sky model")
+                                      : QStringLiteral("Site model: classic")))
             << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Site model: sky model")), sky);
         EXPECT_TRUE(text.contains(QStringLiteral("-10C~~~70C")));
     }
 }
@@ -141,10 +143,11 @@ TEST(ReportPdf, PrintsChineseCaptionsWithACjkFont) {
     const std::map<std::string, std::string> chinese{{"Project design unit", "项目设计单位"},
                                                      {"Nominal power ratio", "额定功率比"}};
     ReportData report;
-    InitReport(report, fx.page(), fx.workflow().design(), [&](const std::string& designed) {
-        auto it = chinese.find(designed);
-        return it == chinese.end() ? designed : it->second;
-    });
+    InitReport(report, fx.page(), fx.workflow().design(), SiteModelKind::Classic,
+               [&](const std::string& designed) {
+                   auto it = chinese.find(designed);
+                   return it == chinese.end() ? designed : it->second;
+               });
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString text = pdfText(writePdf(dir, report, "zh.pdf"));
