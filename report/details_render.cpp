@@ -21,8 +21,8 @@ constexpr double kBody = 7;                             // [pt]
 constexpr double kSmall = 6;                            // [pt] values on the bars
 constexpr double kSectionSize = 9.5;                    // [pt]
 constexpr double kTitleSize = 14;                       // [pt]
-constexpr double kSectionGap = 2.2;                     // [mm] above a section heading
-constexpr double kRowGap = 0.35;                        // [mm] between table rows
+constexpr double kSectionGap = 1.8;                     // [mm] above a section heading
+constexpr double kRowGap = 0.2;                         // [mm] between table rows
 
 const QColor kBlue(0, 70, 150);
 const QColor kGrey(70, 70, 70);
@@ -285,7 +285,9 @@ const QColor kGainColour(40, 140, 60);
 double layOutLosses(Flow& f, const DetailsLosses& d, double y) {
     y += f.section(d.heading, y);
     const double lh = f.lineHeight(kPlain);
-    constexpr double kStageWidth = 46, kEnergyWidth = 27, kChangeWidth = 23;  // [mm]
+    // the column headings on one line, the rows closer than other tables': sixteen rows
+    constexpr double kStageWidth = 44, kEnergyWidth = 40, kChangeWidth = 22;  // [mm]
+    constexpr double kLossRowGap = 0.1;                                       // [mm]
     constexpr double kTableWidth = kStageWidth + kEnergyWidth + kChangeWidth;
     constexpr double kChartLeft = kTableWidth + 5;
     constexpr double kChartWidth = kWidth - kChartLeft - 1;
@@ -331,7 +333,7 @@ double layOutLosses(Flow& f, const DetailsLosses& d, double y) {
         if (whole) bar(0, stage.energyValue, top, kBarColour);
         if (i > 0 && stage.changeValue != 0)
             bar(stage.energyValue - stage.changeValue, stage.energyValue, top, stepColour);
-        y += lh + kRowGap;
+        y += lh + kLossRowGap;
     }
     f.out.rules.emplace_back(kChartLeft, chartTop - 0.3, kChartLeft, y);
     f.rule(0, y, kTableWidth);

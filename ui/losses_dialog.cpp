@@ -28,12 +28,6 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 // A fraction as the dialog shows a cable's loss: "1.25 %".
 QString percentText(double fraction) { return qs(formatFixed(fraction * 100, 2) + " %"); }
 
-// A change of the diagram with its sign: "+12.3", "-45.6", "0.0".
-std::string changeText(double change) {
-    const std::string text = formatFixed(change, 1);
-    return change > 0 && text != "0.0" ? "+" + text : text;
-}
-
 }  // namespace
 
 // ---- dialog ----------------------------------------------------------------------------
@@ -168,8 +162,10 @@ LossDiagramDialog::LossDiagramDialog(const DesignWorkflow& workflow, const LossC
     chart->setEntries(chain.diagram);
     table_ = new QTableWidget(static_cast<int>(chain.diagram.size()), 3);
     table_->setObjectName(QStringLiteral("LossTable"));
-    table_->setHorizontalHeaderLabels({qs(workflow.tr("Stage")), qs(workflow.tr("Energy [kWh]")),
-                                       qs(workflow.tr("Change [kWh]"))});
+    // the report's columns
+    table_->setHorizontalHeaderLabels({qs(workflow.tr("Stage")),
+                                       qs(workflow.tr("Energy after the stage") + " [kWh]"),
+                                       qs(workflow.tr("Change") + " [kWh]")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -181,7 +177,7 @@ LossDiagramDialog::LossDiagramDialog(const DesignWorkflow& workflow, const LossC
         auto* energy = new QTableWidgetItem(qs(texts.diagram[i].second));
         energy->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         table_->setItem(r, 1, energy);
-        auto* change = new QTableWidgetItem(i == 0 ? QString() : qs(changeText(e.change)));
+        auto* change = new QTableWidgetItem(i == 0 ? QString() : qs(formatSigned(e.change, 1)));
         change->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (i > 0 && e.change > 0) change->setForeground(CashFlowChart::kPositive);
         if (i > 0 && e.change < 0) change->setForeground(CashFlowChart::kNegative);
@@ -198,9 +194,11 @@ LossDiagramDialog::LossDiagramDialog(const DesignWorkflow& workflow, const LossC
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
+    // the figures under their Result page captions
+    const PageModel& page = workflow.page();
     auto* figures =
-        new QLabel(qs(workflow.tr("Specific yield [kWh/kWp]") + ": " + texts.specificYield +
-                      "    " + workflow.tr("Performance ratio") + ": " + texts.performanceRatio));
+        new QLabel(qs(page.text(kSpecificYieldCaption) + ": " + texts.specificYield + "    " +
+                      page.text(kPerformanceRatioCaption) + ": " + texts.performanceRatio));
     figures->setObjectName(QStringLiteral("LossFigures"));
     auto* columns = new QHBoxLayout;
     columns->addWidget(chart, 1);

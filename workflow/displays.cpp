@@ -149,7 +149,9 @@ void DesignWorkflow::declareDisplays() {
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         label(name);
     // The sky model's loss chain: its figures and the button to its diagram.
-    label(kSpecificYieldCaption, "Specific yield [kWh/kWp]")->visible = false;
+    Control& specific = *label(kSpecificYieldCaption);
+    specific.text = tr("Specific yield") + " [kWh/kWp]";  // as the report writes it
+    specific.visible = false;
     label(kSpecificYieldDisplay)->visible = false;
     label(kPerformanceRatioCaption, "Performance ratio")->visible = false;
     label(kPerformanceRatioDisplay)->visible = false;
