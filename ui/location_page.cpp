@@ -60,8 +60,12 @@ QWidget* buildLocationPage(const PageBuilder& b) {
     QGridLayout* roof = grid(b.groupBox({}));
     row(roof, "Roof pitch[Degree]", b.number("SpinEdit4"), kNumberWidth);
     row(roof, "Azimuth[Degree]", b.number("SpinEdit5"), kNumberWidth);
-    // its caption follows the site model
-    row(roof, nullptr, b.field("Energy"), kNumberWidth, b.line(kEnergyCaption));
+    // Its caption follows the site model; the sky model's longer one wraps in the captions'
+    // column rather than widening it (the chart's month labels need the room).
+    QLabel* energyCaption = b.line(kEnergyCaption);
+    energyCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    energyCaption->setWordWrap(true);
+    row(roof, nullptr, b.field("Energy"), kNumberWidth, energyCaption);
     // The site model the energy comes from, under its value: a column of its own would
     // take the width the chart's month labels need.
     QLabel* model = b.line("SiteModel");

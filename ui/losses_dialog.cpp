@@ -123,7 +123,13 @@ void LossWaterfall::setEntries(std::vector<LossEntry> entries) {
     update();
 }
 
-QSize LossWaterfall::sizeHint() const { return {360, 300}; }
+void LossWaterfall::alignRows(int top, int pitch) {
+    top_ = top;
+    pitch_ = pitch;
+    update();
+}
+
+QSize LossWaterfall::sizeHint() const { return {300, 300}; }
 
 void LossWaterfall::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -132,9 +138,10 @@ void LossWaterfall::paintEvent(QPaintEvent*) {
     double high = 0;
     for (const LossEntry& e : entries_) high = std::max({high, e.energy, e.energy - e.change});
     if (high <= 0) return;
-    const QRectF area = QRectF(rect()).adjusted(6, 6, -6, -6);
-    const double pitch = area.height() / static_cast<double>(entries_.size());
-    const double bar = std::max(1.0, pitch * 0.7);
+    const QRectF area = pitch_ > 0 ? QRectF(rect()).adjusted(6, top_, -6, 0)
+                                   : QRectF(rect()).adjusted(6, 6, -6, -6);
+    const double pitch = pitch_ > 0 ? pitch_ : area.height() / static_cast<double>(entries_.size());
+    const double bar = std::max(1.0, pitch * 0.6);
     const auto xOf = [&](double energy) { return area.left() + energy / high * area.width(); };
     const QColor whole = palette().mid().color();
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -144,6 +151,7 @@ void LossWaterfall::paintEvent(QPaintEvent*) {
         const double from = ends ? 0 : e.energy - e.change;
         const double left = xOf(std::min(from, e.energy));
         const double width = std::max(1.0, std::abs(xOf(e.energy) - xOf(from)));
+        if (!ends && e.change == 0) continue;  // a stage that changes nothing has no step
         const QColor colour = ends           ? whole
                               : e.change < 0 ? CashFlowChart::kNegative
                                              : CashFlowChart::kPositive;
@@ -188,11 +196,15 @@ LossDiagramDialog::LossDiagramDialog(const DesignWorkflow& workflow, const LossC
     int tableWidth = table_->frameWidth() * 2;
     for (int c = 0; c < table_->columnCount(); ++c) tableWidth += table_->columnWidth(c);
     table_->setMinimumWidth(tableWidth + 2);
-    int tableHeight = table_->frameWidth() * 2 + table_->horizontalHeader()->height();
+    int tableHeight = table_->frameWidth() * 2 + table_->horizontalHeader()->sizeHint().height();
     for (int r = 0; r < table_->rowCount(); ++r) tableHeight += table_->rowHeight(r);
     table_->setMinimumHeight(tableHeight + 2);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table_->setFocusPolicy(Qt::NoFocus);
+    // each bar beside its row
+    chart->alignRows(table_->frameWidth() + table_->horizontalHeader()->sizeHint().height(),
+                     table_->rowHeight(0));
 
     // the figures under their Result page captions
     const PageModel& page = workflow.page();

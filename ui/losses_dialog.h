@@ -53,6 +53,9 @@ class LossWaterfall : public QWidget {
 public:
     explicit LossWaterfall(QWidget* parent = nullptr);
     void setEntries(std::vector<LossEntry> entries);
+    // The bars in rows of `pitch` pixels from `top` down, beside a table's rows; without it
+    // they share the height.
+    void alignRows(int top, int pitch);
     QSize sizeHint() const override;
 
 protected:
@@ -60,6 +63,7 @@ protected:
 
 private:
     std::vector<LossEntry> entries_;
+    int top_ = 0, pitch_ = 0;
 };
 
 // The loss diagram of the design's chain: the waterfall, and beside it the table of the

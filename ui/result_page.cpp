@@ -84,14 +84,21 @@ QWidget* buildResultPage(const PageBuilder& b) {
     // the second. The captions keep out of the common width: they show in the sky model only.
     auto* chain = static_cast<QGridLayout*>(inverter->layout());
     int at = chain->rowCount();
-    chain->addWidget(b.line(kSpecificYieldCaption), at, 0);
+    const auto chainCaption = [&](const char* name) {
+        QLabel* label = b.line(name);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // level with its value
+        return label;
+    };
+    chain->addWidget(chainCaption(kSpecificYieldCaption), at, 0);
     chain->addWidget(b.value(kSpecificYieldDisplay, Qt::AlignRight), at++, 1);
-    auto* ratio = new QHBoxLayout;
+    auto* ratioRow = new QWidget;  // a widget, so that the grid's columns keep their stretch
+    auto* ratio = new QHBoxLayout(ratioRow);
+    ratio->setContentsMargins(0, 0, 0, 0);
     ratio->setSpacing(6);
     ratio->addWidget(b.button(kLossesButton, "Losses"));
     ratio->addWidget(b.value(kPerformanceRatioDisplay, Qt::AlignRight), 1);
-    chain->addWidget(b.line(kPerformanceRatioCaption), at, 0);
-    chain->addLayout(ratio, at, 1);
+    chain->addWidget(chainCaption(kPerformanceRatioCaption), at, 0);
+    chain->addWidget(ratioRow, at, 1);
     left->addWidget(inverter);
     left->addStretch(1);
     PageBuilder::sameWidth(captions);

@@ -4,7 +4,8 @@
 // page as report.png. With the Multi-String page open it also pictures the sizing
 // assistant's dialogs: inverters.png, proposals-A.png (string A with a module type) and
 // modules.png. The coordinates dialog (coordinates.png) and the information dialog
-// (information.png) are pictured as they open from the window.
+// (information.png) are pictured as they open from the window, and in the sky model the
+// losses dialog (losses.png) and the loss diagram (loss-diagram.png).
 //
 //   juv-screenshots [--catalogue FILE_OR_URL] [--language 1252|936] SCENARIO.json OUTDIR
 //
@@ -24,6 +25,7 @@
 #include "tools/scenario/scenario.h"
 #include "tools/support/tool_support.h"
 #include "ui/coordinates_dialog.h"
+#include "ui/losses_dialog.h"
 #include "ui/main_window.h"
 #include "ui/product_info_dialog.h"
 #include "ui/sizing_dialogs.h"
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     juv::DesignWorkflow workflow(catalogue, texts.texts(), messages, app);
     juv::MainWindow window(workflow);
     window.show();
+    QApplication::processEvents();  // the window takes its size before the scenario plays
     juv::ScenarioPlayer player(workflow, messages);
     bool saved = true;
     player.print = [&](const std::string& file, bool details) {
@@ -128,6 +131,14 @@ int main(int argc, char** argv) {
         picture(coordinates, "coordinates.png");
         juv::ProductInfoDialog information(workflow, &window);
         picture(information, "information.png");
+        // The sky model's losses dialog and loss diagram, as the menu and the Result page's
+        // button open them.
+        if (workflow.lossChain()) {
+            juv::LossesDialog losses(workflow, &window);
+            picture(losses, "losses.png");
+            juv::LossDiagramDialog diagram(workflow, *workflow.lossChain(), &window);
+            picture(diagram, "loss-diagram.png");
+        }
     }
     if (!saved) {
         std::cerr << "juv-screenshots: cannot save the pictures in " << out.path().toStdString()
