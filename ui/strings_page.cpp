@@ -113,6 +113,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         // What fits, under the inputs it is about.
         QLabel* range = b.line(SizingAssistant::rangeDisplay(static_cast<StringId>(s)));
         range->setWordWrap(true);
+        // it wraps onto a further line rather than widening the page beyond the least window
+        range->setMinimumWidth(120);
         inputs->addWidget(range);
         panel->addWidget(box, 1);
         if (s == 0) {
@@ -122,14 +124,15 @@ QWidget* buildStringsPage(const PageBuilder& b) {
             captions->addCaption(b.tr("Mudules per string"), perString);
         }
     }
-    // The assistant's questions about the whole design.
+    // The assistant's questions about the whole design, above the check captions: a line of
+    // their own would not leave the page within the least window.
     auto* questions = new QHBoxLayout;
     questions->setSpacing(8);
-    questions->addStretch(1);
     questions->addWidget(b.button(SizingAssistant::kInvertersButton, "Which inverters fit?"));
     questions->addWidget(b.button(SizingAssistant::kModulesButton, "Which modules fit?"));
-    grid->addLayout(questions, r + 1, 0, 1, 7);
-    grid->setRowStretch(r + 2, 1);
+    questions->addStretch(1);
+    grid->addLayout(questions, 0, 0);
+    grid->setRowStretch(r + 1, 1);
     return page;
 }
 

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include "engine/design_table.h"
@@ -82,6 +86,41 @@ TEST(LossesWindow, TheDialogTakesTheInputsAndTheButtonShowsTheDiagram) {
     });
     button->click();
     EXPECT_TRUE(seen);
+}
+
+// With a design in the sky model (its loss figures, the range texts, the customer), every
+// page keeps to the least window: nothing scrolls.
+TEST(LossesWindow, EveryPageOfASkyDesignKeepsToTheLeastWindow) {
+    testing::ensureApplication();
+    testing::MemoryCatalogue catalogue(testing::standardCatalogue());
+    DesignedTexts texts;
+    RecordedMessages messages;
+    ApplicationState app;
+    DesignWorkflow workflow(catalogue, texts, messages, app);
+    MainWindow window(workflow);
+    window.show();
+    ScenarioPlayer player(workflow, messages);
+    Json scenario =
+        parseJson(testing::readFile(testing::fixturePath("scenarios/site_to_result.json")));
+    scenario["steps"].insert(scenario["steps"].begin(), Json{{"menu", "Sky model"}});
+    scenario["steps"].push_back(Json{{"type", "CustomerName"}, {"text", "Familie Huber"}});
+    scenario["steps"].push_back(
+        Json{{"type", "CustomerAddress"}, {"text", "Lindenweg 3, 80331 München"}});
+    scenario["steps"].push_back(Json{{"type", "Investment"}, {"text", "8000"}});
+    player.play(scenario);
+    ASSERT_TRUE(workflow.lossChain());
+    window.resize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight);
+    auto* scroller = window.findChild<QScrollArea*>(QStringLiteral("Page_scroller"));
+    ASSERT_NE(scroller, nullptr);
+    QTabWidget* pages = window.designPages();
+    for (int i = 0; i < pages->count(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(pages->isTabEnabled(i));
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    }
 }
 
 }  // namespace
