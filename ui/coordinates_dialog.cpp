@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "engine/coordinates.h"
+#include "ui/entry_dialog_parts.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -72,11 +73,8 @@ CoordinatesDialog::CoordinatesDialog(DesignWorkflow& workflow, QWidget* parent)
     form->addRow(userText(workflow_, "Height [m]"), height_);
     form->addRow(userText(workflow_, "Name"), name_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(userText(workflow_, "OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(userText(workflow_, "Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons =
+        okCancelButtons(this, userText(workflow_, "OK"), userText(workflow_, "Cancel"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -15,6 +15,7 @@
 
 #include "engine/design_table.h"
 #include "engine/number_format.h"
+#include "ui/entry_dialog_parts.h"
 #include "ui/page_builder.h"
 #include "workflow/design_workflow.h"
 
@@ -195,12 +196,9 @@ EconomicsDialog::EconomicsDialog(DesignWorkflow& workflow, QWidget* parent)
         grid->addWidget(unit, row++, 2);
         connect(field, &QLineEdit::textChanged, this, &EconomicsDialog::fieldsChanged);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QDialogButtonBox* buttons =
+        okCancelButtons(this, qs(workflow_.tr("OK")), qs(workflow_.tr("Cancel")));
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    ok_->setText(qs(workflow_.tr("OK")));
-    buttons->button(QDialogButtonBox::Cancel)->setText(qs(workflow_.tr("Cancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);

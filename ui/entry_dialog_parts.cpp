@@ -1,5 +1,7 @@
 #include "ui/entry_dialog_parts.h"
 
+#include <QDialogButtonBox>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +36,16 @@ QHBoxLayout* noteAndButtons(QDialog* dialog, const QString& note, const QString&
     bottom->addWidget(okButton, 0, Qt::AlignBottom);
     bottom->addWidget(cancelButton, 0, Qt::AlignBottom);
     return bottom;
+}
+
+QDialogButtonBox* okCancelButtons(QDialog* dialog, const QString& okText,
+                                  const QString& cancelText) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(okText);
+    buttons->button(QDialogButtonBox::Cancel)->setText(cancelText);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
 }
 
 void runOnce(bool& openFlag, const std::function<void()>& showModally) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDialog;
+class QDialogButtonBox;
 class QHBoxLayout;
 
 namespace juv {
@@ -20,6 +21,11 @@ QFont boldFont(QFont font);
 QHBoxLayout* noteAndButtons(QDialog* dialog, const QString& note, const QString& okText,
                             const QString& cancelText, const QString& okObjectName,
                             const std::function<void()>& onOk);
+
+// "OK" and "Cancel" with the user's texts, accepting and rejecting `dialog`: the button box
+// of the settings dialogs (economics, losses, coordinates).
+QDialogButtonBox* okCancelButtons(QDialog* dialog, const QString& okText,
+                                  const QString& cancelText);
 
 // Runs `showModally` unless the same dialog (`openFlag`) is already open.
 void runOnce(bool& openFlag, const std::function<void()>& showModally);

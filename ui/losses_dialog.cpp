@@ -17,6 +17,7 @@
 #include "engine/design_table.h"
 #include "engine/number_format.h"
 #include "ui/economics_box.h"
+#include "ui/entry_dialog_parts.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
@@ -77,12 +78,9 @@ LossesDialog::LossesDialog(DesignWorkflow& workflow, QWidget* parent)
         grid->addWidget(new QLabel(qs(workflow_.tr(caption))), row, 0);
         grid->addWidget(value, row++, 1);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QDialogButtonBox* buttons =
+        okCancelButtons(this, qs(workflow_.tr("OK")), qs(workflow_.tr("Cancel")));
     ok_ = buttons->button(QDialogButtonBox::Ok);
-    ok_->setText(qs(workflow_.tr("OK")));
-    buttons->button(QDialogButtonBox::Cancel)->setText(qs(workflow_.tr("Cancel")));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(mounting_, &QComboBox::currentIndexChanged, this, &LossesDialog::fieldsChanged);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
