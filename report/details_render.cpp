@@ -597,7 +597,7 @@ double layOutWarnings(Flow& f, const DetailsWarnings& d, double y) {
 }
 
 // The sections of the details in the order they print; the head opens the first sheet.
-enum class Section { Energy, Losses, Strings, Cables, Inverter, Warnings };
+enum class Section { Energy, Losses, Strings, Cables, Inverter, Warnings, Economics };
 
 double layOutSection(Flow& f, const DesignDetails& d, Section section, double y) {
     switch (section) {
@@ -613,6 +613,8 @@ double layOutSection(Flow& f, const DesignDetails& d, Section section, double y)
             return layOutInverter(f, d.inverter, y);
         case Section::Warnings:
             return layOutWarnings(f, d.warnings, y);
+        case Section::Economics:
+            return d.economics ? layOutEconomics(f, *d.economics, y) : y;
     }
     return y;
 }
@@ -640,9 +642,11 @@ std::vector<std::vector<Section>> detailsSheets(const DesignDetails& d) {
         Flow f(device);
         return layOutHead(f, d.head);
     }();
-    for (const Section section : {Section::Energy, Section::Losses, Section::Strings,
-                                  Section::Cables, Section::Inverter, Section::Warnings}) {
+    for (const Section section :
+         {Section::Energy, Section::Losses, Section::Strings, Section::Cables, Section::Inverter,
+          Section::Warnings, Section::Economics}) {
         if (section == Section::Losses && !d.losses) continue;
+        if (section == Section::Economics && !d.economics) continue;
         Flow f(device);
         const double height = layOutSection(f, d, section, 0);
         if (y + kSectionGap + height > ReportPaper::printableHeight && !sheets.back().empty()) {
@@ -659,17 +663,13 @@ std::vector<std::vector<Section>> detailsSheets(const DesignDetails& d) {
 }  // namespace
 
 int detailsSheetCount(const DesignDetails& details) {
-    return static_cast<int>(detailsSheets(details).size()) + (details.economics ? 1 : 0);
+    return static_cast<int>(detailsSheets(details).size());
 }
 
 DetailsLayout layOutDetails(const DesignDetails& details, QPaintDevice* device, int sheet) {
     Flow f(device);
     const auto sheets = detailsSheets(details);
-    if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets.size()) {
-        if (static_cast<std::size_t>(sheet) == sheets.size() && details.economics)
-            f.out.bottom = layOutEconomics(f, *details.economics, 0);
-        return std::move(f.out);
-    }
+    if (sheet < 0 || static_cast<std::size_t>(sheet) >= sheets.size()) return std::move(f.out);
     double y = sheet == 0 ? layOutHead(f, details.head) : layOutTitle(f, details.head.heading);
     // A further sheet's first section comes right under the title.
     double gap = sheet == 0 ? kSectionGap : 0;

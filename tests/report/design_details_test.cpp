@@ -539,10 +539,23 @@ std::vector<QString> sheetTexts(const DesignDetails& d, int sheet) {
     return texts;
 }
 
-// The details on `detailsSheets` sheets, and the economics on a sheet of their own after
-// them; every figure of the loss diagram printed whole.
-void expectOnA4WithoutOverprinting(const DesignDetails& d, int detailsSheets) {
-    ASSERT_EQ(detailsSheetCount(d), detailsSheets + 1);
+// On a sheet that holds the warnings and the economics, the economics follow the warnings.
+void expectEconomicsAfterTheWarnings(const DesignDetails& d, const std::vector<QString>& texts) {
+    const auto at = [&](const std::string& heading) {
+        return std::find(texts.begin(), texts.end(), QString::fromStdString(heading));
+    };
+    const auto warnings = at(d.warnings.heading);
+    const auto economics = at(d.economics->heading);
+    if (warnings != texts.end() && economics != texts.end()) {
+        EXPECT_LT(warnings, economics);
+    }
+}
+
+// The details on `sheets` sheets, the economics last, after the other sections of the last
+// sheet; every figure of the loss diagram printed whole.
+void expectOnA4WithoutOverprinting(const DesignDetails& d, int sheets) {
+    ASSERT_EQ(detailsSheetCount(d), sheets);
+    const int detailsSheets = sheets - 1;
     std::vector<QString> printed;
     for (int sheet = 0; sheet < detailsSheetCount(d); ++sheet) {
         SCOPED_TRACE(sheet);
@@ -551,7 +564,8 @@ void expectOnA4WithoutOverprinting(const DesignDetails& d, int detailsSheets) {
         const bool economics =
             std::find(texts.begin(), texts.end(), QString::fromStdString(d.economics->heading)) !=
             texts.end();
-        EXPECT_EQ(economics, sheet == detailsSheets) << "the economics come last, alone";
+        EXPECT_EQ(economics, sheet == detailsSheets) << "the economics come last";
+        expectEconomicsAfterTheWarnings(d, texts);
         if (sheet > 0 && sheet < detailsSheets) {
             EXPECT_EQ(texts.front(), QString::fromStdString(d.head.heading)) << "a further sheet";
         }
@@ -581,14 +595,15 @@ TEST(DetailsLayout, TheFullestPageFitsA4AndNothingOverprintsInEitherLanguage) {
     };
     EXPECT_EQ(fullest(chinese).head.heading, "设计详情");
     ASSERT_EQ(fullest(english).warnings.findings.size(), 2u);
-    // The classic page holds the details on one sheet; the loss diagram takes them onto a
-    // second.
+    // The classic page holds the details on one sheet and the economics go onto a second;
+    // the loss diagram takes the details onto the second, where the economics follow them.
     for (const bool withChain : {false, true})
         for (const auto& [language, tr] : {std::pair{"English", english}, {"Chinese", chinese}}) {
             SCOPED_TRACE(std::string(language) + (withChain ? ", loss chain" : ""));
             const DesignDetails d = fullest(tr, withChain);
             ASSERT_EQ(d.losses.has_value(), withChain);
-            expectOnA4WithoutOverprinting(d, withChain ? 2 : 1);
+            // classic: the economics on a further sheet; with the chain they share the second
+            expectOnA4WithoutOverprinting(d, 2);
         }
 }
 
@@ -694,10 +709,15 @@ TEST(DesignDetails, TheEconomicsSectionFollowsTheResultPage) {
     EXPECT_EQ(e->inputs[1].value, "4000 CHF");
     EXPECT_EQ(e->inputs[3].value, "0.3 CHF/kWh");
     EXPECT_EQ(e->inputs[9].value, "20 years");
-    // The report prints them on a sheet after the details.
+    // The report prints them after the details, on the same sheet while they fit there.
     ReportData report;
-    report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
-    EXPECT_EQ(report.pageCount(), 3);
+    const DesignDetails details = fillDesignDetails(fx.workflow().reportSource(), "2026-03-01");
+    report.setDetails(details);
+    EXPECT_EQ(report.pageCount(), 2);
+    const std::vector<QString> printed = sheetTexts(details, 0);
+    ASSERT_NE(std::find(printed.begin(), printed.end(), QString::fromStdString(e->heading)),
+              printed.end());
+    expectEconomicsAfterTheWarnings(details, printed);
     ASSERT_TRUE(fx.workflow().typeEconomics("Investment", "0"));
     EXPECT_FALSE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics);
     report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
