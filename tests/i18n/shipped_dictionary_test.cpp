@@ -18,6 +18,12 @@
 namespace juv {
 namespace {
 
+// Chinese characters are three bytes in UTF-8, each with the high bit set.
+bool holdsChinese(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0xE0; });
+}
+
 DictionaryTable shippedTable() {
     QFile file(QStringLiteral(JUV_BIN_DIR "/chinatoEN.lng"));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -103,10 +109,7 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);
-        // Chinese characters are three bytes in UTF-8, each with the high bit set.
-        EXPECT_TRUE(std::any_of(shown->begin(), shown->end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0xE0;
-        })) << *shown;
+        EXPECT_TRUE(holdsChinese(*shown)) << *shown;
     }
     EXPECT_EQ(table.find("Inverter Select", "936"), nullptr) << "the trailing blank is part of it";
     // The two cable materials stay apart once translated; the material test compares them.
@@ -116,23 +119,25 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
     EXPECT_NE(*cu, *al);
 }
 
-// The loss chain on the report's details: each stage of the diagram and the texts around it
-// have their Chinese, and no two stages read alike.
+// The loss chain on the report's details and in the window: each stage of the diagram and
+// the texts around it have their Chinese, and no two stages read alike.
 TEST(ShippedDictionary, ChineseForTheLossChainTexts) {
     const DictionaryTable table = shippedTable();
     std::vector<std::string> keys(kLossStages.begin(), kLossStages.end());
     keys.insert(keys.end(),
                 {"Loss diagram", "Specific yield", "Performance ratio", "Irradiation on the plane",
-                 "AC energy", "Month", "Energy after the stage", "Change", "Year"});
+                 "AC energy", "Month", "Energy after the stage", "Change", "Year",
+                 // the window's losses dialog, diagram and captions
+                 "Losses…", "Losses", "Mounting", "Free-standing", "Roof with gap",
+                 "Roof-integrated", "Irradiation on plane(kWh/m²/Year)", "Stage",
+                 "From the cabling page", "Monthly temperatures [Deg.C]"});
     std::set<std::string> stages;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string& key = keys[i];
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(std::any_of(shown->begin(), shown->end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0xE0;
-        })) << *shown;
+        EXPECT_TRUE(holdsChinese(*shown)) << *shown;
         if (i < kLossStages.size()) {
             EXPECT_TRUE(stages.insert(*shown).second) << "two stages read " << *shown;
         }

@@ -758,6 +758,10 @@ std::vector<DesignFileRow> designFileRows() {
          "the entry economics.Investment holds a value no design can have."},
         {"lifetime_as_text", edited([](Json& j) { j["economics"]["Lifetime"] = "20"; }),
          "the entry economics.Lifetime holds a value no design can have."},
+        {"soiling_beyond_100", edited([](Json& j) { j["losses"]["LossSoiling"] = 100.5; }),
+         "the entry losses.LossSoiling holds a value no design can have."},
+        {"mounting_unknown", edited([](Json& j) { j["losses"]["Mounting"] = "On a pole"; }),
+         "the entry losses.Mounting holds a value no design can have."},
         {"inverter_input_3", edited([](Json& j) { j["strings"][0]["input"] = 3; }),
          "the entry strings[0].input holds a value no design can have."},
         {"customer_name_as_number", edited([](Json& j) { j["project"]["customerName"] = 7; }),
@@ -1052,6 +1056,82 @@ TEST_P(BrokenModuleList, ImportsWhatCanExistAndSaysWhatItLeftOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BrokenModuleList, ::testing::ValuesIn(moduleListRows()),
+                         [](const auto& test) { return test.param.name; });
+
+// --- site temperature lists --------------------------------------------------------------
+
+struct TemperatureListRow {
+    std::string name;
+    std::function<QByteArray()> content;  // nullptr: a folder stands where the list should
+    int status;                           // of juv-catalogue import-site-temperatures
+    std::string said;                     // in its last line (0) or its error (2)
+};
+
+std::vector<TemperatureListRow> temperatureListRows() {
+    const QByteArray header = "country,city,jan,feb,mar,apr,may,jun,jul,aug,sep,oct,nov,dec\n";
+    const QByteArray good = "Testland,Beta,-1,0,4,9,14,17,19,18,14,9,4,0\n";
+    const auto list = [header](const QByteArray& rows) {
+        return [header, rows] { return header + rows; };
+    };
+    return {
+        {"sound_list", list(good), 0, "monthly temperatures of 1 site written (1 row)"},
+        {"empty_file", [] { return QByteArray(); }, 2, "no header, the file is empty"},
+        {"binary_garbage",
+         [] {
+             QByteArray bytes(64 * 1024, '\0');
+             for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
+             return bytes;
+         },
+         2, "line 1: "},
+        {"utf16_with_byte_order_mark",
+         [list, good] {
+             const QString text = QString::fromUtf8(list(good)());
+             QByteArray bytes("\xFF\xFE", 2);
+             bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+             return bytes;
+         },
+         2, "line 1: "},
+        {"a_folder", nullptr, 2, "cannot read"},
+        {"line_of_10MB", list(QByteArray(10 * 1024 * 1024, 'x') + "\n" + good), 2, "line 2: "},
+        {"nan_and_inf", list("Testland,Beta,nan,0,4,9,14,17,19,18,14,9,4,inf\n"), 2, "line 2: "},
+        {"beyond_the_range", list("Testland,Beta,-1,0,4,9,14,17,61,18,14,9,4,0\n"), 2,
+         "line 2: jul 61 is beyond -90 .. 60"},
+    };
+}
+
+class BrokenTemperatureList : public ::testing::TestWithParam<TemperatureListRow> {};
+
+// A list is taken whole or not at all: a refused one leaves the catalogue as it was, with
+// one line naming the fault.
+TEST_P(BrokenTemperatureList, IsTakenWholeOrLeavesTheCatalogueAsItWas) {
+    const TemperatureListRow& row = GetParam();
+    CatalogueFile file(typedSchema());
+    fillWithTestCatalogue(file);
+    const QStringList before = file.rows("SELECT * FROM country_info");
+    QTemporaryDir folder;
+    const QString listFile = folder.filePath(QStringLiteral("temperatures.csv"));
+    if (row.content)
+        writeBytes(listFile, row.content());
+    else
+        ASSERT_TRUE(QDir().mkpath(listFile));
+
+    const fixtures::ToolRun run =
+        fixtures::tool({"import-site-temperatures", listFile, file.path()});
+    EXPECT_EQ(run.status, row.status) << run.errors.toStdString();
+    if (row.status == 0) {
+        ASSERT_FALSE(run.lines.isEmpty());
+        EXPECT_TRUE(run.lines.last().toStdString().starts_with(row.said))
+            << run.lines.last().toStdString();
+        EXPECT_EQ(file.rows("SELECT temp_jul FROM country_info WHERE city = 'Beta'"),
+                  QStringList{QStringLiteral("19")});
+        return;
+    }
+    EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QString::fromStdString(row.said))) << run.errors.toStdString();
+    EXPECT_EQ(file.rows("SELECT * FROM country_info"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrix, BrokenTemperatureList, ::testing::ValuesIn(temperatureListRows()),
                          [](const auto& test) { return test.param.name; });
 
 // --- setting and dictionary files -------------------------------------------------------

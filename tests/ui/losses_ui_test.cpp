@@ -27,22 +27,32 @@ namespace {
 
 using testing::whenModal;
 
-TEST(LossesWindow, TheDialogTakesTheInputsAndTheButtonShowsTheDiagram) {
-    testing::ensureApplication();
-    testing::MemoryCatalogue catalogue(testing::standardCatalogue());
+// The window over the test catalogue, and the steps of site_to_result in the sky model.
+struct SkyWindow {
+    Json skyDesign() const {
+        Json scenario =
+            parseJson(testing::readFile(testing::fixturePath("scenarios/site_to_result.json")));
+        scenario["steps"].insert(scenario["steps"].begin(), Json{{"menu", "Sky model"}});
+        return scenario;
+    }
+    bool application = (testing::ensureApplication(), true);  // before the window
+    testing::MemoryCatalogue catalogue{testing::standardCatalogue()};
     DesignedTexts texts;
     RecordedMessages messages;
     ApplicationState app;
-    DesignWorkflow workflow(catalogue, texts, messages, app);
-    MainWindow window(workflow);
-    ScenarioPlayer player(workflow, messages);
+    DesignWorkflow workflow{catalogue, texts, messages, app};
+    MainWindow window{workflow};
+    ScenarioPlayer player{workflow, messages};
+};
+
+TEST(LossesWindow, TheDialogTakesTheInputsAndTheButtonShowsTheDiagram) {
+    SkyWindow sky;
+    DesignWorkflow& workflow = sky.workflow;
+    MainWindow& window = sky.window;
     QAction* entry = window.menuAction(kLossesCommand);
     ASSERT_NE(entry, nullptr);
     EXPECT_FALSE(entry->isEnabled()) << "the classic model has no losses dialog";
-    Json scenario =
-        parseJson(testing::readFile(testing::fixturePath("scenarios/site_to_result.json")));
-    scenario["steps"].insert(scenario["steps"].begin(), Json{{"menu", "Sky model"}});
-    player.play(scenario);
+    sky.player.play(sky.skyDesign());
     EXPECT_TRUE(entry->isEnabled());
     auto* button = window.findChild<QPushButton*>(QString::fromLatin1(kLossesButton));
     ASSERT_NE(button, nullptr);
@@ -91,23 +101,16 @@ TEST(LossesWindow, TheDialogTakesTheInputsAndTheButtonShowsTheDiagram) {
 // With a design in the sky model (its loss figures, the range texts, the customer), every
 // page keeps to the least window: nothing scrolls.
 TEST(LossesWindow, EveryPageOfASkyDesignKeepsToTheLeastWindow) {
-    testing::ensureApplication();
-    testing::MemoryCatalogue catalogue(testing::standardCatalogue());
-    DesignedTexts texts;
-    RecordedMessages messages;
-    ApplicationState app;
-    DesignWorkflow workflow(catalogue, texts, messages, app);
-    MainWindow window(workflow);
+    SkyWindow sky;
+    DesignWorkflow& workflow = sky.workflow;
+    MainWindow& window = sky.window;
     window.show();
-    ScenarioPlayer player(workflow, messages);
-    Json scenario =
-        parseJson(testing::readFile(testing::fixturePath("scenarios/site_to_result.json")));
-    scenario["steps"].insert(scenario["steps"].begin(), Json{{"menu", "Sky model"}});
+    Json scenario = sky.skyDesign();
     scenario["steps"].push_back(Json{{"type", "CustomerName"}, {"text", "Familie Huber"}});
     scenario["steps"].push_back(
         Json{{"type", "CustomerAddress"}, {"text", "Lindenweg 3, 80331 München"}});
     scenario["steps"].push_back(Json{{"type", "Investment"}, {"text", "8000"}});
-    player.play(scenario);
+    sky.player.play(scenario);
     ASSERT_TRUE(workflow.lossChain());
     window.resize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight);
     auto* scroller = window.findChild<QScrollArea*>(QStringLiteral("Page_scroller"));
