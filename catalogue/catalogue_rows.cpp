@@ -84,16 +84,38 @@ std::vector<const Column*> readColumnsOf(const schema::Table& table,
     return columns;
 }
 
+// Reads the fields of the record, then refuses a row that cannot exist. The rules read
+// the numbers just converted into the record (the columns the rules name are all read),
+// so no text is parsed twice.
 template <class Record, std::size_t N>
-void readFields(const schema::Table& table, const Field<Record> (&fields)[N], const ColumnText& row,
-                Record& record) {
+void readRecord(const schema::Table& table, const Field<Record> (&fields)[N], const ColumnText& row,
+                const ColumnNumber& number, Record& record) {
     for (const Field<Record>& field : fields) {
         if (!field.read) continue;
         const Column& column = table.column(field.column);
-        std::string text = row(column);
-        if (field.number != nullptr) record.*field.number = numberOf(column, text);
-        if (field.text != nullptr) record.*field.text = std::move(text);
+        if (field.text != nullptr) {
+            std::string text = row(column);
+            if (field.number != nullptr) record.*field.number = numberOf(column, text);
+            record.*field.text = std::move(text);
+        } else if (field.number != nullptr) {
+            record.*field.number = number(column);
+        }
     }
+    refuseImpossibleNumbers(table, [&](const Column& column) -> std::optional<double> {
+        for (const Field<Record>& field : fields) {
+            if (field.read && field.number != nullptr && field.column == column.name)
+                return record.*field.number;
+        }
+        try {
+            return numberOf(column, row(column));
+        } catch (const CatalogueError&) {
+            return std::nullopt;
+        }
+    });
+}
+
+ColumnNumber parsedFrom(const ColumnText& row) {
+    return [&row](const Column& column) { return numberOf(column, row(column)); };
 }
 
 std::string numberText(const Column& column, double value) {
@@ -173,17 +195,17 @@ std::array<double, 12> readGridMonths(const ColumnText& row) {
     return months;
 }
 
-TModuleData readModule(const ColumnText& row) {
+TModuleData readModule(const ColumnText& row) { return readModule(row, parsedFrom(row)); }
+
+TModuleData readModule(const ColumnText& row, const ColumnNumber& number) {
     TModuleData module;
-    readFields(schema::kModules, kModuleFields, row, module);
-    refuseImpossible(schema::kModules, row);
+    readRecord(schema::kModules, kModuleFields, row, number, module);
     return module;
 }
 
 TInverterData readInverter(const ColumnText& row) {
     TInverterData inverter;
-    readFields(schema::kInverters, kInverterFields, row, inverter);
-    refuseImpossible(schema::kInverters, row);
+    readRecord(schema::kInverters, kInverterFields, row, parsedFrom(row), inverter);
     return inverter;
 }
 

@@ -39,6 +39,8 @@ std::array<double, 12> readGridMonths(const ColumnText& row);
 // The ten fields of a module that the checks read; throws CatalogueError when one of
 // its numbers does not convert or cannot exist.
 TModuleData readModule(const ColumnText& row);
+// The same with the numbers given by `number` rather than parsed from the row's texts.
+TModuleData readModule(const ColumnText& row, const ColumnNumber& number);
 // Every column but output_ACpower_max as stored text, the picture as bytes, and the seven
 // columns the design computes with also as numbers; throws CatalogueError when one of
 // those does not convert, or a limit cannot exist.

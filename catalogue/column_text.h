@@ -22,4 +22,9 @@ struct ColumnValue {
 // column when it is not one ("1e3", "+-1" and "3,3" are not; "+5" is).
 double numberOf(const schema::Column& column, const std::string& text);
 
+// The number of one column of the row being read, as numberOf gives it from the column's
+// text (and failing as it fails); a store that holds numbers as numbers gives them without
+// the text.
+using ColumnNumber = std::function<double(const schema::Column&)>;
+
 }  // namespace juv

@@ -23,16 +23,11 @@ std::string shown(double value) { return formatPlainDecimal(value); }
 // a rule that needs it says nothing (the conversion, or rowFaults, reports it).
 class Numbers {
 public:
-    Numbers(const Table& table, const ColumnText& row, std::vector<RowFault>& faults)
+    Numbers(const Table& table, const NumberOrNone& row, std::vector<RowFault>& faults)
         : table_(table), row_(row), faults_(faults) {}
 
     std::optional<double> operator[](std::string_view name) const {
-        const Column& column = table_.column(name);
-        try {
-            return numberOf(column, row_(column));
-        } catch (const CatalogueError&) {
-            return std::nullopt;
-        }
+        return row_(table_.column(name));
     }
 
     void positive(std::string_view column, std::string_view what) {
@@ -78,9 +73,20 @@ public:
 
 private:
     const Table& table_;
-    const ColumnText& row_;
+    const NumberOrNone& row_;
     std::vector<RowFault>& faults_;
 };
+
+// The numbers of a row of texts: each parsed when a rule asks for it.
+NumberOrNone parsed(const ColumnText& row) {
+    return [&row](const Column& column) -> std::optional<double> {
+        try {
+            return numberOf(column, row(column));
+        } catch (const CatalogueError&) {
+            return std::nullopt;
+        }
+    };
+}
 
 // The twelve monthly sums from "jan" on, none negative.
 void monthRules(const Table& table, Numbers& n) {
@@ -153,7 +159,7 @@ bool converted(const Table& table, const Column& column) {
 
 namespace {
 
-std::vector<RowFault> impossible(const Table& table, const ColumnText& row) {
+std::vector<RowFault> impossible(const Table& table, const NumberOrNone& row) {
     std::vector<RowFault> faults;
     Numbers numbers(table, row, faults);
     if (&table == &schema::kSites) siteRules(numbers);
@@ -173,11 +179,19 @@ std::vector<std::string> textsOf(const std::vector<RowFault>& faults) {
 }  // namespace
 
 std::vector<std::string> impossibleValues(const Table& table, const ColumnText& row) {
-    return textsOf(impossible(table, row));
+    return textsOf(impossible(table, parsed(row)));
 }
 
 void refuseImpossible(const Table& table, const ColumnText& row) {
-    const std::vector<std::string> faults = impossibleValues(table, row);
+    refuseImpossibleNumbers(table, parsed(row));
+}
+
+std::vector<std::string> impossibleNumbers(const Table& table, const NumberOrNone& row) {
+    return textsOf(impossible(table, row));
+}
+
+void refuseImpossibleNumbers(const Table& table, const NumberOrNone& row) {
+    const std::vector<std::string> faults = impossibleNumbers(table, row);
     if (faults.empty()) return;
     std::string text = "catalogue: " + std::string(table.name) + ": ";
     for (std::size_t i = 0; i < faults.size(); ++i) text += (i == 0 ? "" : "; ") + faults[i];
@@ -198,14 +212,15 @@ std::vector<RowFault> readFaults(const Table& table, const ColumnText& row) {
                                   " number"});
         }
     }
-    for (RowFault& fault : impossible(table, row)) faults.push_back(std::move(fault));
+    for (RowFault& fault : impossible(table, parsed(row))) faults.push_back(std::move(fault));
     return faults;
 }
 
 std::vector<std::string> rowFaults(const Table& table, const ColumnText& row) {
     std::vector<RowFault> faults = readFaults(table, row);
     if (&table == &schema::kModules) {
-        Numbers numbers(table, row, faults);
+        const NumberOrNone numbersOf = parsed(row);
+        Numbers numbers(table, numbersOf, faults);
         moduleCoefficientRules(numbers);
     }
     std::vector<std::string> texts = textsOf(faults);

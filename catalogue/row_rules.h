@@ -60,6 +60,13 @@ std::vector<std::string> impossibleValues(const schema::Table& table, const Colu
 // Throws CatalogueError naming the impossible values of the row, if it has any.
 void refuseImpossible(const schema::Table& table, const ColumnText& row);
 
+// The number of a column of the row being judged; nullopt when it does not parse.
+using NumberOrNone = std::function<std::optional<double>(const schema::Column&)>;
+// The same two over numbers already read (a record that has just been read from the row):
+// the same texts, without parsing the row's texts again.
+std::vector<std::string> impossibleNumbers(const schema::Table& table, const NumberOrNone& row);
+void refuseImpossibleNumbers(const schema::Table& table, const NumberOrNone& row);
+
 // Everything juv-catalogue check names in one row: each number the program converts that
 // does not parse, the impossible values above, on panel_info the temperature
 // coefficients of an unexpected sign (of Voc and Vmpp positive, of Isc negative), and on

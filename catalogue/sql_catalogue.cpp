@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <stop_token>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -79,7 +80,7 @@ std::vector<Column> columnsOf(const std::vector<ColumnValue>& row) {
 struct SqlCatalogue::Statements {
     std::string listCountries, listCities, loadSite, listModuleMakers, listModuleTypes, loadModule,
         listModules, moduleExists, insertModule, loadInverter, inverterExists, insertInverter,
-        storeInverterPicture, loadGridCell, listPositions;
+        storeInverterPicture, loadGridCell, listPositions, modulesProbe;
     // What loadSite selects: the columns readSite converts and the site temperatures held.
     std::vector<const Column*> siteColumns;
 };
@@ -107,9 +108,11 @@ SqlCatalogue::Statements buildStatements(
     };
     // Binary order: SQLite's BINARY, PostgreSQL's "C" (bytes of the UTF-8 text).
     const std::string binary = engine == Engine::Sqlite ? " COLLATE BINARY" : " COLLATE \"C\"";
+    // Each name once: the distinct values in binary order too, so that names a column
+    // declared NOCASE holds in two spellings stay two.
     const auto ascending = [&](const Table& table) {
         const std::string column(table.key[0]);
-        return "SELECT " + column + " FROM " + name(table) + " ORDER BY " + column + binary;
+        return "SELECT DISTINCT " + column + binary + " FROM " + name(table) + " ORDER BY 1";
     };
     const auto second = [&](const Table& table) {
         return "SELECT " + std::string(table.key[1]) + " FROM " + name(table) + " WHERE " +
@@ -143,6 +146,12 @@ SqlCatalogue::Statements buildStatements(
                     " ORDER BY " + std::string(modules.key[0]) + binary +
                     (moduleOrder.empty() ? moduleOrder : ", " + moduleOrder);
     s.moduleExists = exists(modules);
+    // PostgreSQL has no counter of changes a connection could ask: the rows, the newest
+    // row and the newest transaction that wrote one (an update gives a row a new xmin).
+    if (engine == Engine::Postgres) {
+        s.modulesProbe = "SELECT count(*), coalesce(max(" + std::string(schema::kRowIdColumn) +
+                         "), 0), coalesce(max(xmin::text::bigint), 0) FROM " + name(modules);
+    }
     s.insertModule = schema::insertStatement(modules, columnsOf(moduleRow(TModuleData{})));
     s.loadInverter = load(inverters, inverterReadColumns()) + " LIMIT 1";
     s.inverterExists = exists(inverters);
@@ -339,9 +348,8 @@ SqlCatalogue::SqlCatalogue(CatalogueSettings settings)
     : settings_(std::move(settings)), connectionName_(nextConnectionName()) {}
 
 SqlCatalogue::~SqlCatalogue() {
-    rowInsert_.reset();
     if (!database_.isValid()) return;
-    database_.close();
+    closeConnection();
     // removeDatabase wants no handle of the connection left alive.
     database_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -383,6 +391,7 @@ QSqlDatabase& SqlCatalogue::connection() {
             }
         }
         wasOpen_ = true;
+        ++opens_;
         return database_;
     }
     if (settings_.driver != QStringLiteral("QSQLITE")) {
@@ -408,6 +417,7 @@ QSqlDatabase& SqlCatalogue::connection() {
                                 QString::number(kPatience.count()));
     if (!database_.open()) fail("cannot open the file", database_.lastError());
     wasOpen_ = true;
+    ++opens_;
     return database_;
 }
 
@@ -468,36 +478,58 @@ QString SqlCatalogue::connectOptions() const {
 void SqlCatalogue::letGoIfCutOff(const QSqlError& error) {
     if (!cutOff_) return;
     cutOff_ = false;
-    rowInsert_.reset();
-    database_.close();
+    closeConnection();
     throw ServerSilent(where() + ": no answer from the server within " +
                        std::to_string(settings_.statementTimeout) +
                        " s, connection closed: " + error.text().simplified().toStdString());
 }
 
 QSqlQuery SqlCatalogue::runOnce(const std::string& statement, const QVariantList& values) {
-    QSqlDatabase& db = connection();
-    waitForTheFile(false);
-    QSqlQuery query(db);
+    QSqlQuery query(connection());
     query.setForwardOnly(true);
+    execute(query, statement, values, false);
+    return query;
+}
+
+QSqlQuery& SqlCatalogue::runKeptOnce(const std::string& statement, const QVariantList& values) {
+    QSqlDatabase& db = connection();
+    auto found = kept_.find(statement);
+    if (found == kept_.end()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!watched([&] { return query.prepare(QString::fromStdString(statement)); })) {
+            const QSqlError error = query.lastError();
+            letGoIfCutOff(error);
+            noteBusy(error);
+            fail("statement refused", error);
+        }
+        found = kept_.emplace(statement, std::move(query)).first;
+    }
+    execute(found->second, statement, values, true);
+    return found->second;
+}
+
+void SqlCatalogue::execute(QSqlQuery& query, const std::string& statement,
+                           const QVariantList& values, bool prepared) {
+    waitForTheFile(false);
     // Without values nothing is bound: the statement runs as it is, since PostgreSQL
     // prepares no transaction or table statements.
     const bool done = watched([&] {
         if (values.isEmpty()) return query.exec(QString::fromStdString(statement));
-        if (!query.prepare(QString::fromStdString(statement))) return false;
-        for (const QVariant& value : values) query.addBindValue(value);
+        if (!prepared && !query.prepare(QString::fromStdString(statement))) return false;
+        for (qsizetype i = 0; i < values.size(); ++i) query.bindValue(int(i), values[i]);
         return query.exec();
     });
     if (!done) {
-        letGoIfCutOff(query.lastError());
-        if (query.lastError().nativeErrorCode() == kUniqueViolation) {
+        const QSqlError error = query.lastError();
+        letGoIfCutOff(error);
+        if (error.nativeErrorCode() == kUniqueViolation) {
             throw CatalogueDuplicate("catalogue: a row of that name exists: " +
-                                     query.lastError().text().toStdString());
+                                     error.text().toStdString());
         }
-        noteBusy(query.lastError());
-        fail("statement failed", query.lastError());
+        noteBusy(error);
+        fail("statement failed", error);
     }
-    return query;
 }
 
 bool SqlCatalogue::connectionLost() {
@@ -523,9 +555,28 @@ QSqlQuery SqlCatalogue::run(const std::string& statement, const QVariantList& va
         // connection: the transaction fails as a whole.
         if (inTransaction_ || !connectionLost()) throw;
     }
-    rowInsert_.reset();
-    database_.close();
+    closeConnection();
     return runOnce(statement, values);  // opens the connection again, once
+}
+
+QSqlQuery& SqlCatalogue::runKept(const std::string& statement, const QVariantList& values) {
+    try {
+        return runKeptOnce(statement, values);
+    } catch (const CatalogueDuplicate&) {
+        throw;
+    } catch (const ServerSilent&) {
+        throw;
+    } catch (const CatalogueError&) {
+        if (inTransaction_ || !connectionLost()) throw;
+    }
+    closeConnection();
+    return runKeptOnce(statement, values);  // opens the connection again, once
+}
+
+void SqlCatalogue::closeConnection() noexcept {
+    rowInsert_.reset();
+    kept_.clear();
+    database_.close();
 }
 
 void SqlCatalogue::inTransaction(const std::function<void()>& work) {
@@ -555,12 +606,16 @@ void SqlCatalogue::insert(const std::string& statement, const std::vector<Column
     // it into the number.
     QVariantList values;
     for (const ColumnValue& value : row) values.push_back(bound(value.text));
+    noteWrite();
     run(statement, values);
 }
 
 std::vector<std::string> SqlCatalogue::textColumn(const std::string& statement,
-                                                  const QVariantList& values) {
-    QSqlQuery query = run(statement, values);
+                                                  const QVariantList& values, bool keep) {
+    std::optional<QSqlQuery> fresh;
+    if (!keep) fresh.emplace(run(statement, values));
+    QSqlQuery& query = keep ? runKept(statement, values) : *fresh;
+    const Finished finished{query};
     std::vector<std::string> result;
     while (query.next()) result.push_back(text(query, 0));
     checkWalkEnded(query);
@@ -632,6 +687,7 @@ void SqlCatalogue::CommitWrite() {
 
 void SqlCatalogue::RollbackWrite() noexcept {
     inTransaction_ = false;
+    noteWrite();  // what was read inside the write may be gone
     if (columnsAdded_) {
         columnsAdded_ = false;
         statements_.reset();
@@ -644,8 +700,7 @@ void SqlCatalogue::RollbackWrite() noexcept {
     const bool done = watched([&] { return rollback.exec(QStringLiteral("ROLLBACK")); });
     if (!done && cutOff_) {
         cutOff_ = false;
-        rowInsert_.reset();
-        database_.close();
+        closeConnection();
     }
 }
 
@@ -654,7 +709,7 @@ std::vector<std::string> SqlCatalogue::ListCountries() {
 }
 
 std::vector<std::string> SqlCatalogue::ListCities(const std::string& country) {
-    return textColumn(statements().listCities, {bound(country)});
+    return textColumn(statements().listCities, {bound(country)}, true);
 }
 
 bool SqlCatalogue::LoadSite(const std::string& country, const std::string& city,
@@ -710,12 +765,13 @@ std::vector<std::string> SqlCatalogue::ListModuleMakers() {
 }
 
 std::vector<std::string> SqlCatalogue::ListModuleTypes(const std::string& maker) {
-    return textColumn(statements().listModuleTypes, {bound(maker)});
+    return textColumn(statements().listModuleTypes, {bound(maker)}, true);
 }
 
 std::optional<TModuleData> SqlCatalogue::LoadModule(const std::string& maker,
                                                     const std::string& type) {
-    QSqlQuery query = run(statements().loadModule, {bound(maker), bound(type)});
+    QSqlQuery& query = runKept(statements().loadModule, {bound(maker), bound(type)});
+    const Finished finished{query};
     // Every matching row is converted in turn; the last one read stays.
     std::optional<TModuleData> result;
     while (query.next()) result = readModule(rowOf(query, moduleReadColumns()));
@@ -725,27 +781,42 @@ std::optional<TModuleData> SqlCatalogue::LoadModule(const std::string& maker,
 
 std::vector<TModuleData> SqlCatalogue::ListModules() {
     QSqlQuery query = run(statements().listModules, {});
+    const std::span<const Column* const> columns = moduleReadColumns();
+    const auto indexOf = [&](const Column& column) {
+        const auto at = std::find(columns.begin(), columns.end(), &column);
+        if (at == columns.end()) throw std::logic_error("catalogue: module column not read");
+        return static_cast<int>(at - columns.begin());
+    };
+    const int makerAt = indexOf(schema::kModules.column(schema::kModules.key[0]));
+    const int typeAt = indexOf(schema::kModules.column(schema::kModules.key[1]));
+    const ColumnText texts = rowOf(query, columns);
+    // Numbers straight from the stored value: a number stored as a number is not written
+    // out as text to be parsed again.
+    const ColumnNumber numbers = [&](const Column& column) {
+        return storedNumber(column, query.value(indexOf(column)));
+    };
     std::vector<TModuleData> out;
     std::vector<bool> broken;
-    std::map<std::pair<std::string, std::string>, std::size_t> where;
-    const auto columns = moduleReadColumns();
-    const auto keyColumn = [&](std::size_t i) -> const Column& {
-        for (const Column* column : columns)
-            if (column->name == schema::kModules.key[i]) return *column;
-        throw std::logic_error("catalogue: module key column not read");
-    };
-    const Column& makerColumn = keyColumn(0);
-    const Column& typeColumn = keyColumn(1);
+    // Rows come by maker: within a maker the first row of a type gives the type its place,
+    // the last its data. The types of the maker being read are looked up in `types`; those
+    // of the makers before stay (a maker stored once as a number and once as text comes
+    // back in two runs of rows with the same text).
+    std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> makers;
+    std::unordered_map<std::string, std::size_t>* types = nullptr;
+    std::string maker;
     while (query.next()) {
-        const ColumnText row = rowOf(query, columns);
-        std::pair<std::string, std::string> key{row(makerColumn), row(typeColumn)};
-        const auto [it, added] = where.try_emplace(key, out.size());
+        std::string rowMaker = text(query, makerAt);
+        if (types == nullptr || rowMaker != maker) {
+            maker = std::move(rowMaker);
+            types = &makers[maker];
+        }
+        const auto [it, added] = types->try_emplace(text(query, typeAt), out.size());
         if (added) {
             out.emplace_back();
             broken.push_back(false);
         }
         try {
-            out[it->second] = readModule(row);
+            out[it->second] = readModule(texts, numbers);
         } catch (const CatalogueError&) {
             // LoadModule converts every row of the type and fails on this one too
             broken[it->second] = true;
@@ -762,8 +833,21 @@ std::vector<TModuleData> SqlCatalogue::ListModules() {
     return out;
 }
 
+std::optional<std::string> SqlCatalogue::ModulesVersion() {
+    QSqlQuery query =
+        run(settings_.isPostgres() ? statements().modulesProbe : std::string("PRAGMA data_version"),
+            {});
+    if (!query.next()) fail("reading the version of the modules failed", query.lastError());
+    // After the statement, which may have opened the connection.
+    std::string version = std::to_string(opens_) + ' ' + std::to_string(writes_);
+    const int values = settings_.isPostgres() ? 3 : 1;
+    for (int i = 0; i < values; ++i) version += ' ' + query.value(i).toString().toStdString();
+    return version;
+}
+
 std::optional<TInverterData> SqlCatalogue::LoadInverter(const std::string& model) {
-    QSqlQuery query = run(statements().loadInverter, {bound(model)});
+    QSqlQuery& query = runKept(statements().loadInverter, {bound(model)});
+    const Finished finished{query};
     if (!query.next()) {
         checkWalkEnded(query);
         return std::nullopt;
@@ -785,6 +869,7 @@ bool SqlCatalogue::StoreInverterPicture(const std::string& model, const std::str
     // No bytes is no picture: stored as null, as a model that never had one.
     const QVariant pic = jpeg.empty() ? QVariant(QMetaType::fromType<QByteArray>())
                                       : QVariant(QByteArray(jpeg.data(), qsizetype(jpeg.size())));
+    noteWrite();
     const QSqlQuery query = run(statements().storeInverterPicture, {pic, bound(model)});
     return query.numRowsAffected() > 0;
 }
@@ -821,6 +906,7 @@ void SqlCatalogue::createTables() {
 }
 
 void SqlCatalogue::createTable(const Table& table) {
+    noteWrite();
     inTransaction([&] {
         for (const std::string& statement : schema::createStatements(table, engine())) {
             run(statement, {});
@@ -912,6 +998,7 @@ void SqlCatalogue::insertRow(const Table& table, std::span<const Column* const> 
             fail("statement refused", error);
         }
     }
+    noteWrite();
     for (const QVariant& value : values) rowInsert_->addBindValue(value);
     if (!watched([&] { return rowInsert_->exec(); })) {
         const QSqlError error = rowInsert_->lastError();
@@ -956,6 +1043,7 @@ std::vector<const Column*> SqlCatalogue::columnsHeld(const Table& table) {
 
 void SqlCatalogue::addOptionalColumns(const Table& table) {
     const std::vector<const Column*> held = optionalColumnsHeld(table);
+    noteWrite();
     inTransaction([&] {
         for (const Column& column : table.optionalColumns) {
             if (std::find(held.begin(), held.end(), &column) != held.end()) continue;
@@ -982,6 +1070,7 @@ std::int64_t SqlCatalogue::updateRows(const Table& table, std::span<const Column
     }
     QVariantList parameters = values;
     parameters.append(key);
+    noteWrite();
     const QSqlQuery query = run("UPDATE " + name(table) + " SET " + set + " WHERE " +
                                     keyIs(table, table.key.size(), engine()),
                                 parameters);

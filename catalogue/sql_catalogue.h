@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,7 +20,7 @@
 #include "catalogue/schema.h"
 #include "engine/ports.h"
 
-class QSqlQuery;
+#include <QSqlQuery>
 
 namespace juv {
 
@@ -85,6 +86,11 @@ public:
     bool ModuleExists(const std::string& maker, const std::string& type) override;
     void InsertModule(const TModuleData& module) override;
     std::vector<TModuleData> ListModules() override;
+    // The writes of this object, the connection's opening, and what the store says of
+    // everyone else's changes: SQLite's data_version of the connection (it counts the
+    // commits of other connections to the file, of any table), on PostgreSQL the module rows'
+    // count, highest row_id and newest writing transaction.
+    std::optional<std::string> ModulesVersion() override;
 
     // --- whole-table work of the catalogue tool ---------------------------------------
 
@@ -158,6 +164,24 @@ private:
     // lost server connection is opened again once, outside a transaction.
     QSqlQuery run(const std::string& statement, const QVariantList& values);
     QSqlQuery runOnce(const std::string& statement, const QVariantList& values);
+    // The same with the statement prepared once and kept while the connection stays open:
+    // for the lookups the pages repeat (a model of the inverter table, a module type). The
+    // caller reads the rows it needs and then lets go of the result (`Finished`), so that
+    // a kept statement does not hold the file's read lock.
+    QSqlQuery& runKept(const std::string& statement, const QVariantList& values);
+    QSqlQuery& runKeptOnce(const std::string& statement, const QVariantList& values);
+    struct Finished {
+        QSqlQuery& query;
+        ~Finished() { query.finish(); }
+    };
+    // Runs the statement on `query` (prepared already when `prepared`), binding `values`;
+    // throws on failure.
+    void execute(QSqlQuery& query, const std::string& statement, const QVariantList& values,
+                 bool prepared);
+    // Closes the connection, and first lets go of every statement prepared on it.
+    void closeConnection() noexcept;
+    // A write through this object: what ModulesVersion counts.
+    void noteWrite() { ++writes_; }
     bool connectionLost();
     // SQLite: how long a statement waits for a file that another program holds. After a
     // statement has found the file held, reads do not wait again for a while, so that a
@@ -165,7 +189,8 @@ private:
     // `error` was such a held file.
     bool noteBusy(const QSqlError& error);
     void waitForTheFile(bool write);
-    std::vector<std::string> textColumn(const std::string& statement, const QVariantList& values);
+    std::vector<std::string> textColumn(const std::string& statement, const QVariantList& values,
+                                        bool keep = false);
     bool exists(const std::string& statement, const QVariantList& values);
     void insert(const std::string& statement, const std::vector<ColumnValue>& row);
     // The insert of an entry form: on a store with the unique key, check and insert in
@@ -180,7 +205,10 @@ private:
     // insertRow's statement, prepared once for a run of rows into one table.
     std::unique_ptr<QSqlQuery> rowInsert_;
     std::string rowInsertStatement_;
-    std::unique_ptr<ServerWatch> watch_;  // PostgreSQL only, once a connection opened
+    std::map<std::string, QSqlQuery> kept_;  // runKept's statements, by their text
+    std::uint64_t writes_ = 0;               // noteWrite
+    std::uint64_t opens_ = 0;                // connections opened
+    std::unique_ptr<ServerWatch> watch_;     // PostgreSQL only, once a connection opened
     bool cutOff_ = false;
     bool wasOpen_ = false;
     bool inTransaction_ = false;

@@ -1,5 +1,7 @@
 #include "catalogue/stored_text.h"
 
+#include "catalogue/column_text.h"
+#include "catalogue/schema.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 
@@ -7,9 +9,24 @@
 #include <QString>
 #include <QVariant>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace juv {
 
-namespace {}  // namespace
+namespace {
+
+// A whole number of the column's kind as the text route gives it: within int, else nullopt
+// (the text route then names the value).
+std::optional<double> whole(double value) {
+    if (!(value == std::trunc(value)) || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<double>(static_cast<std::int32_t>(value));  // -0 reads as 0
+}
+
+}  // namespace
 
 std::string plainDecimal(double value) { return formatPlainDecimal(value); }
 
@@ -26,6 +43,38 @@ std::string storedText(const QVariant& value) {
         default:
             return value.toString().toStdString();
     }
+}
+
+double storedNumber(const schema::Column& column, const QVariant& value) {
+    const bool wholeKind = column.kind == schema::Kind::Whole;
+    // A null keeps the type of its column: it reads as "", which is no number.
+    switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double v = value.toDouble();
+            // A value the shortest plain text of reads back exactly: zero (its sign is lost
+            // on the way) and every normal number. Subnormal ones, infinities and NaN take the
+            // text route, which decides what they read as.
+            if (v == 0) return 0.0;
+            if (!std::isnormal(v)) break;
+            if (!wholeKind) return v;
+            if (const auto w = whole(v)) return *w;
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::LongLong: {
+            // Digits parse to the double nearest them, as the conversion rounds.
+            const qlonglong v = value.toLongLong();
+            if (!wholeKind) return static_cast<double>(v);
+            if (v >= std::numeric_limits<std::int32_t>::min() &&
+                v <= std::numeric_limits<std::int32_t>::max())
+                return static_cast<double>(v);
+            break;
+        }
+        default:
+            break;
+    }
+    return numberOf(column, storedText(value));
 }
 
 std::optional<double> decimalFromText(std::string_view text) {

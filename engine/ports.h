@@ -61,7 +61,7 @@ public:
     virtual void CommitWrite() = 0;
     virtual void RollbackWrite() noexcept = 0;
 
-    // Countries of every row, ascending, repeats included.
+    // Every country once, ascending.
     virtual std::vector<std::string> ListCountries() = 0;
     // Cities of a country in store order, repeats included.
     virtual std::vector<std::string> ListCities(const std::string& country) = 0;
@@ -92,7 +92,7 @@ public:
         (void)longitude;
         return std::nullopt;
     }
-    // Makers of every row, ascending, repeats included.
+    // Every maker once, ascending.
     virtual std::vector<std::string> ListModuleMakers() = 0;
     // Types of a maker in store order, repeats included.
     virtual std::vector<std::string> ListModuleTypes(const std::string& maker) = 0;
@@ -111,6 +111,10 @@ public:
     // maker's types in store order. A type whose rows do not convert is left out. The module
     // search reads the catalogue this way; a store that can do it in one pass overrides it.
     virtual std::vector<TModuleData> ListModules();
+    // What a reader that keeps ListModules compares: the same text while the module rows
+    // are as they were, another one once this object or anyone else may have changed them.
+    // nullopt when the store cannot tell; the reader then reads again.
+    virtual std::optional<std::string> ModulesVersion() { return std::nullopt; }
 };
 
 inline std::vector<TModuleData> Catalogue::ListModules() {

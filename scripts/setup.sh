@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql libpq-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev nlohmann-json3-dev
   fonts-liberation fonts-wqy-zenhei
   xvfb xauth poppler-utils sqlite3 locales postgresql
   clang libfuzzer-14-dev libclang-rt-14-dev

@@ -108,4 +108,9 @@ std::vector<TModuleData> BusyCursorCatalogue::ListModules() {
     return inner_.ListModules();
 }
 
+std::optional<std::string> BusyCursorCatalogue::ModulesVersion() {
+    const BusyCursor busy;
+    return inner_.ModulesVersion();
+}
+
 }  // namespace juv

@@ -28,6 +28,7 @@ public:
     bool ModuleExists(const std::string& maker, const std::string& type) override;
     void InsertModule(const TModuleData& module) override;
     std::vector<TModuleData> ListModules() override;
+    std::optional<std::string> ModulesVersion() override;
 
 private:
     Catalogue& inner_;

@@ -274,8 +274,8 @@ ModuleSearchDialog::ModuleSearchDialog(DesignWorkflow& workflow, QWidget* parent
     makers_ = new QComboBox;
     makers_->setObjectName(QStringLiteral("Makers"));
     makers_->addItem(userText(workflow, "All manufacturers"));
-    // A fresh read each time the dialog opens: modules may have been added since.
-    workflow.sizing().forgetModuleList();
+    // The kept list, unless modules were added or changed since it was read.
+    workflow.sizing().forgetModuleListIfChanged();
     try {
         for (const std::string& maker : workflow.sizing().moduleMakers())
             makers_->addItem(QString::fromStdString(maker));

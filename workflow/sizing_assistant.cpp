@@ -189,8 +189,24 @@ bool SizingAssistant::useInverter(const std::string& model) {
 }
 
 const std::vector<TModuleData>& SizingAssistant::moduleList() {
-    if (!moduleList_) moduleList_ = catalogue_.ListModules();
+    if (!moduleList_) {
+        // The version first: a change while the list is read shows at the next look.
+        std::optional<std::string> version = catalogue_.ModulesVersion();
+        moduleList_ = catalogue_.ListModules();
+        moduleListVersion_ = std::move(version);
+    }
     return *moduleList_;
+}
+
+void SizingAssistant::forgetModuleListIfChanged() {
+    if (!moduleList_) return;
+    std::optional<std::string> now;
+    try {
+        now = catalogue_.ModulesVersion();
+    } catch (const CatalogueError&) {
+        // the catalogue cannot say: the list is read again, and that read reports the failure
+    }
+    if (!now || now != moduleListVersion_) moduleList_.reset();
 }
 
 std::vector<std::string> SizingAssistant::moduleMakers() {

@@ -64,9 +64,12 @@ public:
     // Chooses the model through the inverter page's own change handling.
     bool useInverter(const std::string& model);
 
-    // The whole module list, read once and kept (a new catalogue module clears it).
+    // The whole module list, read once and kept.
     const std::vector<TModuleData>& moduleList();
     void forgetModuleList() { moduleList_.reset(); }
+    // Drops the kept list when the catalogue's modules changed since it was read (an entry
+    // form, the catalogue tool, another program), or when the catalogue cannot tell.
+    void forgetModuleListIfChanged();
     std::vector<std::string> moduleMakers();
     // Empty while the inverter in use has no data sheet.
     std::vector<TModuleMatch> searchModules(
@@ -89,6 +92,7 @@ private:
     // module is read from the catalogue once.
     std::map<std::pair<std::string, std::string>, std::optional<TModuleData>> modules_;
     std::optional<std::vector<TModuleData>> moduleList_;
+    std::optional<std::string> moduleListVersion_;  // Catalogue::ModulesVersion as it was read
     std::string shownFor_;  // the inputs the range displays were last computed from
     bool refreshing_ = false;
 };

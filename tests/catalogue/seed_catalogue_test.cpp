@@ -2,11 +2,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <set>
 #include <span>
 #include <string>
@@ -66,7 +70,7 @@ TEST_F(SeedCatalogueTest, HoldsEverySiteWithItsClimate) {
         }
     }
     // The 518 prepared sites and 3,957 more GeoNames cities of 100,000 people.
-    EXPECT_EQ(countries.size(), 4475u);
+    EXPECT_EQ(countries.size(), 244u);  // each country once
     EXPECT_EQ(sites, 4475u);
     EXPECT_EQ(distinct.size(), 244u);
 
@@ -144,9 +148,58 @@ TEST_F(SeedCatalogueTest, AugsburgHasTheIrradiationOfItsGridCell) {
     EXPECT_EQ(catalogue.rowCount(schema::kGrid), 64800);
     EXPECT_FALSE(catalogue.LoadGridCell(90, 0).has_value());
 }
+// Every row's value of one column, ascending in byte order, the repeats that follow each other
+// dropped: how the start-up lists were made when every row was read.
+std::vector<std::string> everyRowOnce(const QString& path, const QString& table,
+                                      const QString& column) {
+    std::vector<std::string> names;
+    const QString connection = QStringLiteral("every-row");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(u"SELECT "_s + column + u" FROM "_s + table + u" ORDER BY "_s +
+                               column + u" COLLATE BINARY"_s));
+        while (query.next()) {
+            const std::string name = query.value(0).toString().toStdString();
+            if (names.empty() || names.back() != name) names.push_back(name);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return names;
+}
+
+TEST_F(SeedCatalogueTest, StartUpListsNameEachOnceInTheOrderOfEveryRow) {
+    const auto makers = catalogue.ListModuleMakers();
+    EXPECT_EQ(makers, everyRowOnce(path, u"panel_info"_s, u"product_name"_s));
+    EXPECT_EQ(catalogue.ListCountries(), everyRowOnce(path, u"country_info"_s, u"country"_s));
+    EXPECT_EQ(makers.size(), 197u);
+}
+
+// The module search's one pass over the rows gives every type as LoadModule reads it.
+TEST_F(SeedCatalogueTest, ModuleListReadsEveryTypeAsLoadModuleDoes) {
+    const std::vector<TModuleData> all = catalogue.ListModules();
+    ASSERT_GT(all.size(), 16000u);
+    const std::vector<TModuleData> one = catalogue.Catalogue::ListModules();
+    ASSERT_EQ(one.size(), all.size());
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const TModuleData& a = all[i];
+        const TModuleData& b = one[i];
+        ASSERT_EQ(a.product_name + '/' + a.strings_type, b.product_name + '/' + b.strings_type);
+        for (double TModuleData::*field :
+             {&TModuleData::power, &TModuleData::MPP_V, &TModuleData::mpp_i, &TModuleData::kailu_V,
+              &TModuleData::duanlu_i, &TModuleData::area, &TModuleData::kailu_kx,
+              &TModuleData::mpp_mx}) {
+            ASSERT_EQ(bits(a.*field), bits(b.*field)) << a.strings_type;
+        }
+    }
+}
+
 TEST_F(SeedCatalogueTest, HoldsEveryModule) {
     const auto makers = catalogue.ListModuleMakers();
-    EXPECT_EQ(makers.size(), 16801u);
     EXPECT_TRUE(std::is_sorted(makers.begin(), makers.end()));
     // The source names 198 makers, counting its header line; there are 197.
     const std::set<std::string> distinct(makers.begin(), makers.end());

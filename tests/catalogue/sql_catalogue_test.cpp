@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -242,6 +243,42 @@ TEST(SqlCatalogueFile, AWriteWaitsWhileAnotherProgramHoldsTheFile) {
     }
 }
 
+// The lookups the pages repeat keep their statements prepared; a statement kept after a read
+// that stopped at its first row must not keep the file's read lock, or another program
+// could not write until the window closed.
+TEST(SqlCatalogueFile, RepeatedLookupsLeaveTheFileFreeForOtherPrograms) {
+    CatalogueFile file;
+    for (int i = 0; i < 2; ++i) {
+        insertModule(file, "Acme", "X1");
+        insertInverter(file, inverterRow("JUV-R1K5"));
+        file.site("Germany", "Berlin", 34, 52.5, fixtures::months(1.0));
+    }
+    SqlCatalogue catalogue(file.path());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(catalogue.LoadInverter("JUV-R1K5").has_value());
+        ASSERT_TRUE(catalogue.LoadModule("Acme", "X1").has_value());
+        ASSERT_EQ(catalogue.ListModuleTypes("Acme"), (Strings{"X1", "X1"}));
+        ASSERT_EQ(catalogue.ListCities("Germany"), (Strings{"Berlin", "Berlin"}));
+    }
+    const QString name = QStringLiteral("other-program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file.path());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        // An exclusive lock: refused at once while any connection reads the file.
+        EXPECT_TRUE(query.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+            << query.lastError().text().toStdString();
+        EXPECT_TRUE(query.exec(QStringLiteral("DELETE FROM inverter_info")));
+        EXPECT_TRUE(query.exec(QStringLiteral("COMMIT")));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_FALSE(catalogue.LoadInverter("JUV-R1K5").has_value());
+}
+
 // Another program holds the file so that nobody may read it (its commit in progress) before
 // the program has read anything, as at a start-up. The first read waits a few seconds and
 // fails; the reads right after fail without waiting, so that a start-up waits once. An entry form's
@@ -294,13 +331,13 @@ TEST(SqlCatalogueFile, ReadsOfAHeldFileWaitOnceAndAWriteStillWaits) {
 
 // --- lists -----------------------------------------------------------------------------
 
-TEST_P(SqlCatalogueTest, CountriesComeInByteOrderWithRepeats) {
+TEST_P(SqlCatalogueTest, CountriesComeOnceInByteOrder) {
     for (const char* country :
          {"Germany", "germany", "Côte d'Ivoire", "Germany", "Åland Islands", "Germany", "Chad"}) {
         store->site(country, "x", 1, 1.0, fixtures::months(1.0));
     }
-    EXPECT_EQ(catalogue->ListCountries(), (Strings{"Chad", "Côte d'Ivoire", "Germany", "Germany",
-                                                   "Germany", "germany", "Åland Islands"}));
+    EXPECT_EQ(catalogue->ListCountries(),
+              (Strings{"Chad", "Côte d'Ivoire", "Germany", "germany", "Åland Islands"}));
 }
 
 TEST_P(SqlCatalogueTest, CitiesComeInStoreOrderWithRepeats) {
@@ -324,7 +361,7 @@ TEST_P(SqlCatalogueTest, CitiesComeInStoreOrderWithRepeats) {
     }
 }
 
-TEST_P(SqlCatalogueTest, MakersAscendingWithRepeatsAndTypesInStoreOrder) {
+TEST_P(SqlCatalogueTest, MakersOnceAscendingAndTypesInStoreOrder) {
     store->allowRepeats();
     store->exec("CREATE INDEX module ON panel_info (product_name, strings_type)");
     insertModule(*store, "Trina", "TSM-300");
@@ -334,8 +371,7 @@ TEST_P(SqlCatalogueTest, MakersAscendingWithRepeatsAndTypesInStoreOrder) {
     insertModule(*store, "Trina", "TSM-300");
     insertModule(*store, "O'Neil Solar", "ON-1");
 
-    EXPECT_EQ(catalogue->ListModuleMakers(),
-              (Strings{"Jinko", "O'Neil Solar", "Trina", "Trina", "Trina", "aleo"}));
+    EXPECT_EQ(catalogue->ListModuleMakers(), (Strings{"Jinko", "O'Neil Solar", "Trina", "aleo"}));
     EXPECT_EQ(catalogue->ListModuleTypes("Trina"), (Strings{"TSM-300", "TSM-250", "TSM-300"}));
     EXPECT_EQ(catalogue->ListModuleTypes("O'Neil Solar"), Strings{"ON-1"});
     EXPECT_EQ(catalogue->ListModuleTypes("trina"), Strings{});
@@ -963,7 +999,7 @@ TEST(SqlCatalogueSchema, TablesWithoutRowidWork) {
     insertInverter(file, inverterRow("JUV-R3KTL"));
     SqlCatalogue catalogue(file.path());
 
-    EXPECT_EQ(catalogue.ListCountries(), (Strings{"Germany", "Germany"}));
+    EXPECT_EQ(catalogue.ListCountries(), Strings{"Germany"});
     Strings cities = catalogue.ListCities("Germany");
     std::sort(cities.begin(), cities.end());  // in whatever order the store keeps them
     EXPECT_EQ(cities, (Strings{"Aachen", "Berlin"}));
@@ -989,9 +1025,16 @@ TEST(SqlCatalogueSchema, TablesWithoutRowidWork) {
 TEST(SqlCatalogueSchema, NamesStayExactInColumnsDeclaredNocase) {
     CatalogueFile file(kOtherSchema);
     file.site("Germany", "Berlin", 34, 52.52, fixtures::months(60.0));
+    file.site("germany", "Kiel", 5, 54.3, fixtures::months(60.0));
     insertModule(file, "Acme", "X1");
+    insertModule(file, "acme", "Y1");
+    insertModule(file, "Acme", "X2");
     SqlCatalogue catalogue(file.path());
     TSiteClimate site;
+
+    // Each spelling once, in byte order, though the columns take them for one name.
+    EXPECT_EQ(catalogue.ListCountries(), (Strings{"Germany", "germany"}));
+    EXPECT_EQ(catalogue.ListModuleMakers(), (Strings{"Acme", "acme"}));
 
     EXPECT_EQ(catalogue.ListCities("GERMANY"), Strings{});
     EXPECT_FALSE(catalogue.LoadSite("germany", "berlin", site));

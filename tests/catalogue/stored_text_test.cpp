@@ -1,11 +1,18 @@
 #include "catalogue/stored_text.h"
 
+#include "catalogue/column_text.h"
+#include "catalogue/schema.h"
+#include "engine/ports.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +38,73 @@ TEST(StoredText, NumbersReadInPlainDecimalForm) {
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(storedText(value), text) << value.toString().toStdString();
+    }
+}
+
+// A number stored as a number is taken without its text: exactly what the text would have
+// read as, and refused exactly where the text would have been.
+TEST(StoredText, NumbersReadAsTheirTextWouldRead) {
+    const std::vector<QVariant> values = {
+        QVariant(450.0),
+        QVariant(3.3),
+        QVariant(-118.8),
+        QVariant(0.1 + 0.2),
+        QVariant(-0.0),
+        QVariant(0.0),
+        QVariant(1e21),
+        QVariant(1e300),
+        QVariant(-1e-300),
+        QVariant(5e-324),  // subnormal
+        QVariant(2.2e-308),
+        QVariant(2147483647.0),
+        QVariant(2147483648.0),
+        QVariant(-2147483648.0),
+        QVariant(-2147483649.0),
+        QVariant(200.5),
+        QVariant(std::numeric_limits<double>::infinity()),
+        QVariant(-std::numeric_limits<double>::infinity()),
+        QVariant(std::numeric_limits<double>::quiet_NaN()),
+        QVariant(float(3.3f)),
+        QVariant(qlonglong(200)),
+        QVariant(qlonglong(-7)),
+        QVariant(qlonglong(9007199254740993)),  // the nearest double is 2^53
+        QVariant(std::numeric_limits<qlonglong>::min()),
+        QVariant(std::numeric_limits<qlonglong>::max()),
+        QVariant(qlonglong(2147483648)),
+        QVariant(int(-5)),
+        QVariant(QStringLiteral("30.00")),
+        QVariant(QStringLiteral(" +5 ")),
+        QVariant(QStringLiteral("1e3")),
+        QVariant(QByteArray("12")),
+        QVariant(),
+        QVariant(QMetaType::fromType<double>()),
+    };
+    for (const schema::Column& column :
+         {schema::kModules.column("power"), schema::kSites.column("height")}) {
+        for (const QVariant& value : values) {
+            SCOPED_TRACE(std::string(column.name) + " " + value.toString().toStdString() + " (" +
+                         (value.isValid() ? value.typeName() : "invalid") + ")");
+            std::optional<double> viaText;
+            std::string refusal;
+            try {
+                viaText = numberOf(column, storedText(value));
+            } catch (const CatalogueError& e) {
+                refusal = e.what();
+            }
+            if (!viaText) {
+                try {
+                    storedNumber(column, value);
+                    ADD_FAILURE() << "taken, though its text is refused";
+                } catch (const CatalogueError& e) {
+                    EXPECT_EQ(e.what(), refusal);
+                }
+                continue;
+            }
+            const double direct = storedNumber(column, value);
+            // Bit for bit: -0 and 0 alike.
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(direct), std::bit_cast<std::uint64_t>(*viaText))
+                << direct << " against " << *viaText;
+        }
     }
 }
 

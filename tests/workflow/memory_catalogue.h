@@ -178,10 +178,12 @@ private:
     static ColumnText texts(const Row& r) {
         return [&r](const schema::Column& c) { return get(r, std::string(c.name)); };
     }
+    // Each value once, ascending.
     std::vector<std::string> sorted(const std::vector<Row>& rows, const std::string& key) const {
         std::vector<std::string> out;
         for (const Row& r : rows) out.push_back(get(r, key));
-        std::stable_sort(out.begin(), out.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
     std::vector<std::string> column(
