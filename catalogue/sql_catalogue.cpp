@@ -91,9 +91,10 @@ namespace {
 // (PostgreSQL), or the primary key of an SQLite table declared WITHOUT ROWID, whose rows
 // come in the store order SQLite returns. `temperaturesHeld`: the site temperature
 // columns the store holds.
+// `makersIndexed`: an SQLite index in byte order leads with the modules' maker column.
 SqlCatalogue::Statements buildStatements(
     Engine engine, const std::function<std::string(const Table&)>& rowIdentity,
-    std::span<const Column* const> temperaturesHeld) {
+    std::span<const Column* const> temperaturesHeld, bool makersIndexed) {
     const Table& sites = schema::kSites;
     const Table& modules = schema::kModules;
     const Table& inverters = schema::kInverters;
@@ -137,6 +138,20 @@ SqlCatalogue::Statements buildStatements(
     s.listPositions = "SELECT " + schema::columnList(schema::kPositions.columns) + " FROM " +
                       name(schema::kPositions);
     s.listModuleMakers = ascending(modules);
+    if (makersIndexed) {
+        // A maker has many rows, and the list grows with the modules: the index is asked
+        // for each next maker (one seek each) rather than read to its end. A maker that is
+        // null, which min() passes over, comes first as it would in the distinct list.
+        const std::string maker = std::string(modules.key[0]) + binary;
+        const std::string table = name(modules);
+        s.listModuleMakers = "WITH RECURSIVE next(name) AS (SELECT min(" + maker + ") FROM " +
+                             table + " UNION ALL SELECT (SELECT min(" + maker + ") FROM " + table +
+                             " WHERE " + maker +
+                             " > next.name) FROM next WHERE next.name IS NOT NULL) "
+                             "SELECT NULL WHERE EXISTS (SELECT 1 FROM " +
+                             table + " WHERE " + std::string(modules.key[0]) +
+                             " IS NULL) UNION ALL SELECT name FROM next WHERE name IS NOT NULL";
+    }
     s.listModuleTypes = second(modules);
     s.loadModule = load(modules, moduleReadColumns());
     // Makers ascending, rows in store order within a maker: the last row of a type wins, as
@@ -653,8 +668,20 @@ const SqlCatalogue::Statements& SqlCatalogue::statements() {
         return key.empty() ? std::string("rowid") : key;
     };
     const std::vector<const Column*> temperatures = optionalColumnsHeld(schema::kSites);
-    statements_ =
-        std::make_unique<const Statements>(buildStatements(engine(), rowIdentity, temperatures));
+    bool makersIndexed = false;
+    if (!settings_.isPostgres()) {
+        QSqlQuery index(db);
+        if (index.prepare(QStringLiteral(
+                "SELECT 1 FROM pragma_index_list(?) AS l, pragma_index_xinfo(l.name) AS x "
+                "WHERE x.seqno = 0 AND lower(x.name) = lower(?) AND x.coll = 'BINARY'"))) {
+            index.addBindValue(QString::fromStdString(name(schema::kModules)));
+            index.addBindValue(QString::fromLatin1(schema::kModules.key[0].data(),
+                                                   qsizetype(schema::kModules.key[0].size())));
+            makersIndexed = index.exec() && index.next();
+        }
+    }
+    statements_ = std::make_unique<const Statements>(
+        buildStatements(engine(), rowIdentity, temperatures, makersIndexed));
     return *statements_;
 }
 

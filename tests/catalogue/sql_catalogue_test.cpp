@@ -377,6 +377,25 @@ TEST_P(SqlCatalogueTest, MakersOnceAscendingAndTypesInStoreOrder) {
     EXPECT_EQ(catalogue->ListModuleTypes("trina"), Strings{});
 }
 
+// With an index on the makers the list is read a maker at a time; without one, in one pass.
+// Both give what every row's maker gives, repeats dropped: a null maker first (as ""), numbers
+// before texts, bytes in order.
+TEST(SqlCatalogueFile, MakersWithAndWithoutAnIndexAsEveryRowGivesThem) {
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "not indexed");
+        CatalogueFile file;
+        if (indexed) file.exec("CREATE INDEX module ON panel_info (product_name, strings_type)");
+        for (const QVariant& maker :
+             {QVariant("Trina"), QVariant(), QVariant("aleo"), QVariant(3.0), QVariant("Trina"),
+              QVariant(), QVariant("Ärger"), QVariant("Aleo"), QVariant(qlonglong(12))}) {
+            insertModule(file, maker, "T");
+        }
+        SqlCatalogue catalogue(file.path());
+        EXPECT_EQ(catalogue.ListModuleMakers(),
+                  (Strings{"", "3", "12", "Aleo", "Trina", "aleo", "Ärger"}));
+    }
+}
+
 // --- sites -----------------------------------------------------------------------------
 
 TEST_P(SqlCatalogueTest, LoadSiteTakesTheFirstRowWhateverTheStoredForm) {
