@@ -832,20 +832,27 @@ std::vector<TModuleData> SqlCatalogue::ListModules() {
     std::unordered_map<std::string, std::size_t>* types = nullptr;
     std::string maker;
     while (query.next()) {
-        std::string rowMaker = text(query, makerAt);
+        // The names as the record holds them; from the row when it does not convert.
+        std::optional<TModuleData> module;
+        try {
+            module = readModule(texts, numbers);
+        } catch (const CatalogueError&) {
+            // LoadModule converts every row of the type and fails on this one too
+        }
+        std::string rowMaker = module ? module->product_name : text(query, makerAt);
         if (types == nullptr || rowMaker != maker) {
             maker = std::move(rowMaker);
             types = &makers[maker];
         }
-        const auto [it, added] = types->try_emplace(text(query, typeAt), out.size());
+        const auto [it, added] =
+            types->try_emplace(module ? module->strings_type : text(query, typeAt), out.size());
         if (added) {
             out.emplace_back();
             broken.push_back(false);
         }
-        try {
-            out[it->second] = readModule(texts, numbers);
-        } catch (const CatalogueError&) {
-            // LoadModule converts every row of the type and fails on this one too
+        if (module) {
+            out[it->second] = std::move(*module);
+        } else {
             broken[it->second] = true;
         }
     }

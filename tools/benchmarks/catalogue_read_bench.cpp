@@ -148,11 +148,16 @@ std::vector<std::string> bareList(sqlite3* db, const char* select) {
     return names;
 }
 
-// The start-up lists read bare: each maker and each country once, ascending.
+// The start-up lists read bare with the program's statements: each maker once (a seek of
+// the index per maker) and each country once, ascending.
 std::size_t bareStartUpLists(const std::string& file) {
     sqlite3* db = openBare(file);
     const std::size_t names =
-        bareList(db, "SELECT DISTINCT product_name COLLATE BINARY FROM panel_info ORDER BY 1")
+        bareList(db,
+                 "WITH RECURSIVE next(name) AS (SELECT min(product_name COLLATE BINARY) FROM "
+                 "panel_info UNION ALL SELECT (SELECT min(product_name COLLATE BINARY) FROM "
+                 "panel_info WHERE product_name COLLATE BINARY > next.name) FROM next WHERE "
+                 "next.name IS NOT NULL) SELECT name FROM next WHERE name IS NOT NULL")
             .size() +
         bareList(db, "SELECT DISTINCT country COLLATE BINARY FROM country_info ORDER BY 1").size();
     sqlite3_close(db);
