@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -19,8 +20,6 @@
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/schema.h"
 #include "engine/ports.h"
-
-#include <QSqlQuery>
 
 namespace juv {
 
