@@ -282,6 +282,7 @@ std::string ratioText(double ratio);
 inline constexpr const char* kDcAcCaption = "DC/AC ratio";
 inline constexpr const char* kDcAcTotalsDisplay = "DcAcTotal";
 inline constexpr const char* kDcAcDisplay = "DcAcRatio";
+inline constexpr const char* kDcAcSystemLine = "SystemDcAc";
 inline constexpr const char* kDcAcTargetCaption = "DC/AC target";
 // "1.23".
 std::string dcAcText(double ratio);

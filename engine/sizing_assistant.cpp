@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/array_totals.h"
 #include "engine/inverter_inputs.h"
@@ -136,8 +137,33 @@ TModelJudgement judgeModel(const TStringDesign& a, const TStringDesign& b, const
         out.mark = worseMark(out.mark, input.mark);
     const TArrayTotals totals = arrayTotals(a, b, c, limits);
     out.ratio = totals.PowerRatio;
+    out.dcAc = totals.DcAcRatio;
     out.mark = worseMark(out.mark, totals.RatioMark);
     return out;
+}
+
+bool modelRankedBefore(bool foundX, const TModelJudgement& x, bool foundY, const TModelJudgement& y,
+                       double dcAcTarget) {
+    const auto group = [](bool found, TCheckMark mark) {
+        if (!found) return 4;
+        switch (mark) {
+            case cmOk:
+                return 0;
+            case cmWarning:
+                return 1;
+            case cmDanger:
+                return 2;
+            case cmNone:
+                break;
+        }
+        return 3;
+    };
+    const int gx = group(foundX, x.mark), gy = group(foundY, y.mark);
+    if (gx != gy) return gx < gy;
+    const auto distance = [&](const TModelJudgement& j) {
+        return j.dcAc ? std::fabs(*j.dcAc - dcAcTarget) : std::numeric_limits<double>::infinity();
+    };
+    return distance(x) < distance(y);
 }
 
 bool rankedBefore(const TProposal& x, const TProposal& y) {

@@ -49,7 +49,14 @@ TCheckMark worseMark(TCheckMark a, TCheckMark b);
 struct TModelJudgement {
     TCheckMark mark = cmNone;  // worst of the string marks and the ratio mark
     std::optional<double> ratio;
+    std::optional<double> dcAc;  // the DC/AC ratio, without a mark
 };
+
+// The order of "Which inverters fit?": green, then warning, then danger, then a model with
+// nothing to judge, then one the catalogue has no data for; within a group the DC/AC ratio
+// nearest `dcAcTarget` first, a model without one last. False for equal ranks.
+bool modelRankedBefore(bool foundX, const TModelJudgement& x, bool foundY, const TModelJudgement& y,
+                       double dcAcTarget);
 
 // The marks the strings in use (inUse[0..2] for A, B, C, figures as stored), the currents
 // of the inverter's inputs and the power ratio would get with `limits`; cmNone when no
