@@ -17,6 +17,7 @@ TArrayTotals arrayTotals(const TStringDesign& a, const TStringDesign& b, const T
         // Multiplied before dividing so that a ratio of exactly 80 % or 110 % comes out
         // exact and lands inside the band: 3850 / 3500 * 100 gives 110.00000000000001.
         t.PowerRatio = limits.MaxPVPower * 100 / t.TotalPower;
+        if (limits.RatedACPower > 0) t.DcAcRatio = t.TotalPower / limits.RatedACPower;
     }
     t.RatioMark = powerRatioMark(t.PowerRatio);
     return t;

@@ -17,6 +17,9 @@ struct TArrayTotals {
     // so nothing is shown rather than inf or nan, and RatioMark is cmNone.
     std::optional<double> PowerRatio;
     TCheckMark RatioMark = cmNone;
+    // TotalPower / RatedACPower, the DC/AC ratio designers size by. Empty without power or
+    // without a rated AC power; it has no mark.
+    std::optional<double> DcAcRatio;
     double ArrayPower70 = 0;  // sum of Power70 [W]
 };
 

@@ -58,6 +58,7 @@ struct TInverterLimits {
     std::optional<double> MaxMPPVoltage;
     double MaxPVPower = 0;      // [W]
     double MaxACPower = 0;      // [kW]
+    double RatedACPower = 0;    // the data sheet's rated AC power [W]
     double EuroEfficiency = 0;  // [fraction]
     double MaxEfficiency = 0;   // [fraction]
 };

@@ -16,6 +16,20 @@ std::string figureText(double value, TextPattern pattern) {
 
 std::string startText(const InputRow& row) { return std::to_string(row.start); }
 
+std::string hundredthsText(int hundredths) { return formatFixed(hundredths / 100.0, 2); }
+
+std::vector<std::string> stepItems(const StepInputRow& row) {
+    std::vector<std::string> items;
+    for (int v = row.minimum; v <= row.maximum; v += row.step) items.push_back(hundredthsText(v));
+    return items;
+}
+
+std::optional<int> stepValue(const StepInputRow& row, const std::string& text) {
+    for (int v = row.minimum; v <= row.maximum; v += row.step)
+        if (hundredthsText(v) == text) return v;
+    return std::nullopt;
+}
+
 const std::vector<EconomicsInputRow>& economicsInputs() {
     using T = TEconomics;
     const auto real = [](const char* name, const char* caption, const char* unit, double T::*member,
@@ -360,6 +374,8 @@ TCheckMark markBy(MarkRule rule, double value, std::optional<double> limit) {
 }
 
 std::string ratioText(double ratio) { return formatFixed(ratio, 2) + "%"; }
+
+std::string dcAcText(double ratio) { return formatFixed(ratio, 2); }
 
 std::vector<MarkedCheck> markedChecks() {
     std::vector<MarkedCheck> all;

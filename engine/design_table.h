@@ -56,6 +56,26 @@ inline constexpr std::array<const char*, 5> kTextInputs{"Edit2", "Edit3", "Custo
                                                         "CustomerAddress", "ProjectRef"};
 }  // namespace inputs
 
+// An input chosen from evenly spaced values, all in hundredths: the list's items run from
+// minimum to maximum in steps of `step`.
+struct StepInputRow {
+    const char* name;
+    int minimum;
+    int maximum;
+    int step;
+    int start;
+};
+namespace inputs {
+// The DC/AC ratio the sizing assistant aims at, on "Multi-String": 0.80 ... 1.50.
+inline constexpr StepInputRow DcAcTarget{"DcAcTarget", 80, 150, 5, 110};
+}  // namespace inputs
+// "1.10" for 110.
+std::string hundredthsText(int hundredths);
+// The items of the list, "0.80", "0.85", ...
+std::vector<std::string> stepItems(const StepInputRow& row);
+// The value of an item of the list; empty for a text that is none of its items.
+std::optional<int> stepValue(const StepInputRow& row, const std::string& text);
+
 // The start text of an input.
 std::string startText(const InputRow& row);
 
@@ -256,6 +276,16 @@ inline constexpr const char* kRatioBandLine =
     "Best range of Nominal power ratio is between 80% and 110%;";
 // The ratio as every page, dialog and report shows it: "96.15%".
 std::string ratioText(double ratio);
+// The DC/AC ratio (the array's power at STC over the inverter's rated AC power), shown
+// beside the power ratio without a mark: on "Multi-String", in the System List and on
+// the Result page.
+inline constexpr const char* kDcAcCaption = "DC/AC ratio";
+inline constexpr const char* kDcAcTotalsDisplay = "DcAcTotal";
+inline constexpr const char* kDcAcDisplay = "DcAcRatio";
+inline constexpr const char* kDcAcSystemLine = "SystemDcAc";
+inline constexpr const char* kDcAcTargetCaption = "DC/AC target";
+// "1.23".
+std::string dcAcText(double ratio);
 
 inline constexpr const char* kLossRateCaption = "Rate of power loss in terms of max DC power";
 // The rows of a cable run on "Cabling", in the order of the page and of CableControls:

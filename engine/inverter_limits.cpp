@@ -22,6 +22,7 @@ TInverterLimits inverterLimits(const TInverterData& inverter, double maxAcPowerF
     limits.Inputs = hasTwoInputs(inverter.inverter_type) ? 2 : 1;
     limits.MaxDCCurrent = inverter.input_maxI_value;
     limits.MaxACPower = inverter.output_ACpower_value * maxAcPowerFactor;
+    limits.RatedACPower = inverter.output_ACpower_value * 1000;
     limits.EuroEfficiency = inverter.xiaolv_erding_value;
     limits.MaxEfficiency = inverter.xiaolv_zuida_value;
     return limits;

@@ -1,6 +1,6 @@
 // What the report is filled from: the pages as they stand, the design, the site model in
-// use, the program's version, the user texts, the economics figures and the loss chain. The workflow hands it out;
-// the report reads nothing else of it.
+// use, the program's version, the user texts, the economics figures and the loss chain. The
+// workflow hands it out; the report reads nothing else of it.
 #pragma once
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/array_totals.h"
 #include "engine/inverter_inputs.h"
@@ -46,6 +47,48 @@ std::vector<int> greenStrings(const TModuleData& module, const TInverterLimits& 
 }
 
 double distanceFrom100(double ratio) { return std::fabs(ratio - 100); }
+
+// The voltage checks of the table's own rows for n modules per string, worked inline: no
+// comparison list, no row table. Each value is the formula of stringValues or of its
+// design-temperature row with the same operands in the same order, and each test the rule
+// of its row, so the answer equals theirs to the bit. A row added to the table is not seen
+// here: a green answer is a screen, confirmed by the checks themselves before it is used.
+class VoltageScreen {
+public:
+    VoltageScreen(const TModuleData& module, const TInverterLimits& limits,
+                  const TCheckTemperatures& design)
+        : m_(module), l_(limits), d_(design) {}
+
+    bool green(int n) const {
+        constexpr double kModuleDataTemp = 25;
+        const TCheckTemperatures fixed{};
+        const double toHottest = fixed.hottest - kModuleDataTemp;
+        const double toColdest = kModuleDataTemp - fixed.coldest;
+        const double maxV = l_.MaxDCVoltage, minMpp = l_.MinMPPVoltage;
+        // The open-circuit voltages: danger above the maximum DC voltage.
+        const double kailu25 = n * m_.kailu_V;
+        if (kailu25 > maxV) return false;
+        if (kailu25 + std::fabs(m_.kailu_kx) * kailu25 / 100 * toColdest > maxV) return false;
+        if (kailu25 + std::fabs(m_.kailu_kx) * kailu25 / 100 * (25 - d_.coldest) > maxV)
+            return false;
+        // The MPP voltages: a warning unless at least the least MPP voltage.
+        const double mpp25 = n * m_.MPP_V;
+        if (!(m_.mpp_mx / 1000 * toHottest * n + mpp25 >= minMpp)) return false;
+        if (!(m_.mpp_mx / 1000 * 25.0 * n + mpp25 >= minMpp)) return false;
+        if (!(mpp25 - m_.mpp_mx / 1000 * 10.0 * n >= minMpp)) return false;
+        if (!(m_.mpp_mx / 1000 * (d_.hottest - 25) * n + mpp25 >= minMpp)) return false;
+        // The top of the MPP range, when the data sheet gives one: a warning above it.
+        if (l_.MaxMPPVoltage &&
+            m_.mpp_mx / 1000 * (d_.coldest - 25) * n + mpp25 > *l_.MaxMPPVoltage)
+            return false;
+        return true;
+    }
+
+private:
+    const TModuleData& m_;
+    const TInverterLimits& l_;
+    const TCheckTemperatures& d_;
+};
 
 }  // namespace
 
@@ -94,8 +137,33 @@ TModelJudgement judgeModel(const TStringDesign& a, const TStringDesign& b, const
         out.mark = worseMark(out.mark, input.mark);
     const TArrayTotals totals = arrayTotals(a, b, c, limits);
     out.ratio = totals.PowerRatio;
+    out.dcAc = totals.DcAcRatio;
     out.mark = worseMark(out.mark, totals.RatioMark);
     return out;
+}
+
+bool modelRankedBefore(bool foundX, const TModelJudgement& x, bool foundY, const TModelJudgement& y,
+                       double dcAcTarget) {
+    const auto group = [](bool found, TCheckMark mark) {
+        if (!found) return 4;
+        switch (mark) {
+            case cmOk:
+                return 0;
+            case cmWarning:
+                return 1;
+            case cmDanger:
+                return 2;
+            case cmNone:
+                break;
+        }
+        return 3;
+    };
+    const int gx = group(foundX, x.mark), gy = group(foundY, y.mark);
+    if (gx != gy) return gx < gy;
+    const auto distance = [&](const TModelJudgement& j) {
+        return j.dcAc ? std::fabs(*j.dcAc - dcAcTarget) : std::numeric_limits<double>::infinity();
+    };
+    return distance(x) < distance(y);
 }
 
 bool rankedBefore(const TProposal& x, const TProposal& y) {
@@ -215,7 +283,11 @@ std::optional<TProposal> bestAlone(const TModuleData& module, const SearchLimits
         return lo;
     };
     std::optional<TProposal> best;
+    const VoltageScreen screen(module, limits, search.design);
     for (int n = 1; n <= kLargestProposedCount; ++n) {
+        // Most n fail a voltage: the inline screen rules them out before any ratio is
+        // worked out. The checks themselves still judge the n that would be best.
+        if (!screen.green(n)) continue;
         ratiosOf = n;
         // The ratio falls as p grows: find the last p still at or above 100 %. The distance
         // from 100 % falls up to it and rises after it, and the green band is one stretch
@@ -249,22 +321,312 @@ std::optional<TProposal> bestProposalAlone(const TModuleData& module, const TInv
     return bestAlone(module, SearchLimits(limits, design));
 }
 
+bool passesFilter(const TModuleData& m, const TModuleFilter& filter) {
+    if (!filter.maker.empty() && m.product_name != filter.maker) return false;
+    if (filter.minPower && !(m.power >= *filter.minPower)) return false;
+    if (filter.maxPower && !(m.power <= *filter.maxPower)) return false;
+    if (filter.minEfficiency || filter.maxEfficiency) {
+        const double efficiency = moduleEfficiency(m);
+        if (filter.minEfficiency && !(efficiency >= *filter.minEfficiency)) return false;
+        if (filter.maxEfficiency && !(efficiency <= *filter.maxEfficiency)) return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<std::size_t, TProposal>> searchModulesAlone(
+    const std::vector<TModuleData>& modules, const TInverterLimits& limits,
+    const TModuleFilter& filter, const TCheckTemperatures& design) {
+    std::vector<std::pair<std::size_t, TProposal>> out;
+    const SearchLimits search(limits, design);
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        if (passesFilter(modules[i], filter))
+            if (auto best = bestAlone(modules[i], search)) out.emplace_back(i, *best);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Layouts of the whole array
+
+int TLayout::modules() const {
+    long long sum = 0;
+    for (const TLayoutString& s : string) sum += static_cast<long long>(s.strings) * s.perString;
+    return static_cast<int>(sum);
+}
+
+int TLayout::stringsInUse() const {
+    int count = 0;
+    for (const TLayoutString& s : string) count += s.inUse() ? 1 : 0;
+    return count;
+}
+
+double moduleEfficiency(const TModuleData& module) {
+    return module.area > 0 ? module.power / (module.area * 1000) * 100 : 0;
+}
+
+std::array<TStringDesign, 3> layoutStrings(const TLayout& layout, const TModuleData& module) {
+    std::array<TStringDesign, 3> out;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TLayoutString& s = layout.string[i];
+        out[i].Input = s.input;
+        if (!s.inUse()) continue;
+        out[i].Module = module;
+        out[i].Strings = s.strings;
+        out[i].PerString = s.perString;
+        computeString(out[i]);
+    }
+    return out;
+}
+
+namespace {
+
+// Judges strings already set up as the layout's: their module and counts in place.
+bool judgeLayout(TLayout& layout, std::array<TStringDesign, 3>& strings,
+                 const TInverterLimits& limits, const TCheckTemperatures& design) {
+    const bool used[3] = {layout.string[0].inUse(), layout.string[1].inUse(),
+                          layout.string[2].inUse()};
+    const TModelJudgement judged =
+        judgeModel(strings[0], strings[1], strings[2], used, limits, design);
+    if (judged.mark != cmOk) return false;
+    const TArrayTotals totals = arrayTotals(strings[0], strings[1], strings[2], limits);
+    if (!totals.DcAcRatio || !totals.PowerRatio) return false;
+    layout.dcAc = *totals.DcAcRatio;
+    layout.ratio = *totals.PowerRatio;
+    return true;
+}
+
+// Which strings a layout uses and the input of each (0: not in use), fewer strings first.
+// String A is always in use on input 1; on a two-input model B goes on input 2 and C on
+// either. A one-input model fills A, B, C in turn: B alone would repeat A alone.
+using Shape = std::array<int, 3>;
+const std::vector<Shape>& shapes(int inputs) {
+    static const std::vector<Shape> one{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}};
+    static const std::vector<Shape> two{{1, 0, 0}, {1, 2, 0}, {1, 0, 1}, {1, 2, 1}, {1, 2, 2}};
+    return inputs == 2 ? two : one;
+}
+
+// Candidate layouts of one module, in rank order, from the counts the checks allow one
+// string: the modules per string whose voltages pass the inline screen, the parallel strings
+// whose current passes, and inputs that carry no more strings than one string may. Every
+// candidate still goes to the checks; the search only orders and prunes.
+class LayoutSearch {
+public:
+    LayoutSearch(const TModuleData& module, const TInverterLimits& limits,
+                 const TCheckTemperatures& design, double target)
+        : module_(module), limits_(limits), target_(target) {
+        if (!(module.power > 0) || !(limits.RatedACPower > 0) || !(limits.MaxPVPower > 0)) return;
+        const VoltageScreen screen(module, limits, design);
+        for (int n = 1; n <= kLargestProposedCount; ++n)
+            if (screen.green(n)) ns_[static_cast<std::size_t>(nCount_++)] = n;
+        if (nCount_ == 0) return;
+        // The current check of one string: Current = strings * duanlu_i, over the limit fails.
+        while (stringMax_ < kLargestProposedCount &&
+               !((stringMax_ + 1) * module.duanlu_i > limits.MaxDCCurrent))
+            ++stringMax_;
+        // An input carries the strings of the strings on it: three strings of 100 at most.
+        while (inputMax_ < 3 * kLargestProposedCount &&
+               !((inputMax_ + 1) * module.duanlu_i > limits.MaxDCCurrent))
+            ++inputMax_;
+        if (stringMax_ == 0) return;
+        // The totals whose power ratio lies in the band: one stretch, the ratio falling as
+        // the total grows. Found from an estimate, settled by the ratio itself.
+        const auto inBand = [&](long long m) {
+            const double r = limits.MaxPVPower * 100 / (static_cast<double>(m) * module.power);
+            return r >= kRatioBandLow && r <= kRatioBandHigh;
+        };
+        const long long most = static_cast<long long>(3) * kLargestProposedCount *
+                               ns_[static_cast<std::size_t>(nCount_ - 1)];
+        long long lo = static_cast<long long>(
+            std::floor(limits.MaxPVPower * 100 / (kRatioBandHigh * module.power)));
+        long long hi = static_cast<long long>(
+            std::ceil(limits.MaxPVPower * 100 / (kRatioBandLow * module.power)));
+        lo = std::clamp(lo - 1, 1LL, most + 1);
+        hi = std::clamp(hi + 1, 0LL, most);
+        while (lo <= hi && !inBand(lo)) ++lo;
+        while (hi >= lo && !inBand(hi)) --hi;
+        if (lo > hi) return;
+        low_ = static_cast<int>(lo);
+        high_ = static_cast<int>(hi);
+    }
+
+    // Calls take(layout) for each candidate in rank order until it returns false.
+    template <typename Take>
+    void run(Take&& take) {
+        if (low_ > high_) return;
+        const double perModule = module_.power / limits_.RatedACPower;
+        const auto distance = [&](int m) { return std::fabs(m * perModule - target_); };
+        // The distance falls up to the total nearest the target and rises after it: walk
+        // out from there, the nearer side first, the smaller total on a tie.
+        const double nearest = std::clamp(std::round(target_ / perModule),
+                                          static_cast<double>(low_), static_cast<double>(high_));
+        int right = static_cast<int>(nearest);
+        int left = right - 1;
+        while (left >= low_ || right <= high_) {
+            int m = 0;
+            if (right > high_ || (left >= low_ && !(distance(right) < distance(left))))
+                m = left--;
+            else
+                m = right++;
+            if (!total(m, take)) return;
+        }
+    }
+
+private:
+    // Every candidate of `m` modules, fewer strings in use first.
+    template <typename Take>
+    bool total(int m, Take& take) {
+        for (std::size_t count = 1; count <= 3; ++count)
+            for (const Shape& shape : shapes(limits_.Inputs)) {
+                std::size_t used = 0;
+                for (const int input : shape) used += input != 0 ? 1 : 0;
+                if (used != count) continue;
+                TLayout layout;
+                std::array<int, kMostInputs + 1> left{0, inputMax_, inputMax_};
+                std::array<std::size_t, 3> order{};
+                std::size_t k = 0;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    layout.string[i].input = shape[i] != 0 ? shape[i] : 1;
+                    if (shape[i] != 0) order[k++] = i;
+                }
+                if (!fill(shape, order, k, 0, m, left, layout, take)) return false;
+            }
+        return true;
+    }
+
+    // Counts for the strings order[j ...] that add up to `rest` modules, in the order of
+    // their counts (parallel strings, then modules per string, smallest first).
+    template <typename Take>
+    bool fill(const Shape& shape, const std::array<std::size_t, 3>& order, std::size_t k,
+              std::size_t j, int rest, std::array<int, kMostInputs + 1>& left, TLayout& layout,
+              Take& take) {
+        const std::size_t s = order[j];
+        const auto input = static_cast<std::size_t>(shape[s]);
+        TLayoutString& here = layout.string[s];
+        const int nLow = ns_[0], nHigh = ns_[static_cast<std::size_t>(nCount_ - 1)];
+        if (j + 1 == k) {
+            // The last string takes the rest: p ascending is n descending.
+            for (int i = nCount_ - 1; i >= 0; --i) {
+                const int n = ns_[static_cast<std::size_t>(i)];
+                if (rest % n != 0) continue;
+                const int p = rest / n;
+                if (p > stringMax_ || p > left[input]) continue;
+                here.strings = p;
+                here.perString = n;
+                if (!take(layout)) return false;
+            }
+            here.strings = 0;
+            return true;
+        }
+        // What the strings after this one need at least (one string of the shortest each)
+        // and can take at most (every input's strings left at the longest).
+        const int after = static_cast<int>(k - j - 1);
+        for (int p = 1;
+             p <= std::min(stringMax_, left[input] - countOn(shape, order, k, j + 1, input)); ++p) {
+            if (p * nLow > rest - after * nLow) break;
+            left[input] -= p;
+            int reach = 0;
+            for (std::size_t in = 1; in <= kMostInputs; ++in)
+                if (countOn(shape, order, k, j + 1, static_cast<int>(in)) > 0)
+                    reach += std::min(left[in], stringMax_ * countOn(shape, order, k, j + 1,
+                                                                     static_cast<int>(in))) *
+                             nHigh;
+            for (int i = 0; i < nCount_; ++i) {
+                const int n = ns_[static_cast<std::size_t>(i)];
+                const int restAfter = rest - p * n;
+                if (restAfter < after * nLow) break;
+                if (restAfter > reach) continue;
+                here.strings = p;
+                here.perString = n;
+                if (!fill(shape, order, k, j + 1, restAfter, left, layout, take)) {
+                    left[input] += p;
+                    return false;
+                }
+            }
+            left[input] += p;
+        }
+        here.strings = 0;
+        return true;
+    }
+
+    // How many of the strings order[from ...] are on `input`.
+    static int countOn(const Shape& shape, const std::array<std::size_t, 3>& order, std::size_t k,
+                       std::size_t from, int input) {
+        int count = 0;
+        for (std::size_t i = from; i < k; ++i) count += shape[order[i]] == input ? 1 : 0;
+        return count;
+    }
+
+    const TModuleData& module_;
+    const TInverterLimits& limits_;
+    double target_;
+    std::array<int, kLargestProposedCount> ns_{};
+    int nCount_ = 0;
+    int stringMax_ = 0;       // parallel strings of one string
+    int inputMax_ = 0;        // parallel strings on one input
+    int low_ = 1, high_ = 0;  // the totals whose power ratio is in the band
+};
+
+}  // namespace
+
+bool layoutGreen(TLayout& layout, const TModuleData& module, const TInverterLimits& limits,
+                 const TCheckTemperatures& design) {
+    std::array<TStringDesign, 3> strings = layoutStrings(layout, module);
+    return judgeLayout(layout, strings, limits, design);
+}
+
+std::vector<TLayout> layouts(const TModuleData& module, const TInverterLimits& limits,
+                             double dcAcTarget, const TCheckTemperatures& design,
+                             std::size_t most) {
+    std::vector<TLayout> out;
+    if (most == 0) return out;
+    // The strings are set up at the first candidate; each candidate changes only their
+    // counts. Most modules of a search have none.
+    std::array<TStringDesign, 3> strings;
+    bool set = false;
+    LayoutSearch(module, limits, design, dcAcTarget).run([&](TLayout& candidate) {
+        if (!set) {
+            for (TStringDesign& s : strings) s.Module = module;
+            set = true;
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            const TLayoutString& s = candidate.string[i];
+            strings[i].Input = s.input;
+            strings[i].Strings = s.strings;
+            strings[i].PerString = s.inUse() ? s.perString : 0;
+            computeString(strings[i]);
+        }
+        TLayout judged = candidate;
+        for (TLayoutString& s : judged.string)
+            if (!s.inUse()) s = TLayoutString{0, 0, s.input};
+        if (judgeLayout(judged, strings, limits, design)) out.push_back(judged);
+        return out.size() < most;
+    });
+    return out;
+}
+
 std::vector<TModuleMatch> searchModules(
     const std::vector<TModuleData>& modules, const TInverterLimits& limits,
-    const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress,
+    const TModuleFilter& filter, double dcAcTarget,
+    const std::function<void(std::size_t, std::size_t)>& progress,
     const TCheckTemperatures& design) {
     std::vector<TModuleMatch> out;
-    const SearchLimits search(limits, design);
     constexpr std::size_t kProgressEvery = 1024;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         if (progress && i % kProgressEvery == 0) progress(i, modules.size());
         const TModuleData& m = modules[i];
-        if (!filter.maker.empty() && m.product_name != filter.maker) continue;
-        if (filter.minPower && !(m.power >= *filter.minPower)) continue;
-        if (filter.maxPower && !(m.power <= *filter.maxPower)) continue;
-        if (auto best = bestAlone(m, search)) out.push_back({i, *best});
+        if (!passesFilter(m, filter)) continue;
+        std::vector<TLayout> best = layouts(m, limits, dcAcTarget, design, 1);
+        if (!best.empty()) out.push_back({i, best.front()});
     }
     if (progress) progress(modules.size(), modules.size());
+    // Nearest the target first, then the more efficient module, then list order.
+    const auto distance = [&](const TModuleMatch& x) {
+        return std::fabs(x.best.dcAc - dcAcTarget);
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const TModuleMatch& x, const TModuleMatch& y) {
+        const double dx = distance(x), dy = distance(y);
+        if (dx != dy) return dx < dy;
+        return moduleEfficiency(modules[x.index]) > moduleEfficiency(modules[y.index]);
+    });
     return out;
 }
 

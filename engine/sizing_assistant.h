@@ -3,10 +3,12 @@
 // count by count, so a range or a proposal can never disagree with the marks the page shows.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/design_state.h"
@@ -47,7 +49,14 @@ TCheckMark worseMark(TCheckMark a, TCheckMark b);
 struct TModelJudgement {
     TCheckMark mark = cmNone;  // worst of the string marks and the ratio mark
     std::optional<double> ratio;
+    std::optional<double> dcAc;  // the DC/AC ratio, without a mark
 };
+
+// The order of "Which inverters fit?": green, then warning, then danger, then a model with
+// nothing to judge, then one the catalogue has no data for; within a group the DC/AC ratio
+// nearest `dcAcTarget` first, a model without one last. False for equal ranks.
+bool modelRankedBefore(bool foundX, const TModelJudgement& x, bool foundY, const TModelJudgement& y,
+                       double dcAcTarget);
 
 // The marks the strings in use (inUse[0..2] for A, B, C, figures as stored), the currents
 // of the inverter's inputs and the power ratio would get with `limits`; cmNone when no
@@ -82,21 +91,73 @@ std::vector<TProposal> proposals(const TStringDesign& a, const TStringDesign& b,
 std::optional<TProposal> bestProposalAlone(const TModuleData& module, const TInverterLimits& limits,
                                            const TCheckTemperatures& design = {});
 
+// One string of a layout: `strings` parallel strings of `perString` modules on inverter
+// input `input`; strings 0 when the string is not in use.
+struct TLayoutString {
+    int strings = 0;
+    int perString = 0;
+    int input = 1;
+    bool inUse() const { return strings > 0; }
+    bool operator==(const TLayoutString&) const = default;
+};
+
+// The whole array of one module type over the strings A, B and C.
+struct TLayout {
+    std::array<TLayoutString, 3> string{};
+    double dcAc = 0;   // array power at STC / rated AC power
+    double ratio = 0;  // power ratio [%]
+    int modules() const;
+    int stringsInUse() const;
+};
+
+// The strings as a layout puts them on the page: the module on every string in use, the
+// counts and the input; strings not in use get no module and count 0.
+std::array<TStringDesign, 3> layoutStrings(const TLayout& layout, const TModuleData& module);
+
+// Whether the checks judge the layout all green: every mark of every string in use, the
+// currents of the inputs and the power ratio. Sets the layout's dcAc and ratio.
+bool layoutGreen(TLayout& layout, const TModuleData& module, const TInverterLimits& limits,
+                 const TCheckTemperatures& design = {});
+
+// The all-green layouts of `module` over the strings A, B, C (each string 0 ... 100
+// parallel strings of the modules per string that fit) and, on two-input models, the
+// inputs: A on input 1, B on input 2, C on either; a layout always uses string A. Ranked
+// by the distance of the DC/AC ratio from `dcAcTarget`, then fewer modules, then fewer
+// strings in use, then by the counts of A, B, C, smallest first. At most `most`.
+// Empty while the inverter has no rated AC power.
+std::vector<TLayout> layouts(const TModuleData& module, const TInverterLimits& limits,
+                             double dcAcTarget, const TCheckTemperatures& design = {},
+                             std::size_t most = kMostProposals);
+
+// Module efficiency [%]: power / (area * 1000 W/m2) * 100; 0 without an area.
+double moduleEfficiency(const TModuleData& module);
+
 struct TModuleFilter {
-    std::string maker;                         // empty: every maker
-    std::optional<double> minPower, maxPower;  // [W], both ends included
+    std::string maker;                                   // empty: every maker
+    std::optional<double> minPower, maxPower;            // [W], both ends included
+    std::optional<double> minEfficiency, maxEfficiency;  // [%], both ends included
 };
 
 struct TModuleMatch {
     std::size_t index = 0;  // into the searched list
-    TProposal best;
+    TLayout best;           // layouts(...)[0]
 };
 
-// Every module of the list that passes the filter and has a green proposal as string A
-// alone, in list order. `progress` (done, total) is called now and then.
+// Every module of the list that passes the filter and has a green layout, ranked by the
+// distance of its best layout's DC/AC ratio from the target, then by higher efficiency,
+// then in list order. `progress` (done, total) is called now and then.
 std::vector<TModuleMatch> searchModules(
     const std::vector<TModuleData>& modules, const TInverterLimits& limits,
-    const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress = {},
+    const TModuleFilter& filter, double dcAcTarget,
+    const std::function<void(std::size_t, std::size_t)>& progress = {},
     const TCheckTemperatures& design = {});
+
+// The same rows, each module judged as string A alone (bestProposalAlone), in list order.
+std::vector<std::pair<std::size_t, TProposal>> searchModulesAlone(
+    const std::vector<TModuleData>& modules, const TInverterLimits& limits,
+    const TModuleFilter& filter, const TCheckTemperatures& design = {});
+
+// Whether the module passes the filter.
+bool passesFilter(const TModuleData& module, const TModuleFilter& filter);
 
 }  // namespace juv

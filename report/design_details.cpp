@@ -189,6 +189,8 @@ DetailsStrings strings(const PageModel& page, const TDesignProject& design,
                                       2) +
                          "%";
     d.ratio.mark = page.control(kPowerRatioMark).mark;
+    d.dcAcCaption = tr(kDcAcCaption);
+    d.dcAc.value = page.text(kDcAcTotalsDisplay);
     return d;
 }
 

@@ -94,6 +94,9 @@ struct DetailsStrings {
     // The array's nominal power ratio against its band.
     std::string ratioCaption;
     DetailsCheck ratio;
+    // The DC/AC ratio beside it, a value without a limit or a mark; empty when none is shown.
+    std::string dcAcCaption;
+    DetailsCheck dcAc;
 };
 
 struct DetailsRun {

@@ -411,7 +411,15 @@ double layOutStrings(Flow& f, const DetailsStrings& d, double y) {
     }
     const double h = std::max(lh, f.text(d.ratioCaption, 0.5, y, captionWidth - 1.5, kPlain, 2));
     checkCells(f, d.ratio, groupLeft(0), y);
-    y += h + 1;
+    y += h;
+    if (!d.dcAc.value.empty()) {
+        y += kRowGap;
+        const double dcAc =
+            std::max(lh, f.text(d.dcAcCaption, 0.5, y, captionWidth - 1.5, kPlain, 2));
+        checkCells(f, d.dcAc, groupLeft(0), y);
+        y += dcAc;
+    }
+    y += 1;
 
     // What fits, string by string.
     for (const DetailsString& string : d.strings) {

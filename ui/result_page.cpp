@@ -78,6 +78,7 @@ QWidget* buildResultPage(const PageBuilder& b) {
     rows(inverter, {{"Max. PV-generator power [KW] ", b.value("DCMAX_Power", Qt::AlignRight)},
                     {"Max.AC power[KW]", b.value("AVMAX_Power", Qt::AlignRight)},
                     {"Nominal power ratio", b.value("Power_Rate", Qt::AlignRight)},
+                    {kDcAcCaption, b.value(kDcAcDisplay, Qt::AlignRight)},
                     {"Inverter  efficiency", b.value("Inverter_rate", Qt::AlignRight)},
                     {"Yearly en.yield[KWh]", b.value("Power_Year", Qt::AlignRight)}});
     // The sky model's loss chain: its two figures under the yield, the diagram's button beside

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "engine/design_table.h"
 #include "ui/artwork.h"
 #include "ui/pages.h"
 
@@ -42,8 +43,8 @@ QWidget* buildSystemListTab(const PageBuilder& b) {
     heading("Label59");
     for (const char* name : {"Label60", "Label61", "Label62"}) line(name, 5);
     heading("Label65");
-    for (const char* name :
-         {"Label66", "Label67", "Label68", "Label69", "Label70", "Label71", "Label72"})
+    for (const char* name : {"Label66", "Label67", "Label68", "Label69", "Label70", "Label71",
+                             "Label72", kDcAcSystemLine})
         line(name);
     line("Label48", 2);
     lines->addStretch(1);

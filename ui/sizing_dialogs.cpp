@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -93,43 +94,28 @@ InverterTableDialog::InverterTableDialog(DesignWorkflow& workflow, QWidget* pare
     setWindowTitle(userText(workflow, "Which inverters fit?"));
     auto* layout = new QVBoxLayout(this);
     table_ = makeTable({userText(workflow, "Inverter model"), userText(workflow, "Judgement"),
-                        userText(workflow, "Nominal power ratio"),
+                        userText(workflow, "Nominal power ratio"), userText(workflow, kDcAcCaption),
                         userText(workflow, "String-A: modules per string"),
                         userText(workflow, "Max. parallel strings")});
     layout->addWidget(table_);
     useButton_ = buttonRow(this, layout, userText(workflow, "Use"), userText(workflow, "Close"));
 
     bool failed = false;
-    auto rows = workflow.sizing().inverterTable(&failed);
-    SizingAssistant::sortForDisplay(rows);
+    const auto rows = workflow.sizing().inverterTable(&failed);
     const QColor dimmed = palette().color(QPalette::Disabled, QPalette::Text);
     for (const auto& row : rows) {
         const int r = table_->rowCount();
         table_->insertRow(r);
         models_.push_back(row.model);
         table_->setItem(r, 0, cell(QString::fromStdString(row.model)));
-        // A model without a row has no data; one with a row but no string in use has
-        // nothing to judge and shows no word.
         const TCheckMark mark = row.judgement.mark;
-        const char* word = !row.found          ? "No data"
-                           : mark == cmOk      ? "Fits"
-                           : mark == cmWarning ? "Warning"
-                           : mark == cmDanger  ? "Danger"
-                                               : nullptr;
-        auto* judged = cell(word ? userText(workflow, word) : QString());
+        auto* judged = cell(QString::fromStdString(row.word));
         if (mark != cmNone) judged->setIcon(QIcon(artwork::markPixmap(mark)));
         table_->setItem(r, 1, judged);
-        table_->setItem(r, 2, cell(ratioCell(row.judgement.ratio), Qt::AlignRight));
-        QString range, strings;
-        if (row.fitA) {
-            range = row.fitA->perString ? QStringLiteral("%1 - %2")
-                                              .arg(row.fitA->perString->low)
-                                              .arg(row.fitA->perString->high)
-                                        : QStringLiteral("-");
-            strings = QString::number(row.fitA->maxStrings);
-        }
-        table_->setItem(r, 3, cell(range, Qt::AlignCenter));
-        table_->setItem(r, 4, cell(strings, Qt::AlignCenter));
+        table_->setItem(r, 2, cell(QString::fromStdString(row.ratio), Qt::AlignRight));
+        table_->setItem(r, 3, cell(QString::fromStdString(row.dcAc), Qt::AlignRight));
+        table_->setItem(r, 4, cell(QString::fromStdString(row.range), Qt::AlignCenter));
+        table_->setItem(r, 5, cell(QString::fromStdString(row.strings), Qt::AlignCenter));
         if (!row.found)
             for (int c = 0; c < table_->columnCount(); ++c)
                 table_->item(r, c)->setForeground(dimmed);
@@ -185,6 +171,7 @@ ProposalDialog::ProposalDialog(DesignWorkflow& workflow, StringId s, QWidget* pa
         table_->setItem(r, 3, cell(ratioCell(p.ratio), Qt::AlignRight));
     }
     table_->resizeColumnsToContents();
+    if (s == StrA) addLayouts(layout);
     applyButton_ =
         buttonRow(this, layout, userText(workflow, "Apply"), userText(workflow, "Close"));
     connect(table_, &QTableWidget::itemSelectionChanged, this,
@@ -192,7 +179,71 @@ ProposalDialog::ProposalDialog(DesignWorkflow& workflow, StringId s, QWidget* pa
     connect(applyButton_, &QPushButton::clicked, this, &ProposalDialog::apply);
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { apply(); });
     if (!proposals_.empty()) table_->selectRow(0);
-    fitWidthToTable(this, table_, 360);
+    fitWidthToTable(this, table_, layouts_ ? 560 : 360);
+    if (layouts_) {
+        layouts_->horizontalHeader()->setStretchLastSection(true);
+        // Wide enough for the layouts too.
+        const int wanted = layouts_->horizontalHeader()->length() + 2 * layouts_->frameWidth() +
+                           layouts_->verticalScrollBar()->sizeHint().width() +
+                           this->layout()->contentsMargins().left() +
+                           this->layout()->contentsMargins().right();
+        if (wanted > width()) resize(wanted, height());
+    }
+}
+
+// The second list: layouts of A's module over the whole array, with its own "Apply".
+void ProposalDialog::addLayouts(QVBoxLayout* layout) {
+    DesignWorkflow& workflow = workflow_;
+    QLabel* heading = new QLabel(userText(workflow, "Layouts for the whole array"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+    layouts_ =
+        makeTable({userText(workflow, "String-A"), userText(workflow, "String-B"),
+                   userText(workflow, "String-C"), userText(workflow, "Total number of modules"),
+                   userText(workflow, "Nominal power ratio"), userText(workflow, kDcAcCaption)});
+    layouts_->setObjectName(QStringLiteral("Layouts"));
+    layout->addWidget(layouts_);
+    layoutRows_ = workflow.sizing().layouts();
+    if (layoutRows_.empty()) {
+        auto* none = new QLabel(
+            userText(workflow, "No layout of these modules is all green with this inverter."));
+        none->setObjectName(QStringLiteral("NoLayout"));
+        none->setWordWrap(true);
+        layout->addWidget(none);
+    }
+    for (const auto& row : layoutRows_) {
+        const int r = layouts_->rowCount();
+        layouts_->insertRow(r);
+        for (int c = 0; c < 3; ++c)
+            layouts_->setItem(r, c,
+                              cell(QString::fromStdString(row.strings[static_cast<std::size_t>(c)]),
+                                   Qt::AlignCenter));
+        layouts_->setItem(r, 3, cell(QString::fromStdString(row.modules), Qt::AlignCenter));
+        layouts_->setItem(r, 4, cell(QString::fromStdString(row.ratio), Qt::AlignRight));
+        layouts_->setItem(r, 5, cell(QString::fromStdString(row.dcAc), Qt::AlignRight));
+    }
+    layouts_->resizeColumnsToContents();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    applyLayoutButton_ = new QPushButton(userText(workflow, "Apply layout"));
+    applyLayoutButton_->setObjectName(QStringLiteral("ApplyLayout"));
+    applyLayoutButton_->setEnabled(false);
+    applyLayoutButton_->setAutoDefault(false);
+    buttons->addWidget(applyLayoutButton_);
+    layout->addLayout(buttons);
+    connect(layouts_, &QTableWidget::itemSelectionChanged, this,
+            [this] { applyLayoutButton_->setEnabled(!layouts_->selectedItems().isEmpty()); });
+    connect(applyLayoutButton_, &QPushButton::clicked, this, &ProposalDialog::applyLayout);
+    connect(layouts_, &QTableWidget::cellDoubleClicked, this, [this] { applyLayout(); });
+}
+
+void ProposalDialog::applyLayout() {
+    const int r = layouts_ ? layouts_->currentRow() : -1;
+    if (r < 0 || r >= static_cast<int>(layoutRows_.size())) return;
+    workflow_.sizing().applyLayout(layoutRows_[static_cast<std::size_t>(r)].layout);
+    accept();
 }
 
 void ProposalDialog::apply() {
@@ -204,22 +255,22 @@ void ProposalDialog::apply() {
 
 // ---------------------------------------------------------------------------------------
 
-// The matches of a search as table rows, made only for the rows in view: a search without
-// a filter can match thousands of module types.
+// The rows of a search, as the assistant wrote them, made only for the rows in view: a
+// search without a filter can match thousands of module types.
 class ModuleMatchModel : public QAbstractTableModel {
 public:
     ModuleMatchModel(QStringList headers, QObject* parent)
         : QAbstractTableModel(parent), headers_(std::move(headers)) {}
 
-    void setMatches(const std::vector<TModuleData>* modules, std::vector<TModuleMatch> matches) {
-        beginResetModel();
-        modules_ = modules;
-        matches_ = std::move(matches);
+    // The rows change under the model: between begin() and end() they are not read.
+    void begin() { beginResetModel(); }
+    void end(const std::vector<SizingAssistant::ModuleRow>* rows) {
+        rows_ = rows;
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(matches_.size());
+        return parent.isValid() || rows_ == nullptr ? 0 : static_cast<int>(rows_->size());
     }
     int columnCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(headers_.size());
@@ -231,37 +282,24 @@ public:
         return {};
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || modules_ == nullptr ||
-            index.row() >= static_cast<int>(matches_.size()))
+        if (!index.isValid() || rows_ == nullptr || index.row() >= static_cast<int>(rows_->size()))
             return {};
-        const TModuleMatch& match = matches_[static_cast<std::size_t>(index.row())];
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue((index.column() < 2    ? Qt::AlignLeft
-                                        : index.column() == 5 ? Qt::AlignRight
-                                                              : Qt::AlignCenter) |
+            return QVariant::fromValue((index.column() < 2 || index.column() == 4 ? Qt::AlignLeft
+                                        : index.column() == 5                     ? Qt::AlignCenter
+                                                              : Qt::AlignRight) |
                                        Qt::AlignVCenter);
         if (role != Qt::DisplayRole) return {};
-        const TModuleData& m = (*modules_)[match.index];
-        switch (index.column()) {
-            case 0:
-                return QString::fromStdString(m.product_name);
-            case 1:
-                return QString::fromStdString(m.strings_type);
-            case 2:
-                return QString::fromStdString(formatGeneral(m.power));
-            case 3:
-                return match.best.strings;
-            case 4:
-                return match.best.perString;
-            default:
-                return ratioCell(match.best.ratio);
-        }
+        const SizingAssistant::ModuleRow& row = (*rows_)[static_cast<std::size_t>(index.row())];
+        const std::string* texts[] = {&row.maker,      &row.type,    &row.power, &row.efficiency,
+                                      &row.layoutText, &row.modules, &row.ratio, &row.dcAc};
+        const auto column = static_cast<std::size_t>(index.column());
+        return column < std::size(texts) ? QString::fromStdString(*texts[column]) : QVariant();
     }
 
 private:
     QStringList headers_;
-    const std::vector<TModuleData>* modules_ = nullptr;
-    std::vector<TModuleMatch> matches_;
+    const std::vector<SizingAssistant::ModuleRow>* rows_ = nullptr;
 };
 
 ModuleSearchDialog::ModuleSearchDialog(DesignWorkflow& workflow, QWidget* parent)
@@ -285,12 +323,16 @@ ModuleSearchDialog::ModuleSearchDialog(DesignWorkflow& workflow, QWidget* parent
     makers_->setMaxVisibleItems(20);
     minPower_ = new QLineEdit;
     maxPower_ = new QLineEdit;
-    for (QLineEdit* e : {minPower_, maxPower_}) {
-        e->setMaximumWidth(70);
+    minEfficiency_ = new QLineEdit;
+    maxEfficiency_ = new QLineEdit;
+    for (QLineEdit* e : {minPower_, maxPower_, minEfficiency_, maxEfficiency_}) {
+        e->setMaximumWidth(60);
         e->setAlignment(Qt::AlignRight);
     }
     minPower_->setObjectName(QStringLiteral("MinPower"));
     maxPower_->setObjectName(QStringLiteral("MaxPower"));
+    minEfficiency_->setObjectName(QStringLiteral("MinEfficiency"));
+    maxEfficiency_->setObjectName(QStringLiteral("MaxEfficiency"));
     auto* searchButton = new QPushButton(userText(workflow, "Search"));
     searchButton->setObjectName(QStringLiteral("Search"));
     filters->addWidget(new QLabel(userText(workflow, "Manufacturer of solar module")));
@@ -300,48 +342,77 @@ ModuleSearchDialog::ModuleSearchDialog(DesignWorkflow& workflow, QWidget* parent
     filters->addWidget(minPower_);
     filters->addWidget(new QLabel(userText(workflow, "to [W]")));
     filters->addWidget(maxPower_);
+    filters->addSpacing(8);
+    filters->addWidget(new QLabel(userText(workflow, "Efficiency from [%]")));
+    filters->addWidget(minEfficiency_);
+    filters->addWidget(new QLabel(userText(workflow, "to [%]")));
+    filters->addWidget(maxEfficiency_);
     filters->addWidget(searchButton);
     layout->addLayout(filters);
 
     matches_ = new ModuleMatchModel(
         {userText(workflow, "Manufacturer"), userText(workflow, "Module type"),
-         userText(workflow, "Power [W]"), userText(workflow, "Number of strings"),
-         userText(workflow, "Mudules per string"), userText(workflow, "Nominal power ratio")},
+         userText(workflow, "Power [W]"), userText(workflow, "Efficiency [%]"),
+         userText(workflow, "Layout"), userText(workflow, "Total number of modules"),
+         userText(workflow, "Nominal power ratio"), userText(workflow, kDcAcCaption)},
         this);
     table_ = new QTableView;
     setUpTable(table_);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setModel(matches_);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    // Enter on a row uses it, as a double-click does.
+    table_->installEventFilter(this);
     layout->addWidget(table_);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("Found"));
     layout->addWidget(status_);
     auto* buttons = new QDialogButtonBox;
+    useButton_ = buttons->addButton(userText(workflow, "Use"), QDialogButtonBox::AcceptRole);
+    useButton_->setEnabled(false);
     QPushButton* close =
         buttons->addButton(userText(workflow, "Close"), QDialogButtonBox::RejectRole);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(useButton_, &QPushButton::clicked, this, &ModuleSearchDialog::use);
     layout->addWidget(buttons);
     connect(searchButton, &QPushButton::clicked, this, &ModuleSearchDialog::search);
-    for (QLineEdit* e : {minPower_, maxPower_})
+    for (QLineEdit* e : {minPower_, maxPower_, minEfficiency_, maxEfficiency_})
         connect(e, &QLineEdit::returnPressed, this, &ModuleSearchDialog::search);
     connect(makers_, &QComboBox::activated, this, &ModuleSearchDialog::search);
-    // Return in a power field searches; it must not close the dialog.
+    connect(table_, &QTableView::doubleClicked, this, [this] { use(); });
+    // Return in a filter field searches; it must not close the dialog or use a row.
     searchButton->setAutoDefault(false);
     close->setAutoDefault(false);
-    resize(800, 560);
+    useButton_->setAutoDefault(false);
+    resize(940, 560);
     search();
 }
 
 ModuleSearchDialog::~ModuleSearchDialog() = default;
 
+bool ModuleSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            use();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void ModuleSearchDialog::search() {
     TModuleFilter filter;
     if (makers_->currentIndex() > 0) filter.maker = makers_->currentText().toStdString();
     // An empty or unreadable bound is no bound.
-    double value = 0;
-    if (parseReal(minPower_->text().trimmed().toStdString(), value)) filter.minPower = value;
-    if (parseReal(maxPower_->text().trimmed().toStdString(), value)) filter.maxPower = value;
+    const auto bound = [](QLineEdit* field, std::optional<double>& into) {
+        double value = 0;
+        if (parseReal(field->text().trimmed().toStdString(), value)) into = value;
+    };
+    bound(minPower_, filter.minPower);
+    bound(maxPower_, filter.maxPower);
+    bound(minEfficiency_, filter.minEfficiency);
+    bound(maxEfficiency_, filter.maxEfficiency);
 
     // The progress shows only when the search takes longer than a frame.
     QProgressDialog progress(userText(workflow_, "Searching the module catalogue..."), QString(), 0,
@@ -349,28 +420,35 @@ void ModuleSearchDialog::search() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(16);
     progress.setAutoClose(true);
-    std::vector<TModuleMatch> matches;
-    const std::vector<TModuleData>* modules = nullptr;
+    const std::vector<SizingAssistant::ModuleRow>* rows = nullptr;
+    matches_->begin();
     try {
-        matches =
-            workflow_.sizing().searchModules(filter, [&](std::size_t done, std::size_t total) {
-                progress.setValue(total == 0 ? 100 : static_cast<int>(done * 100 / total));
-            });
-        modules = &workflow_.sizing().moduleList();
+        rows = &workflow_.sizing().findModules(filter, [&](std::size_t done, std::size_t total) {
+            progress.setValue(total == 0 ? 100 : static_cast<int>(done * 100 / total));
+        });
     } catch (const CatalogueError&) {
-        matches.clear();
+        rows = nullptr;
         workflow_.messages().showDetailed(workflow_.tr("Database review error"), currentFailure());
     }
     progress.setValue(100);
-    const int found = static_cast<int>(matches.size());
-    matches_->setMatches(modules, std::move(matches));
+    matches_->end(rows);
+    const int found = rows ? static_cast<int>(rows->size()) : 0;
     // Widths from the first rows only: the longest names of thousands of rows would cost
     // more than the search.
     table_->horizontalHeader()->setResizeContentsPrecision(200);
     table_->verticalHeader()->setResizeContentsPrecision(200);
     table_->resizeColumnsToContents();
+    useButton_->setEnabled(found > 0);
+    if (found > 0) table_->selectRow(0);
     status_->setText(
         QString::fromStdString(fillNumbers(workflow_.tr("Module types that fit: %d"), {found})));
+}
+
+void ModuleSearchDialog::use() {
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid()) return;
+    workflow_.sizing().useModule(static_cast<std::size_t>(current.row()));
+    accept();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace juv {
 
@@ -49,13 +50,23 @@ public:
     QPushButton* applyButton() const { return applyButton_; }
     // Types the proposal of the current row into the string's count fields.
     void apply();
+    // String A's dialog: the layouts for the whole array and their "Apply layout".
+    QTableWidget* layouts() const { return layouts_; }
+    QPushButton* applyLayoutButton() const { return applyLayoutButton_; }
+    // Types the layout of the current row of the second list into the page.
+    void applyLayout();
 
 private:
+    void addLayouts(QVBoxLayout* layout);
+
     DesignWorkflow& workflow_;
     StringId string_;
     QTableWidget* table_;
     QPushButton* applyButton_;
     std::vector<TProposal> proposals_;
+    QTableWidget* layouts_ = nullptr;
+    QPushButton* applyLayoutButton_ = nullptr;
+    std::vector<SizingAssistant::LayoutRow> layoutRows_;
 };
 
 class ModuleSearchDialog : public QDialog {
@@ -67,14 +78,23 @@ public:
     QComboBox* makers() const { return makers_; }
     QLineEdit* minPower() const { return minPower_; }
     QLineEdit* maxPower() const { return maxPower_; }
+    QLineEdit* minEfficiency() const { return minEfficiency_; }
+    QLineEdit* maxEfficiency() const { return maxEfficiency_; }
     QLabel* status() const { return status_; }
+    QPushButton* useButton() const { return useButton_; }
     // Searches with the filter as the fields stand.
     void search();
+    // Chooses the current row's module on string A and applies its layout.
+    void use();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DesignWorkflow& workflow_;
     QComboBox* makers_;
-    QLineEdit *minPower_, *maxPower_;
+    QLineEdit *minPower_, *maxPower_, *minEfficiency_, *maxEfficiency_;
+    QPushButton* useButton_;
     QTableView* table_;
     ModuleMatchModel* matches_;
     QLabel* status_;

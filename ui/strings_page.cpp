@@ -66,6 +66,11 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     total(r, 1, "Total nominal power[W]", "Power");
     total(r, 5, kPowerRatioCaption, kPowerRatioDisplay);
     grid->addWidget(b.mark(kPowerRatioMark), r++, 6, Qt::AlignCenter);
+    // The DC/AC ratio and the assistant's target for it beside the input currents, in the
+    // value column of C: rows of their own would not leave the page within the least window.
+    total(r, 5, kDcAcCaption, kDcAcTotalsDisplay);
+    grid->addWidget(b.caption(kDcAcTargetCaption), r + 1, 2, 1, 3, Qt::AlignRight);
+    grid->addWidget(b.list(inputs::DcAcTarget.name), r + 1, 5);
     // The current of each inverter input, in the value column of A.
     for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
         auto* caption = new QLabel(QString::fromStdString(

@@ -70,6 +70,7 @@ void DesignWorkflow::copyToResult(unsigned which) {
         {"PV_Num", "SumNum", kTotalsCopies, false},
         {"Pv_Area", "Area", kTotalsCopies, false},
         {"Power_Rate", "PowerRate", kTotalsCopies | kInverterCopies, false},
+        {kDcAcDisplay, kDcAcTotalsDisplay, kTotalsCopies | kInverterCopies, false},
         {"DCMAX_Power", "Label113", kInverterCopies, false},
         {"AVMAX_Power", "Label47", kInverterCopies, false},
         {"Inverter_rate", "Label150", kInverterCopies, false},

@@ -162,6 +162,7 @@ DesignEntries DesignDocument::entries() const {
     d.customerName = text("CustomerName");
     d.customerAddress = text("CustomerAddress");
     d.projectRef = text("ProjectRef");
+    d.dcAcTarget = text(inputs::DcAcTarget.name);
     d.page = page.pageNames()[static_cast<size_t>(page.currentPage())];
     return d;
 }
@@ -451,6 +452,8 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     }
 
     visit(2);
+    if (page.text(inputs::DcAcTarget.name) != d.dcAcTarget)
+        choose(inputs::DcAcTarget.name, d.dcAcTarget);
     const auto& strings = DesignWorkflow::stringControls();
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries& s = d.strings[i];

@@ -229,6 +229,8 @@ DesignEntries readEntries(const Json& root) {
     DesignEntries d;
     const Reader top(root, "");
     top.text("page", d.page);
+    top.text("dcAcTarget", d.dcAcTarget);
+    if (!stepValue(inputs::DcAcTarget, d.dcAcTarget)) throw WrongValue{"dcAcTarget"};
     if (const auto location = top.object("location")) {
         location->name("country", d.country);
         location->name("city", d.city);
@@ -330,7 +332,7 @@ bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
     const auto entries = [](const DesignEntries& d) {
         return std::tie(d.country, d.city, d.maxPvTemp, d.minPvTemp, d.designTemp, d.tilt,
                         d.azimuth, d.siteModel, d.inverter, d.designUnit, d.designer,
-                        d.customerName, d.customerAddress, d.projectRef);
+                        d.customerName, d.customerAddress, d.projectRef, d.dcAcTarget);
     };
     if (entries(a) != entries(b) || a.coordinates != b.coordinates) return false;
     if (a.economics != b.economics || a.losses != b.losses) return false;
@@ -399,6 +401,7 @@ std::string designFileText(const DesignEntries& d) {
                            {"projectRef", d.projectRef}};
     root["economics"] = economicsJson(d.economics);
     root["losses"] = lossesJson(d.losses);
+    root["dcAcTarget"] = d.dcAcTarget;
     // Texts typed into the window are UTF-8; should a byte sequence not be, it is
     // written as U+FFFD rather than failing the save.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/coordinates.h"
+#include "engine/design_table.h"
 #include "engine/economics.h"
 #include "engine/loss_settings.h"
 
@@ -90,6 +91,9 @@ struct DesignEntries {
     // The sky model's losses dialog; files of before it hold none: the start values.
     TLossSettings losses;
     std::string customerName, customerAddress, projectRef;  // the customer block
+    // The sizing assistant's DC/AC target, an item of its list; files of before it hold
+    // none: the start value.
+    std::string dcAcTarget = hundredthsText(inputs::DcAcTarget.start);
     std::string page;  // the page shown when saved ("Page3" ... "Page7")
 };
 

@@ -315,12 +315,16 @@ void DesignWorkflow::xiangmu_init() {
     page_.setVisible("Memo2", false);
     resetCableInputs();
     for (const char* name : inputs::kTextInputs) page_.setText(name, "");
+    page_.setItemIndex(
+        inputs::DcAcTarget.name,
+        (inputs::DcAcTarget.start - inputs::DcAcTarget.minimum) / inputs::DcAcTarget.step);
 }
 
 void DesignWorkflow::result_clear() {
     for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         page_.setText(name, "");
+    page_.setText(kDcAcDisplay, "");
     showYieldFigure();
 }
 
@@ -341,6 +345,7 @@ void DesignWorkflow::showYieldFigure() {
 void DesignWorkflow::SUM_CLEAR() {
     for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay})
         page_.setText(name, "");
+    showDcAc(std::nullopt);
     A_CLEAR();
     B_CLEAR();
     C_CLEAR();

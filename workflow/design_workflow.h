@@ -255,6 +255,8 @@ private:
     void judgeString(StringId s);
     void refreshStringCables(StringId s);
     void showArrayTotals();
+    // The DC/AC ratio on "Multi-String" and in the System List; empty clears them.
+    void showDcAc(std::optional<double> ratio);
     // The result page repeats figures that other pages show: the array totals, or the
     // inverter's figures (the power ratio belongs to both).
     static constexpr unsigned kTotalsCopies = 1, kInverterCopies = 2;

@@ -121,6 +121,12 @@ void DesignWorkflow::declareDisplays() {
     }
     for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay}) label(name);
     mark(kPowerRatioMark);
+    label(kDcAcTotalsDisplay);
+    Control& target = *list(inputs::DcAcTarget.name, stepItems(inputs::DcAcTarget));
+    target.readOnly = true;  // a fixed list
+    target.text = hundredthsText(inputs::DcAcTarget.start);
+    target.itemIndex =
+        (inputs::DcAcTarget.start - inputs::DcAcTarget.minimum) / inputs::DcAcTarget.step;
 
     // "Cabling"
     const std::vector<std::string> sections{"1.5", "2.5", "4",   "6",   "10",  "16",
@@ -148,6 +154,7 @@ void DesignWorkflow::declareDisplays() {
     for (const char* name : {"Position", "Temp", "PV_Power", "PV_Num", "Pv_Area", "DCMAX_Power",
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         label(name);
+    label(kDcAcDisplay);
     // The sky model's loss chain: its figures and the button to its diagram.
     Control& specific = *label(kSpecificYieldCaption);
     specific.text = tr("Specific yield") + " [kWh/kWp]";  // as the report writes it
@@ -182,6 +189,7 @@ void DesignWorkflow::declareDisplays() {
     label("Label70", "Max. efficiency ;");
     label("Label71", "Grid voltage;");
     label("Label72", "Grid frequency ;");
+    label(kDcAcSystemLine, "DC/AC ratio;");
     label("Label48", "Protection Type;");
     Control& memo1 = p.add("Memo1", ControlKind::Memo);
     memo1.readOnly = true;

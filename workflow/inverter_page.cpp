@@ -127,6 +127,7 @@ void DesignWorkflow::forgetInverterJudgements() {
     }
     page_.setText(kPowerRatioDisplay, "");
     page_.setMark(kPowerRatioMark, cmNone);
+    showDcAc(std::nullopt);
     for (const char* name : kInputCurrentMarks) page_.setMark(name, cmNone);
     for (auto id : {CabA, CabB, CabC, CabAC}) {
         TCableDesign& run = cable(id);

@@ -140,6 +140,78 @@ bool SizingAssistant::apply(StringId s, const TProposal& proposal) {
     return true;
 }
 
+double SizingAssistant::dcAcTarget() const {
+    const std::optional<int> chosen =
+        stepValue(inputs::DcAcTarget, workflow_.page().text(inputs::DcAcTarget.name));
+    return chosen.value_or(inputs::DcAcTarget.start) / 100.0;
+}
+
+std::string SizingAssistant::layoutStringText(const TLayoutString& s) const {
+    if (!s.inUse()) return {};
+    std::string text = std::to_string(s.strings) + " × " + std::to_string(s.perString);
+    if (workflow_.design().Limits.Inputs == 2) text += " [" + std::to_string(s.input) + "]";
+    return text;
+}
+
+std::vector<SizingAssistant::LayoutRow> SizingAssistant::layouts() {
+    const std::optional<TModuleData> module = moduleOf(StrA);
+    if (!module || !workflow_.hasInverterSheet()) return {};
+    std::vector<LayoutRow> rows;
+    for (const TLayout& layout : juv::layouts(*module, workflow_.design().Limits, dcAcTarget(),
+                                              workflow_.designTemperatures())) {
+        LayoutRow row;
+        for (std::size_t i = 0; i < 3; ++i) row.strings[i] = layoutStringText(layout.string[i]);
+        row.modules = std::to_string(layout.modules());
+        row.ratio = ratioText(layout.ratio);
+        row.dcAc = dcAcText(layout.dcAc);
+        row.layout = layout;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool SizingAssistant::choose(const std::string& name, const std::string& text) {
+    PageModel& page = workflow_.page();
+    if (page.text(name) == text) return true;
+    const auto& items = page.control(name).items;
+    const auto it = std::find(items.begin(), items.end(), text);
+    if (it == items.end() || !page.effectivelyEnabled(name)) return false;
+    page.userChoose(name, static_cast<int>(it - items.begin()));
+    return page.text(name) == text;
+}
+
+bool SizingAssistant::applyLayout(const TLayout& layout) {
+    PageModel& page = workflow_.page();
+    const auto& strings = DesignWorkflow::stringControls();
+    if (!workflow_.moduleTypeChosen(StrA)) return false;
+    const auto takesInput = [&](const std::string& name) {
+        return !page.control(name).readOnly && page.effectivelyEnabled(name);
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const StringControls& c = strings[i];
+        if (!takesInput(c.stringsInput)) return false;
+        if (layout.string[i].inUse() &&
+            (!takesInput(c.perStringInput) || !page.effectivelyEnabled(c.makerList)))
+            return false;
+    }
+    const std::string maker = page.text(strings[StrA].makerList);
+    const std::string type = page.text(strings[StrA].typeList);
+    // Every string out of use first: what follows only adds strings of the layout.
+    for (const StringControls& c : strings)
+        if (page.text(c.stringsInput) != "0") page.userType(c.stringsInput, "0");
+    const bool twoInputs = workflow_.design().Limits.Inputs == 2;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TLayoutString& s = layout.string[i];
+        if (!s.inUse()) continue;
+        const StringControls& c = strings[i];
+        if (!choose(c.makerList, maker) || !choose(c.typeList, type)) return false;
+        if (twoInputs && !choose(c.inputList, std::to_string(s.input))) return false;
+        page.userType(c.perStringInput, std::to_string(s.perString));
+        page.userType(c.stringsInput, std::to_string(s.strings));
+    }
+    return true;
+}
+
 std::vector<SizingAssistant::InverterRow> SizingAssistant::inverterTable(bool* failed) {
     if (failed) *failed = false;
     const TDesignProject& d = workflow_.design();
@@ -162,21 +234,29 @@ std::vector<SizingAssistant::InverterRow> SizingAssistant::inverterTable(bool* f
             row.judgement = judgeModel(d.StringA, d.StringB, d.StringC, used, limits, t);
             if (moduleA) row.fitA = stringFit(*moduleA, limits, t);
         }
+        // A model without a row has no data; one with a row but no string in use has
+        // nothing to judge and shows no word.
+        const TCheckMark mark = row.judgement.mark;
+        row.word = !row.found          ? "No data"
+                   : mark == cmOk      ? "Fits"
+                   : mark == cmWarning ? "Warning"
+                   : mark == cmDanger  ? "Danger"
+                                       : "";
+        if (!row.word.empty()) row.word = workflow_.tr(row.word);
+        if (row.judgement.ratio) row.ratio = ratioText(*row.judgement.ratio);
+        if (row.judgement.dcAc) row.dcAc = dcAcText(*row.judgement.dcAc);
+        if (row.fitA) {
+            const auto& r = row.fitA->perString;
+            row.range = r ? std::to_string(r->low) + " - " + std::to_string(r->high) : "-";
+            row.strings = std::to_string(row.fitA->maxStrings);
+        }
         rows.push_back(std::move(row));
     }
-    return rows;
-}
-
-void SizingAssistant::sortForDisplay(std::vector<InverterRow>& rows) {
-    const auto distance = [](const InverterRow& r) {
-        return r.judgement.ratio ? std::fabs(*r.judgement.ratio - 100)
-                                 : std::numeric_limits<double>::infinity();
-    };
+    const double target = dcAcTarget();
     std::stable_sort(rows.begin(), rows.end(), [&](const InverterRow& x, const InverterRow& y) {
-        const bool gx = x.judgement.mark == cmOk, gy = y.judgement.mark == cmOk;
-        if (gx != gy) return gx;
-        return distance(x) < distance(y);
+        return modelRankedBefore(x.found, x.judgement, y.found, y.judgement, target);
     });
+    return rows;
 }
 
 bool SizingAssistant::useInverter(const std::string& model) {
@@ -216,11 +296,50 @@ std::vector<std::string> SizingAssistant::moduleMakers() {
     return makers;
 }
 
-std::vector<TModuleMatch> SizingAssistant::searchModules(
+const std::vector<SizingAssistant::ModuleRow>& SizingAssistant::findModules(
     const TModuleFilter& filter, const std::function<void(std::size_t, std::size_t)>& progress) {
-    if (!workflow_.hasInverterSheet()) return {};  // no limits to search against
-    return juv::searchModules(moduleList(), workflow_.design().Limits, filter, progress,
-                              workflow_.designTemperatures());
+    moduleRows_.clear();
+    if (!workflow_.hasInverterSheet()) return moduleRows_;  // no limits to search against
+    const std::vector<TModuleData>& modules = moduleList();
+    const std::vector<TModuleMatch> matches =
+        juv::searchModules(modules, workflow_.design().Limits, filter, dcAcTarget(), progress,
+                           workflow_.designTemperatures());
+    moduleRows_.reserve(matches.size());
+    for (const TModuleMatch& match : matches) {
+        const TModuleData& m = modules[match.index];
+        ModuleRow row;
+        row.maker = m.product_name;
+        row.type = m.strings_type;
+        row.power = formatGeneral(m.power);
+        row.efficiency = formatFixed(moduleEfficiency(m), 2);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string text = layoutStringText(match.best.string[i]);
+            if (text.empty()) continue;
+            if (!row.layoutText.empty()) row.layoutText += " + ";
+            row.layoutText +=
+                std::string(1, DesignWorkflow::stringControls()[i].letter) + " " + text;
+        }
+        row.modules = std::to_string(match.best.modules());
+        row.ratio = ratioText(match.best.ratio);
+        row.dcAc = dcAcText(match.best.dcAc);
+        row.layout = match.best;
+        moduleRows_.push_back(std::move(row));
+    }
+    return moduleRows_;
+}
+
+bool SizingAssistant::useModule(std::size_t index) {
+    if (index >= moduleRows_.size()) return false;
+    const ModuleRow row = moduleRows_[index];
+    const StringControls& a = DesignWorkflow::stringControls()[StrA];
+    if (!workflow_.page().effectivelyEnabled(a.makerList)) return false;
+    // Out of use before the module changes: the page then judges nothing on the way.
+    PageModel& page = workflow_.page();
+    if (page.control(a.stringsInput).readOnly || !page.effectivelyEnabled(a.stringsInput))
+        return false;
+    if (page.text(a.stringsInput) != "0") page.userType(a.stringsInput, "0");
+    if (!choose(a.makerList, row.maker) || !choose(a.typeList, row.type)) return false;
+    return applyLayout(row.layout);
 }
 
 }  // namespace juv

@@ -283,9 +283,16 @@ void DesignWorkflow::showArrayTotals() {
     page_.setText("Area", formatFixed(totals.TotalArea, 2));
     page_.setMark(kPowerRatioMark, totals.RatioMark);
     page_.setText(kPowerRatioDisplay, totals.PowerRatio ? ratioText(*totals.PowerRatio) : "");
+    showDcAc(totals.DcAcRatio);
     showInputCurrents();
     design_.ArrayPower70 = totals.ArrayPower70;
     copyToResult(kTotalsCopies);
+}
+
+void DesignWorkflow::showDcAc(std::optional<double> ratio) {
+    const std::string text = ratio ? dcAcText(*ratio) : "";
+    page_.setText(kDcAcTotalsDisplay, text);
+    page_.setText(kDcAcSystemLine, ratio ? tr("DC/AC ratio:") + text : tr("DC/AC ratio;"));
 }
 
 void DesignWorkflow::kkk(StringId s) {

@@ -231,30 +231,186 @@ TEST(Proposals, CountTheOtherStringsAsTheyStand) {
     EXPECT_EQ(forA.strings * forA.perString, 20);
 }
 
-TEST(ModuleSearch, FiltersByMakerAndPowerBothEndsIncluded) {
+TEST(ModuleSearch, FiltersAndRanksByDcAcThenEfficiency) {
     std::vector<TModuleData> list{module(100, 3, 10, 0, 10, 0), module(200, 3, 10, 0, 10, 0),
                                   module(300, 3, 10, 0, 10, 0), module(300, 3, 500, 0, 10, 0)};
     list[0].product_name = list[1].product_name = "A";
     list[2].product_name = list[3].product_name = "B";
-    const TInverterLimits l = limits(9, 200, 40, 2000);
-    auto indices = [&](const TModuleFilter& f) {
+    TInverterLimits l = limits(9, 200, 40, 2000);
+    l.RatedACPower = 2000;
+    using Bound = std::optional<double>;
+    auto indices = [&](const std::string& maker, Bound minPower, Bound maxPower,
+                       Bound minEfficiency = {}, Bound maxEfficiency = {}) {
+        const TModuleFilter f{maker, minPower, maxPower, minEfficiency, maxEfficiency};
         std::vector<size_t> out;
-        for (const auto& match : searchModules(list, l, f)) out.push_back(match.index);
+        for (const auto& match : searchModules(list, l, f, 1.10)) out.push_back(match.index);
         return out;
     };
-    // The fourth module's 500 V per module is over the maximum: never listed.
-    EXPECT_EQ(indices({}), (std::vector<size_t>{0, 1, 2}));
-    EXPECT_EQ(indices({"A", {}, {}}), (std::vector<size_t>{0, 1}));
-    EXPECT_EQ(indices({"", 200.0, 300.0}), (std::vector<size_t>{1, 2}));
-    EXPECT_EQ(indices({"B", {}, 299.0}), (std::vector<size_t>{}));
+    // 22 x 100 W and 11 x 200 W meet 1.10 exactly, the 200 W module with twice the
+    // efficiency first; 300 W modules come to 2100 W at best (1.05). The fourth module's
+    // 500 V per module is over the maximum: never listed.
+    EXPECT_EQ(indices("", {}, {}), (std::vector<size_t>{1, 0, 2}));
+    EXPECT_EQ(indices("A", {}, {}), (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(indices("", 200.0, 300.0), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(indices("B", {}, 299.0), (std::vector<size_t>{}));
+    // 100 W on 1.63 m2 is 6.13 %, 200 W 12.27 %, 300 W 18.40 %; both ends included.
+    EXPECT_EQ(indices("", {}, {}, 100 / 1.63 / 10), (std::vector<size_t>{1, 0, 2}));
+    EXPECT_EQ(indices("", {}, {}, 10.0, 300 / 1.63 / 10), (std::vector<size_t>{1, 2}));
+    const auto rows = searchModules(list, l, {}, 1.10);
+    EXPECT_EQ(rows[2].best.modules(), 7);
+    EXPECT_DOUBLE_EQ(rows[2].best.dcAc, 2100.0 / 2000);
     size_t calls = 0, last = 0;
-    searchModules(list, l, {}, [&](size_t done, size_t total) {
+    searchModules(list, l, {}, 1.10, [&](size_t done, size_t total) {
         ++calls;
         last = done;
         EXPECT_EQ(total, list.size());
     });
     EXPECT_GE(calls, 1u);
     EXPECT_EQ(last, list.size());
+}
+
+TEST(ModuleSearch, AloneSearchAgreesWithTheProposals) {
+    // The alone search screens the voltages inline before its ratio arithmetic; its answer
+    // is the first proposal of string A alone, module by module, design temperatures too.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<TModuleData> list;
+    for (int i = 0; i < 300; ++i)
+        list.push_back(module(50 + 400 * u(random), 2 + 10 * u(random), 15 + 40 * u(random),
+                              -0.5 * u(random), 12 + 30 * u(random), -200 * u(random)));
+    TInverterLimits l = limits(25, 600, 150, 5000);
+    l.MaxMPPVoltage = 520;
+    const TCheckTemperatures design{-25, 75};
+    const auto found = searchModulesAlone(list, l, {}, design);
+    size_t at = 0;
+    TStringDesign none;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto expected = proposals(none, none, none, 0, list[i], l, design, 1);
+        if (expected.empty()) continue;
+        ASSERT_LT(at, found.size());
+        EXPECT_EQ(found[at].first, i);
+        EXPECT_EQ(found[at].second, expected[0]) << i;
+        ++at;
+    }
+    EXPECT_EQ(at, found.size());
+    EXPECT_GT(found.size(), 20u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Layouts of the whole array
+
+// CS3U-350P of the seed catalogue.
+TModuleData cs3u350p() {
+    TModuleData m = module(350.45, 9.51, 46.60, -0.2924, 39.20, -149.4);
+    m.area = 1.920;
+    return m;
+}
+
+// JUV-R4KTL: two inputs of 12 A, 550 V, MPP 200 ... 470 V, 4.4 kW PV, 4 kW AC.
+TInverterLimits r4ktl(int inputs = 2, double current = 12) {
+    TInverterLimits l = limits(current, 550, 200, 4400);
+    l.MaxMPPVoltage = 470;
+    l.Inputs = inputs;
+    l.RatedACPower = 4000;
+    return l;
+}
+
+// A layout as "p x n @ input" per string in use, "-" for one that is not.
+std::string layoutText(const TLayout& layout) {
+    std::string text;
+    for (const TLayoutString& s : layout.string) {
+        if (!text.empty()) text += ", ";
+        text += s.inUse() ? std::to_string(s.strings) + "x" + std::to_string(s.perString) + "@" +
+                                std::to_string(s.input)
+                          : "-";
+    }
+    return text + " " + dcAcText(layout.dcAc);
+}
+
+struct LayoutCase {
+    const char* name;
+    TInverterLimits limits;
+    double target;
+    std::vector<std::string> expected;
+};
+
+// 7 ... 10 modules per string pass the voltages (MPP at 70 degC 32.5 V a module, 470 V at
+// -10 degC at 10.6 modules); 12 ... 15 modules keep the power ratio in the band; one string
+// draws 9.51 A, two 19.02 A.
+const std::vector<LayoutCase> kLayoutCases = {
+    // 12 and 13 modules (1.05, 1.14) have no layout: no string takes 12 or 13, and two take
+    // 14 at least. Each input carries one string.
+    {"TwoInputsOfTwelveAmperes",
+     r4ktl(),
+     1.10,
+     {"1x7@1, 1x7@2, - 1.23", "1x7@1, 1x8@2, - 1.31", "1x8@1, 1x7@2, - 1.31"}},
+    {"TargetNearerFifteen",
+     r4ktl(),
+     1.30,
+     {"1x7@1, 1x8@2, - 1.31", "1x8@1, 1x7@2, - 1.31", "1x7@1, 1x7@2, - 1.23"}},
+    // One input of 20 A carries two strings: one string of two, or two strings of one,
+    // fewer strings in use first.
+    {"OneInputOfTwentyAmperes",
+     r4ktl(1, 20),
+     1.10,
+     {"2x7@1, -, - 1.23", "1x7@1, 1x7@1, - 1.23", "1x7@1, 1x8@1, - 1.31", "1x8@1, 1x7@1, - 1.31"}},
+    // One input of 12 A takes one string: 10 modules at most, 3.5 kW, power ratio 126 %.
+    {"OneInputOfTwelveAmperes", r4ktl(1, 12), 1.10, {}},
+};
+
+class LayoutSearchTable : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutSearchTable, ListsTheGreenLayoutsInRankOrder) {
+    const LayoutCase& c = GetParam();
+    std::vector<std::string> texts;
+    for (TLayout& layout : layouts(cs3u350p(), c.limits, c.target)) {
+        texts.push_back(layoutText(layout));
+        // The strings on each input draw no more than it takes, and the checks agree.
+        double current[3] = {0, 0, 0};
+        for (const TLayoutString& s : layout.string)
+            if (s.inUse()) current[s.input] += s.strings * 9.51;
+        EXPECT_LE(current[1], c.limits.MaxDCCurrent) << texts.back();
+        EXPECT_LE(current[2], c.limits.MaxDCCurrent) << texts.back();
+        EXPECT_TRUE(layoutGreen(layout, cs3u350p(), c.limits)) << texts.back();
+    }
+    EXPECT_EQ(texts, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cs3u350pOnR4ktl, LayoutSearchTable, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(LayoutSearch, AtMostTenAndNothingWithoutRatedAcPower) {
+    // A 100 kW inverter of one input: many layouts meet the target.
+    TInverterLimits l = limits(200, 1000, 300, 110000);
+    l.RatedACPower = 100000;
+    const auto list = layouts(cs3u350p(), l, 1.10);
+    ASSERT_EQ(list.size(), kMostProposals);
+    // 110 kW / 350.45 W is 313.9 modules: 314 first, then 313, by their distance.
+    EXPECT_EQ(list.front().modules(), 314);
+    EXPECT_EQ(list.back().modules(), 314);
+    for (std::size_t i = 1; i < list.size(); ++i)
+        EXPECT_LE(list[i - 1].stringsInUse(), list[i].stringsInUse());
+    EXPECT_EQ(layouts(cs3u350p(), l, 1.10, {}, 3).size(), 3u);
+    l.RatedACPower = 0;
+    EXPECT_TRUE(layouts(cs3u350p(), l, 1.10).empty());
+}
+
+TEST(LayoutSearch, AnAddedCheckRowRulesLayoutsOut) {
+    // A made-up check holds the string power to 2,500 W: of 7 ... 8 modules a string, only
+    // strings of 7 (2,453 W) stay; 7 + 8 is gone.
+    const ScopedStringRow row({"Made-up power limit",
+                               "W",
+                               {"PA", "PB", "PC"},
+                               TextPattern::General,
+                               [](const TCheckInput& in) { return in.StringPower; },
+                               [](const TInverterLimits&) { return std::optional<double>(2500); },
+                               scCurrent,  // any check: the table numbers it after the others
+                               {"MA", "MB", "MC"},
+                               MarkRule::WarningAbove});
+    std::vector<std::string> texts;
+    for (const TLayout& layout : layouts(cs3u350p(), r4ktl(), 1.10))
+        texts.push_back(layoutText(layout));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1x7@1, 1x7@2, - 1.23"}));
 }
 
 }  // namespace

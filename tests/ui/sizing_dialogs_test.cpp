@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -113,7 +114,8 @@ TEST(InverterTable, EveryModelGreenFirstAndUseChoosesIt) {
     InverterTableDialog dialog(w.workflow);
     QTableWidget* table = dialog.table();
     ASSERT_EQ(table->rowCount(), static_cast<int>(DesignWorkflow::inverterModels().size()));
-    // Green rows first, closest to 100 % first; models without a catalogue row say so.
+    // Green rows first, the DC/AC ratio closest to the target 1.10 first; models without a
+    // catalogue row say so.
     bool greenEnded = false;
     double lastDistance = -1;
     int noData = 0;
@@ -121,7 +123,7 @@ TEST(InverterTable, EveryModelGreenFirstAndUseChoosesIt) {
         const QString judged = cellText(table, r, 1);
         if (judged == "Fits") {
             EXPECT_FALSE(greenEnded) << r;
-            const double distance = std::fabs(cellText(table, r, 2).chopped(1).toDouble() - 100);
+            const double distance = std::fabs(cellText(table, r, 3).toDouble() - 1.10);
             EXPECT_GE(distance, lastDistance) << r;
             lastDistance = distance;
         } else {
@@ -135,8 +137,9 @@ TEST(InverterTable, EveryModelGreenFirstAndUseChoosesIt) {
     EXPECT_EQ(noData, table->rowCount() - 4);  // the test catalogue has four models
     EXPECT_EQ(cellText(table, 0, 0), "JUV-R1K5");
     EXPECT_EQ(cellText(table, 0, 2), "102.86%");
-    EXPECT_EQ(cellText(table, 0, 3), "5 - 11");
-    EXPECT_EQ(cellText(table, 0, 4), "1");
+    EXPECT_EQ(cellText(table, 0, 3), "1.17");  // 1750 W over 1.5 kW
+    EXPECT_EQ(cellText(table, 0, 4), "5 - 11");
+    EXPECT_EQ(cellText(table, 0, 5), "1");
 
     // "Use" waits for a row, then chooses the model as the inverter list does.
     EXPECT_FALSE(dialog.useButton()->isEnabled());
@@ -217,55 +220,117 @@ TEST(SizingDialogs, AreAsWideAsTheirTables) {
     }
 }
 
-TEST(ModuleSearch, FiltersByMakerAndPowerAndShowsTheBestProposal) {
+TEST(ProposalDialog, LayoutsForTheWholeArrayAndApplyLayout) {
+    Window w;
+    // B in use before: the layout takes it out of use.
+    w.choose("ComboBox5", "Acme");
+    w.choose("ComboBox6", "M200");
+    w.workflow.page().userType("SpinEdit9", "5");
+    w.workflow.page().userType("SpinEdit8", "1");
+    {
+        ProposalDialog dialog(w.workflow, StrA);
+        QTableWidget* layouts = dialog.layouts();
+        ASSERT_NE(layouts, nullptr);
+        // JUV-R1K5's one input of 10 A takes one string of 7 A: 7, 8 or 9 modules, the
+        // DC/AC ratio nearest 1.10 first.
+        ASSERT_EQ(layouts->rowCount(), 3);
+        EXPECT_EQ(cellText(layouts, 0, 0), "1 × 7");
+        EXPECT_EQ(cellText(layouts, 0, 1), "");
+        EXPECT_EQ(cellText(layouts, 0, 3), "7");
+        EXPECT_EQ(cellText(layouts, 0, 4), "102.86%");
+        EXPECT_EQ(cellText(layouts, 0, 5), "1.17");
+        EXPECT_EQ(cellText(layouts, 2, 0), "1 × 9");
+        EXPECT_FALSE(dialog.applyLayoutButton()->isEnabled());
+        layouts->selectRow(1);
+        dialog.applyLayoutButton()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(w.text("SpinEdit6"), "1");
+    EXPECT_EQ(w.text("SpinEdit7"), "8");
+    EXPECT_EQ(w.text("SpinEdit8"), "0");
+    EXPECT_EQ(w.text("DcAcTotal"), "1.33");
+    EXPECT_EQ(w.workflow.page().control("Image23").mark, cmOk);
+    // The other strings' dialogs have the one list.
+    ProposalDialog b(w.workflow, StrB);
+    EXPECT_EQ(b.layouts(), nullptr);
+}
+
+TEST(ModuleSearch, FiltersRanksAndUsesARow) {
     Window w(false);
     ModuleSearchDialog dialog(w.workflow);
     QComboBox* makers = dialog.makers();
     ASSERT_GE(makers->count(), 2);
     EXPECT_EQ(makers->itemText(0), "All manufacturers");
     EXPECT_GE(makers->findText("Acme"), 1);
-    // Opened without a filter: every module type with a green proposal on JUV-R1K5.
-    const auto& modules = w.workflow.sizing().moduleList();
-    int fitting = 0;
-    for (const TModuleData& m : modules)
-        if (bestProposalAlone(m, w.workflow.design().Limits)) ++fitting;
-    ASSERT_GT(fitting, 0);
+    // Opened without a filter: every module type with a green layout on JUV-R1K5, in the
+    // assistant's order.
+    SizingAssistant& sizing = w.workflow.sizing();
+    const auto& rows = sizing.moduleRows();
+    ASSERT_GT(rows.size(), 1u);
     QTableView* table = dialog.table();
-    EXPECT_EQ(table->model()->rowCount(), fitting);
-    EXPECT_EQ(dialog.status()->text(), QString("Module types that fit: %1").arg(fitting));
+    EXPECT_EQ(table->model()->rowCount(), static_cast<int>(rows.size()));
+    EXPECT_EQ(dialog.status()->text(), QString("Module types that fit: %1").arg(rows.size()));
+    const auto at = [&](int row, int column) {
+        return table->model()->data(table->model()->index(row, column)).toString();
+    };
+    for (int r = 0; r < table->model()->rowCount(); ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        EXPECT_EQ(at(r, 1).toStdString(), row.type);
+        EXPECT_EQ(at(r, 7).toStdString(), row.dcAc);
+    }
 
     makers->setCurrentIndex(makers->findText("Acme"));
     dialog.minPower()->setText("240");
     dialog.maxPower()->setText("250");
     dialog.search();
-    // Both ends included: M250 only, at its one green count.
+    // Both ends included: M250 only, with its best layout.
     ASSERT_EQ(table->model()->rowCount(), 1);
-    const auto at = [&](int column) {
-        return table->model()->data(table->model()->index(0, column)).toString();
-    };
-    EXPECT_EQ(at(0), "Acme");
-    EXPECT_EQ(at(1), "M250");
-    EXPECT_EQ(at(2), "250");
-    EXPECT_EQ(at(3), "1");
-    EXPECT_EQ(at(4), "7");
-    EXPECT_EQ(at(5), "102.86%");
+    EXPECT_EQ(at(0, 0), "Acme");
+    EXPECT_EQ(at(0, 1), "M250");
+    EXPECT_EQ(at(0, 2), "250");
+    EXPECT_EQ(at(0, 4), "A 1 × 7");
+    EXPECT_EQ(at(0, 5), "7");
+    EXPECT_EQ(at(0, 6), "102.86%");
+    EXPECT_EQ(at(0, 7), "1.17");
     EXPECT_EQ(dialog.status()->text(), "Module types that fit: 1");
 
-    // A bound that is not a number is no bound: every Acme type that fits.
+    // Bounds that are not numbers are no bounds; the efficiency bounds hold both ends
+    // (M200: 200 W on 1.3 m2, 15.38 %; M250: 15.63 %).
     dialog.minPower()->setText("abc");
+    dialog.maxPower()->clear();
+    dialog.minEfficiency()->setText("15.5");
     dialog.search();
-    int acme = 0;
-    for (const TModuleData& m : modules)
-        if (m.product_name == "Acme" && m.power <= 250 &&
-            bestProposalAlone(m, w.workflow.design().Limits))
-            ++acme;
-    EXPECT_GT(acme, 1);
-    EXPECT_EQ(table->model()->rowCount(), acme);
-    // One that excludes every module leaves the table empty.
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(at(0, 1), "M250");
+    dialog.minEfficiency()->clear();
+    dialog.maxEfficiency()->setText("15.5");
+    dialog.search();
+    for (int r = 0; r < table->model()->rowCount(); ++r) EXPECT_NE(at(r, 1), "M250");
+    dialog.maxEfficiency()->clear();
     dialog.maxPower()->setText("100");
+    dialog.minPower()->setText("100.5");
     dialog.search();
     EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog.useButton()->isEnabled());
     EXPECT_EQ(dialog.status()->text(), "Module types that fit: 0");
+
+    // Enter on a row uses it: maker and type on string A, the layout typed in.
+    dialog.minPower()->clear();
+    dialog.maxPower()->clear();
+    dialog.search();
+    int m250 = -1;
+    for (int r = 0; r < table->model()->rowCount(); ++r)
+        if (at(r, 1) == "M250") m250 = r;
+    ASSERT_GE(m250, 0);
+    table->setCurrentIndex(table->model()->index(m250, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(table, &enter);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(w.text("ComboBox3"), "Acme");
+    EXPECT_EQ(w.text("ComboBox4"), "M250");
+    EXPECT_EQ(w.text("SpinEdit6"), "1");
+    EXPECT_EQ(w.text("SpinEdit7"), "7");
+    EXPECT_EQ(w.workflow.page().control("Image23").mark, cmOk);
 }
 
 }  // namespace

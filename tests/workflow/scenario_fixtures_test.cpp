@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/workflow/harness.h"
+#include "tools/scenario/sizing_json.h"
 
 namespace juv::testing {
 namespace {
@@ -59,6 +60,7 @@ TEST_P(Scenario, EndsInTheExpectedPageModel) {
     for (const char* part : {"texts", "marks", "pages", "items", "menu", "chart"}) {
         if (expect.contains(part)) expectSubset(expect[part], model[part], part);
     }
+    if (expect.contains("sizing")) expectSubset(expect["sizing"], sizingJson(h.workflow), "sizing");
     for (const char* part :
          {"caption", "currentPage", "messages", "siteModel", "economics", "yieldChain"}) {
         if (expect.contains(part)) {

@@ -144,17 +144,21 @@ TEST(InverterTable, AgreesWithTheMarksOfEachModelChosen) {
     }
     EXPECT_EQ(found, 4);
 
-    auto sorted = rows;
-    SizingAssistant::sortForDisplay(sorted);
-    for (size_t i = 1; i < sorted.size(); ++i) {
-        const auto& a = sorted[i - 1].judgement;
-        const auto& b = sorted[i].judgement;
-        EXPECT_FALSE(a.mark != cmOk && b.mark == cmOk) << "green first";
-        if ((a.mark == cmOk) == (b.mark == cmOk) && a.ratio && b.ratio) {
-            EXPECT_LE(std::fabs(*a.ratio - 100), std::fabs(*b.ratio - 100));
-        }
-        if (!a.ratio) {
-            EXPECT_FALSE(b.ratio && (b.mark == cmOk) == (a.mark == cmOk)) << "no ratio last";
+    // Ranked: green, warning, danger, nothing to judge, no data; within a group the DC/AC
+    // ratio nearest the target (1.10) first.
+    const auto group = [](const SizingAssistant::InverterRow& r) {
+        if (!r.found) return 4;
+        return r.judgement.mark == cmOk        ? 0
+               : r.judgement.mark == cmWarning ? 1
+               : r.judgement.mark == cmDanger  ? 2
+                                               : 3;
+    };
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const auto &a = rows[i - 1], &b = rows[i];
+        EXPECT_LE(group(a), group(b)) << a.model << " before " << b.model;
+        if (group(a) == group(b) && b.judgement.dcAc) {
+            ASSERT_TRUE(a.judgement.dcAc) << a.model;
+            EXPECT_LE(std::fabs(*a.judgement.dcAc - 1.10), std::fabs(*b.judgement.dcAc - 1.10));
         }
     }
 }

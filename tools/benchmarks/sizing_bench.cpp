@@ -1,8 +1,12 @@
 // The sizing assistant over the seed catalogue as it ships (about 17,000 modules, every
-// inverter model): the table of models and the module search, as the dialogs ask them.
+// inverter model): the table of models, the module search and the layouts, as the dialogs
+// ask them, and a bare floor of the same formulas to hold them against.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "catalogue/sql_catalogue.h"
 #include "tools/scenario/scenario.h"
@@ -60,27 +64,182 @@ void BM_InverterTable(benchmark::State& state) {
 }
 BENCHMARK(BM_InverterTable)->Unit(benchmark::kMillisecond);
 
-// "Which modules fit this inverter?" without a filter: every module of the catalogue (the
-// list is read once, as the dialog keeps it) judged as string A alone.
-void BM_ModuleSearch(benchmark::State& state, const char* model) {
+// "Which modules fit this inverter?" as the user waits for it: the list dropped and read
+// again, the makers listed, and every module searched for its best layout, rows as texts.
+void BM_ModuleDialogOpen(benchmark::State& state, const char* model) {
     if (!seedBuilt(state)) return;
     SeedDesign d;
     d.useInverter(model);
     juv::SizingAssistant& sizing = d.workflow.sizing();
-    const std::size_t modules = sizing.moduleList().size();
     std::size_t found = 0;
     for (auto _ : state) {
-        const auto matches = sizing.searchModules({});
+        sizing.forgetModuleList();
+        benchmark::DoNotOptimize(sizing.moduleMakers().data());
+        found = sizing.findModules({}).size();
+    }
+    state.counters["fit"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_ModuleDialogOpen, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ModuleDialogOpen, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+
+// The searches alone over the list as the dialog keeps it: each module as string A alone
+// (the alone search), and each module's best layout over the whole array (the layout
+// search), then the rows as the dialog shows them.
+struct SearchSetUp {
+    explicit SearchSetUp(const char* model) {
+        design.useInverter(model);
+        modules = design.workflow.sizing().moduleList();
+        limits = design.workflow.design().Limits;
+    }
+    SeedDesign design;
+    std::vector<juv::TModuleData> modules;
+    juv::TInverterLimits limits;
+};
+
+void BM_SearchAlone(benchmark::State& state, const char* model) {
+    if (!seedBuilt(state)) return;
+    SearchSetUp s(model);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto matches = juv::searchModulesAlone(s.modules, s.limits, {});
         found = matches.size();
         benchmark::DoNotOptimize(matches.data());
     }
-    state.counters["modules"] = static_cast<double>(modules);
+    state.counters["modules"] = static_cast<double>(s.modules.size());
     state.counters["fit"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_ModuleSearch, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ModuleSearch, R1K5, "JUV-R1K5")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAlone, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchAlone, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
 
-// The same with a maker filter and a power range, as a designer narrows the list.
+void BM_LayoutSearch(benchmark::State& state, const char* model) {
+    if (!seedBuilt(state)) return;
+    SearchSetUp s(model);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto matches = juv::searchModules(s.modules, s.limits, {}, 1.10);
+        found = matches.size();
+        benchmark::DoNotOptimize(matches.data());
+    }
+    state.counters["fit"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_LayoutSearch, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LayoutSearch, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+
+// The layouts of one module for the proposal dialog: the ten best over the whole array.
+void BM_Layouts(benchmark::State& state, const char* model) {
+    if (!seedBuilt(state)) return;
+    SearchSetUp s(model);
+    const juv::TModuleData* module = nullptr;
+    for (const juv::TModuleData& m : s.modules)
+        if (m.strings_type == "CS3U-350P") module = &m;
+    if (module == nullptr) return state.SkipWithError("no CS3U-350P in the catalogue");
+    for (auto _ : state) benchmark::DoNotOptimize(juv::layouts(*module, s.limits, 1.10).data());
+}
+BENCHMARK_CAPTURE(BM_Layouts, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Layouts, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMicrosecond);
+
+// ---- the floor: the same formulas as bare loops ----------------------------------------
+// No check table, no comparison lists, no strings: the voltages, the currents and the ratio
+// written out once, the counts tried by brute force within the same bounds. What the
+// searches above cost beyond this is the price of asking the checks themselves.
+
+// The modules per string whose voltages pass at the fixed and the design temperatures.
+int floorPerString(const juv::TModuleData& m, const juv::TInverterLimits& l,
+                   const juv::TCheckTemperatures& t, std::array<int, 100>& ns) {
+    int count = 0;
+    for (int n = 1; n <= 100; ++n) {
+        const double k25 = n * m.kailu_V, mpp25 = n * m.MPP_V, kx = std::fabs(m.kailu_kx) / 100;
+        const double mx = m.mpp_mx / 1000 * n;
+        const bool green = k25 <= l.MaxDCVoltage && k25 + kx * k25 * 35 <= l.MaxDCVoltage &&
+                           k25 + kx * k25 * (25 - t.coldest) <= l.MaxDCVoltage &&
+                           mx * 45 + mpp25 >= l.MinMPPVoltage &&
+                           mx * 25 + mpp25 >= l.MinMPPVoltage &&
+                           mpp25 - mx * 10 >= l.MinMPPVoltage &&
+                           mx * (t.hottest - 25) + mpp25 >= l.MinMPPVoltage &&
+                           !(l.MaxMPPVoltage && mx * (t.coldest - 25) + mpp25 > *l.MaxMPPVoltage);
+        if (green) ns[static_cast<std::size_t>(count++)] = n;
+    }
+    return count;
+}
+
+void BM_FloorAlone(benchmark::State& state, const char* model) {
+    if (!seedBuilt(state)) return;
+    SearchSetUp s(model);
+    const juv::TCheckTemperatures t = s.design.workflow.designTemperatures();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const juv::TModuleData& m : s.modules) {
+            if (!(m.power > 0)) continue;
+            std::array<int, 100> ns{};
+            const int count = floorPerString(m, s.limits, t, ns);
+            double best = 1e300;
+            for (int i = 0; i < count; ++i)
+                for (int p = 1; p <= 100 && !(p * m.duanlu_i > s.limits.MaxDCCurrent); ++p) {
+                    const double ratio = s.limits.MaxPVPower * 100 / (p * ns[i] * m.power);
+                    if (ratio >= 80 && ratio <= 110) best = std::min(best, std::fabs(ratio - 100));
+                }
+            if (best < 1e300) ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["fit"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_FloorAlone, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FloorAlone, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+
+// The best layout of each module: the totals walked out from the target, each tried as one
+// string, then two strings (on two inputs where the model has them). A floor: the third
+// string and the checks of the found layout are left out.
+void BM_FloorLayouts(benchmark::State& state, const char* model) {
+    if (!seedBuilt(state)) return;
+    SearchSetUp s(model);
+    const juv::TInverterLimits& l = s.limits;
+    const juv::TCheckTemperatures t = s.design.workflow.designTemperatures();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const juv::TModuleData& m : s.modules) {
+            if (!(m.power > 0) || !(l.RatedACPower > 0)) continue;
+            std::array<int, 100> ns{};
+            const int count = floorPerString(m, l, t, ns);
+            int pMax = 0;
+            while (pMax < 100 && !((pMax + 1) * m.duanlu_i > l.MaxDCCurrent)) ++pMax;
+            if (count == 0 || pMax == 0) continue;
+            const auto single = [&](int total, int cap) {
+                for (int i = 0; i < count; ++i)
+                    if (total % ns[i] == 0 && total / ns[i] <= cap) return true;
+                return false;
+            };
+            const auto fits = [&](int total) {
+                if (single(total, pMax)) return true;
+                for (int i = 0; i < count; ++i)
+                    for (int p = 1; p <= pMax && p * ns[i] < total; ++p) {
+                        const int rest = total - p * ns[i];
+                        if (single(rest, l.Inputs == 2 ? pMax : pMax - p)) return true;
+                    }
+                return false;
+            };
+            const double perModule = m.power / l.RatedACPower;
+            const int nearest = static_cast<int>(std::lround(1.10 / perModule));
+            bool any = false;
+            for (int d = 0; d < 2 * nearest + 1 && !any; ++d) {
+                const int total = d % 2 == 0 ? nearest - d / 2 : nearest + (d + 1) / 2;
+                if (total < 1 || total > 30000) continue;
+                const double ratio = l.MaxPVPower * 100 / (total * m.power);
+                if (ratio < 80 || ratio > 110) continue;
+                any = fits(total);
+            }
+            if (any) ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["fit"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_FloorLayouts, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FloorLayouts, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+
+// The search with a maker filter and a power range, as a designer narrows the list.
 void BM_ModuleSearchFiltered(benchmark::State& state) {
     if (!seedBuilt(state)) return;
     SeedDesign d;
@@ -90,7 +249,7 @@ void BM_ModuleSearchFiltered(benchmark::State& state) {
     filter.maker = sizing.moduleList().front().product_name;
     filter.minPower = 250;
     filter.maxPower = 400;
-    for (auto _ : state) benchmark::DoNotOptimize(sizing.searchModules(filter).data());
+    for (auto _ : state) benchmark::DoNotOptimize(sizing.findModules(filter).data());
 }
 BENCHMARK(BM_ModuleSearchFiltered)->Unit(benchmark::kMillisecond);
 

@@ -159,6 +159,18 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         // {"applyProposal": "A1"}: the "Apply" button of string A's first proposal.
         const std::string why = applyProposal(workflow_, need("applyProposal"));
         if (!why.empty()) throw ScenarioError(index, why);
+    } else if (step.contains("applyLayout")) {
+        // {"applyLayout": 1}: "Apply" under the first layout for the whole array.
+        const std::string why = applyLayout(workflow_, step["applyLayout"]);
+        if (!why.empty()) throw ScenarioError(index, why);
+    } else if (step.contains("findModules")) {
+        // {"findModules": {"maker": ..., "minPower": 300}}: "Which modules fit?" searched.
+        const std::string why = findModules(workflow_, step["findModules"]);
+        if (!why.empty()) throw ScenarioError(index, why);
+    } else if (step.contains("useModule")) {
+        // {"useModule": 1}: "Use" on the first row of the last search.
+        const std::string why = useModule(workflow_, step["useModule"]);
+        if (!why.empty()) throw ScenarioError(index, why);
     } else if (step.contains("print")) {
         const std::string& file = need("print");
         bool enabled = false;
