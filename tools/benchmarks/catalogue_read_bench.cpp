@@ -258,7 +258,7 @@ void BM_ModuleDialogOpen(benchmark::State& state, bool ten, bool keep) {
             sizing.forgetModuleList();
         }
         benchmark::DoNotOptimize(sizing.moduleMakers().size());
-        found = sizing.searchModules({}).size();
+        found = sizing.findModules({}).size();
     }
     state.counters["fit"] = static_cast<double>(found);
 }
