@@ -435,12 +435,25 @@ public:
         };
         const long long most = static_cast<long long>(3) * kLargestProposedCount *
                                ns_[static_cast<std::size_t>(nCount_ - 1)];
-        long long lo = static_cast<long long>(
-            std::floor(limits.MaxPVPower * 100 / (kRatioBandHigh * module.power)));
-        long long hi = static_cast<long long>(
-            std::ceil(limits.MaxPVPower * 100 / (kRatioBandLow * module.power)));
-        lo = std::clamp(lo - 1, 1LL, most + 1);
-        hi = std::clamp(hi + 1, 0LL, most);
+        // Clamped while still real: a module of a milliwatt must not overflow the count.
+        const auto bounded = [&](double m) {
+            return static_cast<long long>(std::clamp(m, 0.0, static_cast<double>(most + 1)));
+        };
+        long long lo =
+            bounded(std::floor(limits.MaxPVPower * 100 / (kRatioBandHigh * module.power)) - 1);
+        long long hi =
+            bounded(std::ceil(limits.MaxPVPower * 100 / (kRatioBandLow * module.power)) + 1);
+        lo = std::max(lo, 1LL);
+        hi = std::min(hi, most);
+        // No more than the inputs carry: A and C on input 1, B on input 2 of a two-input
+        // model; all three on the one input of the others.
+        const int nHigh = ns_[static_cast<std::size_t>(nCount_ - 1)];
+        const long long reach = static_cast<long long>(nHigh) *
+                                (limits.Inputs == 2 ? std::min(inputMax_, 2 * stringMax_) +
+                                                          std::min(inputMax_, 2 * stringMax_)
+                                                    : std::min(inputMax_, 3 * stringMax_));
+        hi = std::min(hi, reach);
+        lo = std::max(lo, static_cast<long long>(ns_[0]));
         while (lo <= hi && !inBand(lo)) ++lo;
         while (hi >= lo && !inBand(hi)) --hi;
         if (lo > hi) return;

@@ -76,9 +76,11 @@ TEST_F(SeedLayouts, EveryListedLayoutAppliedIsAllGreen) {
                     EXPECT_EQ(page.text(strings[s].stringsInput), std::to_string(x.strings));
                     if (!x.inUse()) continue;
                     EXPECT_EQ(page.text(strings[s].perStringInput), std::to_string(x.perString));
-                    for (const StringRow& row : stringRows())
-                        if (row.checked())
+                    for (const StringRow& row : stringRows()) {
+                        if (row.checked()) {
                             EXPECT_EQ(page.control(row.mark[s]).mark, cmOk) << row.mark[s];
+                        }
+                    }
                 }
                 for (std::size_t i = 0; i < kMostInputs; ++i) {
                     const TCheckMark mark = page.control(kInputCurrentMarks[i]).mark;

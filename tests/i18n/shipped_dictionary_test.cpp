@@ -105,7 +105,18 @@ TEST(ShippedDictionary, ChineseForTheDesignedTexts) {
           "MPP voltage at the minimum PV temp. (top of the MPP range)",
           "The MPP voltage at the minimum PV temperature is above the inverter's MPP range.",
           "DC current of inverter input %d",
-          "Inverter input"}) {
+          "Inverter input",
+          "DC/AC ratio",
+          "DC/AC ratio:",
+          "DC/AC ratio;",
+          "DC/AC target",
+          "Layouts for the whole array",
+          "Apply layout",
+          "No layout of these modules is all green with this inverter.",
+          "Efficiency from [%]",
+          "to [%]",
+          "Efficiency [%]",
+          "Layout"}) {
         SCOPED_TRACE(key);
         const std::string* shown = table.find(key, "936");
         ASSERT_NE(shown, nullptr);

@@ -211,24 +211,33 @@ void BM_FloorLayouts(benchmark::State& state, const char* model) {
                     if (total % ns[i] == 0 && total / ns[i] <= cap) return true;
                 return false;
             };
+            const int nHigh = ns[static_cast<std::size_t>(count - 1)];
             const auto fits = [&](int total) {
                 if (single(total, pMax)) return true;
                 for (int i = 0; i < count; ++i)
                     for (int p = 1; p <= pMax && p * ns[i] < total; ++p) {
+                        const int cap = l.Inputs == 2 ? pMax : pMax - p;
                         const int rest = total - p * ns[i];
-                        if (single(rest, l.Inputs == 2 ? pMax : pMax - p)) return true;
+                        if (rest > cap * nHigh) continue;
+                        if (single(rest, cap)) return true;
                     }
                 return false;
             };
+            // The totals in the band, walked out from the one nearest the target.
             const double perModule = m.power / l.RatedACPower;
-            const int nearest = static_cast<int>(std::lround(1.10 / perModule));
+            const int reach = (l.Inputs == 2 ? 2 : 1) * pMax * nHigh;
+            const int lo = std::max(
+                ns[0], static_cast<int>(std::ceil(l.MaxPVPower * 100 / (110 * m.power) - 1e-9)));
+            const int hi = std::min(
+                reach, static_cast<int>(std::floor(l.MaxPVPower * 100 / (80 * m.power) + 1e-9)));
+            if (lo > hi) continue;
+            const int nearest = std::clamp(static_cast<int>(std::lround(1.10 / perModule)), lo, hi);
             bool any = false;
-            for (int d = 0; d < 2 * nearest + 1 && !any; ++d) {
-                const int total = d % 2 == 0 ? nearest - d / 2 : nearest + (d + 1) / 2;
-                if (total < 1 || total > 30000) continue;
-                const double ratio = l.MaxPVPower * 100 / (total * m.power);
-                if (ratio < 80 || ratio > 110) continue;
-                any = fits(total);
+            for (int left = nearest - 1, right = nearest; !any && (left >= lo || right <= hi);) {
+                const bool takeLeft =
+                    right > hi || (left >= lo && std::fabs(left * perModule - 1.10) <=
+                                                     std::fabs(right * perModule - 1.10));
+                any = fits(takeLeft ? left-- : right++);
             }
             if (any) ++found;
         }
