@@ -70,7 +70,10 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     // value column of C: rows of their own would not leave the page within the least window.
     total(r, 5, kDcAcCaption, kDcAcTotalsDisplay);
     grid->addWidget(b.caption(kDcAcTargetCaption), r + 1, 2, 1, 3, Qt::AlignRight);
-    grid->addWidget(b.list(inputs::DcAcTarget.name), r + 1, 5);
+    QWidget* target = b.list(inputs::DcAcTarget.name);
+    // no taller than the value above it: a taller row would make the page scroll
+    target->setMaximumHeight(grid->itemAtPosition(r, 5)->widget()->sizeHint().height());
+    grid->addWidget(target, r + 1, 5);
     // The current of each inverter input, in the value column of A.
     for (std::size_t i = 0; i < kInputCurrentDisplays.size(); ++i) {
         auto* caption = new QLabel(QString::fromStdString(
