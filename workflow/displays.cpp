@@ -121,6 +121,7 @@ void DesignWorkflow::declareDisplays() {
     }
     for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay}) label(name);
     mark(kPowerRatioMark);
+    declarePlanes();
 
     // "Cabling"
     const std::vector<std::string> sections{"1.5", "2.5", "4",   "6",   "10",  "16",

@@ -60,7 +60,7 @@ TEST_P(Scenario, EndsInTheExpectedPageModel) {
         if (expect.contains(part)) expectSubset(expect[part], model[part], part);
     }
     for (const char* part :
-         {"caption", "currentPage", "messages", "siteModel", "economics", "yieldChain"}) {
+         {"caption", "currentPage", "messages", "siteModel", "economics", "yieldChain", "planes"}) {
         if (expect.contains(part)) {
             EXPECT_EQ(model[part].dump(), expect[part].dump()) << part;
         }
