@@ -123,6 +123,15 @@ struct TCableDesign {
     bool rateKnown = false;  // lossRate and mark
 };
 
+// The plane a string faces in the sky model: the site's (the location page's tilt and
+// azimuth) or one of its own, as on a roof of several faces.
+struct TStringPlane {
+    bool own = false;
+    int tilt = 0;     // [deg], 0 .. 90, while own
+    int azimuth = 0;  // [deg], -180 .. 180, while own; south 0, east negative
+    bool operator==(const TStringPlane&) const = default;
+};
+
 inline TStringDesign onInput(int input) {
     TStringDesign string;
     string.Input = input;
@@ -150,6 +159,8 @@ struct TDesignProject {
     TCableDesign CableA, CableB, CableC, CableAC;
     TEconomics Economics;  // what the plant costs and earns; start values for a new design
     TLossSettings Losses;  // the sky model's loss chain: mounting and loss percentages
+    // The plane of string A, B, C in the sky model; the classic model has the site's only.
+    std::array<TStringPlane, 3> Planes{};
     // The result page's texts live on the page itself: each is a copy of a figure
     // another page shows.
 };

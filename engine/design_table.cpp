@@ -144,6 +144,28 @@ const std::array<StringControls, 3>& stringControls() {
     return controls;
 }
 
+const std::array<PlaneControls, 3>& planeControls() {
+    static const std::array<PlaneControls, 3> controls = [] {
+        std::array<PlaneControls, 3> out;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const char letter = static_cast<char>('A' + i);
+            const std::string l(1, letter);
+            out[i] = {letter,
+                      "Plane" + l,
+                      "Tilt" + l,
+                      "Azimuth" + l,
+                      "PlaneString" + l,
+                      "PlaneTilt" + l,
+                      "PlaneAzimuth" + l,
+                      "PlaneIrradiation" + l,
+                      "PlaneShare" + l,
+                      "PlaneSeries" + std::to_string(i + 1)};
+        }
+        return out;
+    }();
+    return controls;
+}
+
 const std::array<CableControls, 4>& cableControls() {
     static const std::array<CableControls, 4> controls{{
         {"RzGroupBox5", "ComboBox9", "SpinEdit12", "ComboBox10", "DCA_zukang", "DCA_lineV",

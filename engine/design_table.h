@@ -137,6 +137,37 @@ inline constexpr const char* kEnergyCaption = "EnergyCaption";
 inline constexpr const char* kClassicEnergyCaption = "Energy(KWh/KWp/Year)";
 inline constexpr const char* kSkyEnergyCaption = "Irradiation on plane(kWh/m²/Year)";
 
+// The plane of each string in the sky model: a choice of kPlaneItems and, on an own plane,
+// its tilt and azimuth, which start at the site's. Their names are the page's inputs, the
+// replay tool's and (with the string) the design file's; the classic model hides them.
+inline constexpr const char* kSitePlane = "Site plane";
+inline constexpr const char* kOwnPlane = "Own plane";
+inline constexpr std::array<const char*, 2> kPlaneItems{kSitePlane, kOwnPlane};
+namespace inputs {
+inline constexpr InputRow PlaneTilt{"", "deg", 0, 90, 0};
+inline constexpr InputRow PlaneAzimuth{"", "deg", kSkyAzimuthMinimum, kSkyAzimuthMaximum, 0};
+}  // namespace inputs
+struct PlaneControls {
+    char letter;
+    std::string choice, tilt, azimuth;  // "PlaneA", "TiltA", "AzimuthA"
+    // The Result page's table of planes, one line per string in use: the string, tilt,
+    // azimuth, yearly irradiation on the plane and share of the yield.
+    std::string rowString, rowTilt, rowAzimuth, rowIrradiation, rowShare;
+    // The monthly chart of the planes holds a series per plane in use: this is the series of
+    // the first, second or third of them (not of this string).
+    std::string series;
+};
+const std::array<PlaneControls, 3>& planeControls();
+// The caption of the choices' row on "Multi-String".
+inline constexpr const char* kPlaneCaption = "PlaneCaption";
+// The captions of the table of planes, in its order, and the title of its chart (designed).
+inline constexpr std::array<const char*, 5> kPlaneTableCaptions{
+    "String", "Tilt [°]", "Azimuth [°]", "Irradiation [kWh/m²/year]", "Share of yield"};
+inline constexpr const char* kPlanesChart = "PlanesChart";
+inline constexpr const char* kPlanesChartTitle = "Irradiation on the planes [kWh/m²]";
+inline constexpr const char* kPlanesBox = "PlanesBox";
+inline constexpr const char* kPlanesBoxCaption = "Planes";
+
 // The names of one string's inputs and of the displays that are not checks.
 struct StringControls {
     char letter;

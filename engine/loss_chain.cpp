@@ -71,8 +71,11 @@ double powerCoefficient(const TModuleData& module) {
 std::vector<ChainString> chainStrings(const TStringDesign& a, const TStringDesign& b,
                                       const TStringDesign& c) {
     std::vector<ChainString> strings;
-    for (const TStringDesign* s : {&a, &b, &c}) {
-        if (s->StringPower > 0) strings.push_back({s->StringPower, powerCoefficient(s->Module), 0});
+    const std::array<const TStringDesign*, 3> all = {&a, &b, &c};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const TStringDesign& s = *all[i];
+        if (s.StringPower > 0)
+            strings.push_back({s.StringPower, powerCoefficient(s.Module), 0, static_cast<int>(i)});
     }
     return strings;
 }
@@ -190,10 +193,44 @@ LossChainResult lossChain(const LossChainInput& input) {
     return out;
 }
 
+PlaneAngles planeAngles(const TDesignProject& design, int string) {
+    const TStringPlane& plane = design.Planes.at(static_cast<std::size_t>(string));
+    if (plane.own) return {plane.tilt, plane.azimuth};
+    return {design.Site.tilt, design.Site.azimuth};
+}
+
+namespace {
+
+// The angles of each plane of the chain, the site's first, and the plane of each string in
+// use: an own plane of the same angles as another is that one.
+struct ChainPlanes {
+    std::vector<PlaneAngles> angles;
+    std::vector<ChainString> strings;
+};
+
+ChainPlanes chainPlanes(const TDesignProject& design) {
+    ChainPlanes out;
+    out.angles.push_back({design.Site.tilt, design.Site.azimuth});
+    out.strings = chainStrings(design.StringA, design.StringB, design.StringC);
+    for (ChainString& s : out.strings) {
+        const PlaneAngles angles = planeAngles(design, s.string);
+        const auto known = std::find(out.angles.begin(), out.angles.end(), angles);
+        s.plane = static_cast<std::size_t>(known - out.angles.begin());
+        if (known == out.angles.end()) out.angles.push_back(angles);
+    }
+    return out;
+}
+
+}  // namespace
+
 LossChainInput lossChainInput(const TDesignProject& design) {
     LossChainInput in;
-    in.planes.push_back(sky::planeSteps(design.Site, design.Site.tilt, design.Site.azimuth));
-    in.strings = chainStrings(design.StringA, design.StringB, design.StringC);
+    const ChainPlanes planes = chainPlanes(design);
+    const sky::YearSky sky = sky::yearSky(design.Site);
+    const MonthValues temperatures = sky::monthTemperatures(design.Site);
+    for (const PlaneAngles& a : planes.angles)
+        in.planes.push_back(sky::planeSteps(sky, temperatures, a.tilt, a.azimuth));
+    in.strings = planes.strings;
     in.inverter = chainInverter(design.Inverter);
     in.losses = design.Losses;
     double totalPower = 0;
@@ -203,6 +240,55 @@ LossChainInput lossChainInput(const TDesignProject& design) {
         acCableLossFraction(design.CableAC, design.ArrayPower70, design.Limits.EuroEfficiency);
     in.siteTemperatures = design.Site.ownTemperatures;
     return in;
+}
+
+std::vector<StringPlaneFigures> stringPlaneFigures(const TDesignProject& design,
+                                                   const LossChainResult& result) {
+    const ChainPlanes planes = chainPlanes(design);
+    std::vector<StringPlaneFigures> out;
+    double energy = 0;
+    for (double e : result.stringEnergy) energy += e;
+    for (std::size_t i = 0; i < planes.strings.size(); ++i) {
+        const ChainString& s = planes.strings[i];
+        StringPlaneFigures f;
+        f.string = s.string;
+        f.own = design.Planes.at(static_cast<std::size_t>(s.string)).own;
+        f.angles = planes.angles[s.plane];
+        if (s.plane < result.planeIrradiation.size())
+            f.irradiation = result.planeIrradiation[s.plane];
+        for (double m : f.irradiation) f.yearIrradiation += m;
+        if (energy > 0 && i < result.stringEnergy.size())
+            f.share = result.stringEnergy[i] / energy * 100;
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::vector<PlaneSeriesFigures> planeSeries(const std::vector<StringPlaneFigures>& strings) {
+    std::vector<PlaneSeriesFigures> out;
+    std::vector<PlaneAngles> angles;
+    for (const StringPlaneFigures& f : strings) {
+        const std::string letter(1, static_cast<char>('A' + f.string));
+        const auto known = std::find(angles.begin(), angles.end(), f.angles);
+        if (known != angles.end()) {
+            std::string& name = out[static_cast<std::size_t>(known - angles.begin())].name;
+            name.insert(name.find(':'), ", " + letter);
+            continue;
+        }
+        angles.push_back(f.angles);
+        out.push_back({letter + ": " + std::to_string(f.angles.tilt) + "°, " +
+                           std::to_string(f.angles.azimuth) + "°",
+                       f.irradiation});
+    }
+    return out;
+}
+
+std::string planeIrradiationText(const StringPlaneFigures& figures) {
+    return formatFixed(figures.yearIrradiation, 1);
+}
+
+std::string planeShareText(const StringPlaneFigures& figures) {
+    return formatFixed(figures.share, 1) + "%";
 }
 
 LossChainTexts lossChainTexts(const LossChainResult& result) {

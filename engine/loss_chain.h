@@ -36,6 +36,7 @@ struct ChainString {
     double stringPower = 0;       // StringPower [W]
     double powerCoefficient = 0;  // gamma [% per K], signed
     std::size_t plane = 0;        // index into the planes; 0 is the site plane
+    int string = 0;               // which string it is: 0 A, 1 B, 2 C
 };
 // The strings in use among A, B and C (StringPower above 0), in that order, all on plane 0.
 std::vector<ChainString> chainStrings(const TStringDesign& a, const TStringDesign& b,
@@ -105,11 +106,43 @@ struct LossChainResult {
 // A string's plane index that is not among the planes throws std::out_of_range.
 LossChainResult lossChain(const LossChainInput& input);
 
-// The input of a design whose strings all face the site plane (Site.tilt, Site.azimuth):
-// the strings in use, the inverter in use, the cable fractions of its runs (the AC one with
-// Limits.EuroEfficiency), the design's loss settings, the site's own temperatures when it has
-// them, and the sky model's steps of the site.
+// The input of a design: the strings in use, each on its plane (Planes; planes[0] is the site
+// plane of Site.tilt and Site.azimuth, and an own plane of the same angles is that one), the
+// inverter in use, the cable fractions of its runs (the AC one with Limits.EuroEfficiency),
+// the design's loss settings, the site's own temperatures when it has them, and the sky
+// model's steps of each plane in use.
 LossChainInput lossChainInput(const TDesignProject& design);
+
+// The angles a string in use faces in the chain: its own plane's, or the site's.
+struct PlaneAngles {
+    int tilt = 0, azimuth = 0;  // [deg]
+    bool operator==(const PlaneAngles&) const = default;
+};
+PlaneAngles planeAngles(const TDesignProject& design, int string);
+
+// A string in use on its plane, as the Result page's and the report's table of planes and
+// chart show it.
+struct StringPlaneFigures {
+    int string = 0;  // 0 A, 1 B, 2 C
+    bool own = false;
+    PlaneAngles angles;
+    MonthValues irradiation{};   // on its plane by month [kWh/m2]
+    double yearIrradiation = 0;  // [kWh/m2]
+    double share = 0;            // of the yield [%]; 0 when no string yields
+};
+// The strings of `result`, which lossChain computed from lossChainInput(design), in order.
+std::vector<StringPlaneFigures> stringPlaneFigures(const TDesignProject& design,
+                                                   const LossChainResult& result);
+// The planes in use, each once in the order of its first string, named by its strings and
+// angles: "A, C: 30°, 0°".
+struct PlaneSeriesFigures {
+    std::string name;
+    MonthValues irradiation{};  // [kWh/m2]
+};
+std::vector<PlaneSeriesFigures> planeSeries(const std::vector<StringPlaneFigures>& strings);
+// "0.0" kWh/m2 and "0.0%".
+std::string planeIrradiationText(const StringPlaneFigures& figures);
+std::string planeShareText(const StringPlaneFigures& figures);
 
 // The results as the pages show them: yield "0.0" (kWh), performance ratio "0.0%",
 // specific yield "0", each diagram entry "0.0" (kWh). No figure, no text.

@@ -265,7 +265,10 @@ DesignDetails fillDesignDetails(const PageModel& page, const TDesignProject& des
 DesignDetails fillDesignDetails(const ReportSource& source, const std::string& printDate) {
     DesignDetails d = fillDesignDetails(source.page, source.design, source.siteModel,
                                         source.version, printDate, source.tr);
-    if (source.chain) fillChainDetails(d, *source.chain, source.page.text("PV_Power"), source.tr);
+    if (source.chain) {
+        fillChainDetails(d, *source.chain, source.page.text("PV_Power"), source.tr);
+        d.planes = fillPlaneDetails(source.design, *source.chain, d.energy.months, source.tr);
+    }
     if (source.economics)
         d.economics = fillEconomicsDetails(*source.economics, source.design.Economics, source.tr);
     return d;
@@ -302,6 +305,23 @@ void fillChainDetails(DesignDetails& details, const LossChainResult& chain,
                                  entry.energy, entry.change});
     }
     details.losses = std::move(losses);
+}
+
+DetailsPlanes fillPlaneDetails(const TDesignProject& design, const LossChainResult& chain,
+                               const std::array<std::string, 12>& months, const DetailsLookup& tr) {
+    DetailsPlanes p;
+    p.heading = tr(kPlanesBoxCaption);
+    p.chartTitle = tr(kPlanesChartTitle);
+    for (std::size_t i = 0; i < p.columns.size(); ++i) p.columns[i] = tr(kPlaneTableCaptions[i]);
+    p.months = months;
+    for (const StringPlaneFigures& f : stringPlaneFigures(design, chain)) {
+        const std::string letter(1, static_cast<char>('A' + f.string));
+        p.rows.push_back({letter, std::to_string(f.angles.tilt), std::to_string(f.angles.azimuth),
+                          planeIrradiationText(f), planeShareText(f)});
+    }
+    for (const PlaneSeriesFigures& s : planeSeries(stringPlaneFigures(design, chain)))
+        p.series.push_back({s.name, s.irradiation});
+    return p;
 }
 
 DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEconomics& input,

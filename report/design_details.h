@@ -146,11 +146,28 @@ struct DetailsEconomics {
     std::vector<DetailsItem> inputs;
 };
 
+// The planes of the strings in use (sky model): a table of the string, tilt, azimuth,
+// yearly irradiation on its plane and share of the yield, and a chart of the monthly
+// irradiation with a series per plane in use.
+struct DetailsPlaneSeries {
+    std::string name;                      // "A, C: 30°, 0°"
+    std::array<double, 12> irradiation{};  // [kWh/m2]
+};
+struct DetailsPlanes {
+    std::string heading, chartTitle;
+    std::array<std::string, 5> columns;  // the table's captions
+    std::vector<std::array<std::string, 5>> rows;
+    std::vector<DetailsPlaneSeries> series;
+    std::array<std::string, 12> months;  // short month names, January first
+};
+
 struct DesignDetails {
     DetailsHead head;
     DetailsEnergy energy;
     // The loss diagram; only with the sky model's loss chain.
     std::optional<DetailsLosses> losses;
+    // The planes; only with the sky model's loss chain.
+    std::optional<DetailsPlanes> planes;
     DetailsStrings strings;
     DetailsCables cables;
     DetailsInverter inverter;
@@ -179,6 +196,10 @@ DesignDetails fillDesignDetails(const ReportSource& source, const std::string& p
 // in the texts of lossChainTexts. `peakPower` is the page's peak power text [kWp].
 void fillChainDetails(DesignDetails& details, const LossChainResult& chain,
                       const std::string& peakPower, const DetailsLookup& tr);
+
+// The planes section from the chain's figures of the design's strings.
+DetailsPlanes fillPlaneDetails(const TDesignProject& design, const LossChainResult& chain,
+                               const std::array<std::string, 12>& months, const DetailsLookup& tr);
 
 // The economics section from the figures and the inputs they were computed from.
 DetailsEconomics fillEconomicsDetails(const EconomicsResult& result, const TEconomics& input,

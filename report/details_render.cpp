@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 
 #include "report/mark_picture.h"
 #include "report/report_render.h"
@@ -340,6 +341,88 @@ double layOutLosses(Flow& f, const DetailsLosses& d, double y) {
     return y + 0.4;
 }
 
+// ---- planes ----------------------------------------------------------------------------
+
+const std::array<QColor, 3> kPlaneColours = {QColor(70, 130, 200), QColor(220, 120, 30),
+                                             QColor(60, 160, 80)};
+
+// The table of the strings' planes on the left; on the right the months' irradiation, a bar
+// of each plane in use side by side in each month, with its name under the chart.
+double layOutPlanes(Flow& f, const DetailsPlanes& d, double y) {
+    y += f.section(d.heading, y);
+    const double lh = f.lineHeight(kPlain);
+    constexpr std::array<double, 5> kColumns = {12, 12, 16, 28, 18};  // [mm]
+    constexpr double kTableWidth = 86;
+    const int headLines = [&] {
+        int lines = 1;
+        for (std::size_t c = 0; c < kColumns.size(); ++c)
+            lines = std::max(lines, f.lines(d.columns[c], kBold, kColumns[c] - 1, 2));
+        return lines;
+    }();
+    const double headHeight = headLines * lh + 0.6;
+    f.out.shades.emplace_back(0, y, kTableWidth, headHeight);
+    double x = 0;
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        f.text(d.columns[c], x + 0.5, y + 0.3, kColumns[c] - 1.5, kBold, 2,
+               c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        x += kColumns[c];
+    }
+    double row = y + headHeight + 0.3;
+    for (const auto& cells : d.rows) {
+        x = 0;
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            f.text(cells[c], x + 0.5, row, kColumns[c] - 1.5, kPlain, 1,
+                   c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            x += kColumns[c];
+        }
+        row += lh + kRowGap;
+    }
+    f.rule(0, row, kTableWidth);
+    const double tableBottom = row + 0.4;
+
+    // The chart: title, bars, month names, then a line of the series' names.
+    constexpr double kChartLeft = kTableWidth + 6;
+    constexpr double kChartWidth = kWidth - kChartLeft;
+    constexpr double kChartHeight = 34;  // [mm] without the legend
+    f.text(d.chartTitle, kChartLeft, y, kChartWidth, kBold);
+    const double plotTop = y + f.lineHeight(kBold) + 1;
+    const double base = y + kChartHeight - lh - 0.4;
+    const double pitch = kChartWidth / 12;
+    const std::size_t count = std::max<std::size_t>(1, d.series.size());
+    const double barWidth = pitch * 0.7 / static_cast<double>(count);
+    double highest = 0;
+    for (const DetailsPlaneSeries& s : d.series)
+        for (const double v : s.irradiation) highest = std::max(highest, v);
+    f.rule(kChartLeft, base, kWidth);
+    for (std::size_t m = 0; m < 12; ++m) {
+        const double left = kChartLeft + pitch * static_cast<double>(m) + pitch * 0.15;
+        for (std::size_t s = 0; s < d.series.size(); ++s) {
+            const double value = d.series[s].irradiation[m];
+            const double height =
+                highest > 0 ? (base - plotTop) * std::clamp(value / highest, 0.0, 1.0) : 0;
+            if (height > 0)
+                f.out.fills.emplace_back(QRectF(left + barWidth * static_cast<double>(s),
+                                                base - height, barWidth, height),
+                                         kPlaneColours[s % kPlaneColours.size()]);
+        }
+        const QStringList month = f.wrap(d.months[m], kPlain, pitch - 0.4, 1);
+        if (!month.isEmpty())
+            f.line(month.front(), kChartLeft + pitch * static_cast<double>(m), base + 0.4, pitch,
+                   kPlain, Qt::AlignHCenter);
+    }
+    double legend = kChartLeft;
+    const double legendTop = y + kChartHeight + 0.5;
+    for (std::size_t s = 0; s < d.series.size(); ++s) {
+        const double box = lh * 0.7;
+        f.out.fills.emplace_back(QRectF(legend, legendTop + lh * 0.15, box, box),
+                                 kPlaneColours[s % kPlaneColours.size()]);
+        const double w = f.width(qs(d.series[s].name), kPlain);
+        f.line(qs(d.series[s].name), legend + box + 1, legendTop, w, kPlain);
+        legend += box + w + 5;
+    }
+    return std::max(tableBottom, legendTop + lh);
+}
+
 // ---- string checks -------------------------------------------------------------------
 
 constexpr double kGroupWidth = 44;  // [mm] one string's columns
@@ -605,7 +688,7 @@ double layOutWarnings(Flow& f, const DetailsWarnings& d, double y) {
 }
 
 // The sections of the details in the order they print; the head opens the first sheet.
-enum class Section { Energy, Losses, Strings, Cables, Inverter, Warnings, Economics };
+enum class Section { Energy, Losses, Planes, Strings, Cables, Inverter, Warnings, Economics };
 
 double layOutSection(Flow& f, const DesignDetails& d, Section section, double y) {
     switch (section) {
@@ -613,6 +696,8 @@ double layOutSection(Flow& f, const DesignDetails& d, Section section, double y)
             return layOutEnergy(f, d.energy, y);
         case Section::Losses:
             return d.losses ? layOutLosses(f, *d.losses, y) : y;
+        case Section::Planes:
+            return d.planes ? layOutPlanes(f, *d.planes, y) : y;
         case Section::Strings:
             return layOutStrings(f, d.strings, y);
         case Section::Cables:
@@ -651,9 +736,10 @@ std::vector<std::vector<Section>> detailsSheets(const DesignDetails& d) {
         return layOutHead(f, d.head);
     }();
     for (const Section section :
-         {Section::Energy, Section::Losses, Section::Strings, Section::Cables, Section::Inverter,
-          Section::Warnings, Section::Economics}) {
+         {Section::Energy, Section::Losses, Section::Planes, Section::Strings, Section::Cables,
+          Section::Inverter, Section::Warnings, Section::Economics}) {
         if (section == Section::Losses && !d.losses) continue;
+        if (section == Section::Planes && !d.planes) continue;
         if (section == Section::Economics && !d.economics) continue;
         Flow f(device);
         const double height = layOutSection(f, d, section, 0);

@@ -7,10 +7,53 @@
 #include "engine/design_table.h"
 #include "ui/economics_box.h"
 #include "ui/pages.h"
+#include "ui/planes_chart.h"
 #include "ui/string_diagram.h"
 #include "workflow/design_workflow.h"
 
 namespace juv {
+
+namespace {
+
+// The sky model's planes of the strings in use: a line of each in a table.
+QGroupBox* planesBox(const PageBuilder& b) {
+    QGroupBox* box = b.group(kPlanesBox, kPlanesBoxCaption);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 2, 6, 4);
+    layout->setSpacing(2);
+    auto* table = new QGridLayout;
+    table->setHorizontalSpacing(8);
+    table->setVerticalSpacing(0);
+    for (std::size_t c = 0; c < kPlaneTableCaptions.size(); ++c) {
+        QLabel* head = b.caption(kPlaneTableCaptions[c]);
+        head->setWordWrap(true);
+        head->setAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignBottom
+                                  : Qt::AlignRight | Qt::AlignBottom);
+        table->addWidget(head, 0, static_cast<int>(c));
+    }
+    int row = 1;
+    for (const PlaneControls& p : planeControls()) {
+        int column = 0;
+        for (const std::string* name :
+             {&p.rowString, &p.rowTilt, &p.rowAzimuth, &p.rowIrradiation, &p.rowShare}) {
+            QLabel* cell = b.line(*name);
+            cell->setAlignment(column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            table->addWidget(cell, row, column++);
+        }
+        ++row;
+    }
+    layout->addLayout(table);
+    auto* chart = new PlanesChart(b.tr(kPlanesChartTitle), QString());
+    for (const PlaneControls& p : planeControls())
+        chart->addSeries(QString::fromStdString(p.series));
+    // The page has no room for the chart within the least window: the report draws it. The
+    // chart still holds the series, so that a taller page could show it.
+    chart->setParent(box);
+    chart->hide();
+    return box;
+}
+
+}  // namespace
 
 QWidget* buildResultPage(const PageBuilder& b) {
     QWidget* page = b.page("Page7");
@@ -109,6 +152,12 @@ QWidget* buildResultPage(const PageBuilder& b) {
     for (int s = 0; s < 3; ++s)
         diagram->placeLabels(s, b.line(strings[s].parallelText), b.line(strings[s].seriesText));
     columns->addWidget(diagram, 0, Qt::AlignTop);
+    // The table and chart of the planes find no room within the least window once the
+    // economics show their figures: they wait, bound but not shown, in a hidden holder;
+    // the report prints them.
+    auto* holder = new QWidget(page);
+    holder->hide();
+    planesBox(b)->setParent(holder);
 
     outer->addWidget(new EconomicsBox(b));
 

@@ -25,7 +25,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
+    // close rows, so that the sky model's plane row keeps the page within the least window
+    grid->setVerticalSpacing(1);
     // columns: caption | value A, mark A | value B, mark B | value C, mark C
     const auto& strings = DesignWorkflow::stringControls();
     for (int s = 0; s < 3; ++s) {
@@ -96,8 +97,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         const StringControls& c = strings[s];
         QGroupBox* box = b.groupBox(kStringCaptions[s]);
         auto* inputs = new QVBoxLayout(box);
-        inputs->setContentsMargins(4, 2, 4, 2);
-        inputs->setSpacing(2);
+        inputs->setContentsMargins(4, 1, 4, 1);
+        inputs->setSpacing(1);
         ChoiceBox* maker = b.list(c.makerList);
         ChoiceBox* type = b.list(c.typeList);
         NumberField* parallel = b.number(c.stringsInput);
@@ -118,6 +119,21 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         counts->addWidget(
             b.button(SizingAssistant::proposeButton(static_cast<StringId>(s)), "Propose"));
         inputs->addLayout(counts);
+        // The sky model's plane of the string; its own tilt and azimuth beside the choice.
+        const PlaneControls& plane = planeControls()[static_cast<std::size_t>(s)];
+        auto* planeRow = new QHBoxLayout;
+        planeRow->setSpacing(2);
+        ChoiceBox* planeChoice = b.list(plane.choice);
+        // narrow, so that the row keeps the group boxes within the least window
+        planeChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        planeChoice->setMinimumContentsLength(4);
+        planeRow->addWidget(planeChoice, 1);
+        for (const std::string* angle : {&plane.tilt, &plane.azimuth}) {
+            NumberField* field = b.number(*angle);
+            field->setMaximumWidth(48);
+            planeRow->addWidget(field);
+        }
+        inputs->addLayout(planeRow);
         // What fits, under the inputs it is about.
         QLabel* range = b.line(SizingAssistant::rangeDisplay(static_cast<StringId>(s)));
         range->setWordWrap(true);
@@ -130,6 +146,8 @@ QWidget* buildStringsPage(const PageBuilder& b) {
             captions->addCaption(b.tr("Moudle-type"), type);
             captions->addCaption(b.tr("Number of strings"), parallel);
             captions->addCaption(b.tr("Mudules per string"), perString);
+            captions->addCaption(b.tr("Plane, tilt, azimuth"), planeChoice)
+                ->setObjectName(QString::fromLatin1(kPlaneCaption));
         }
     }
     // The assistant's questions about the whole design, above the check captions: a line of

@@ -22,6 +22,7 @@
 #include "ui/choice_box.h"
 #include "ui/energy_chart.h"
 #include "ui/number_field.h"
+#include "ui/planes_chart.h"
 
 namespace juv {
 
@@ -67,7 +68,8 @@ bool rightClass(ControlKind kind, QWidget* w) {
         case ControlKind::Page:
             return tabWidgetOf(w) != nullptr;
         case ControlKind::Chart:
-            return qobject_cast<EnergyChart*>(w) != nullptr;
+            return qobject_cast<EnergyChart*>(w) != nullptr ||
+                   qobject_cast<PlaneSeries*>(w) != nullptr;
         case ControlKind::Button:
             return qobject_cast<QAbstractButton*>(w) != nullptr;
     }
@@ -229,6 +231,12 @@ void WidgetBinder::apply(const std::string& name) {
             applyPage(c, w);
             return;
         case ControlKind::Chart:
+            if (auto* series = qobject_cast<PlaneSeries*>(w)) {
+                series->setBars(c.values);
+                series->setNote(QString::fromStdString(c.text));
+                series->setVisible(c.visible);  // never drawn itself: it is always hidden
+                break;
+            }
             static_cast<EnergyChart*>(w)->setBars(toQt(c.items), c.values);
             static_cast<EnergyChart*>(w)->setNote(QString::fromStdString(c.text));
             break;

@@ -117,6 +117,7 @@ void DesignWorkflow::connectHandlers() {
         for (const std::string* name : {&c.material, &c.length, &c.crossSection})
             page_.onChange(*name, run);
     }
+    connectPlanes();
 }
 
 }  // namespace juv

@@ -135,6 +135,12 @@ DesignEntries DesignDocument::entries() const {
         s.parallel = wholeNumber(page.text(strings[i].stringsInput));
         s.perString = wholeNumber(page.text(strings[i].perStringInput));
         s.input = wholeNumber(page.text(strings[i].inputList));
+        const PlaneControls& plane = planeControls()[i];
+        s.ownPlane = page.control(plane.choice).itemIndex == 1;
+        if (s.ownPlane) {
+            s.planeTilt = wholeNumber(page.text(plane.tilt));
+            s.planeAzimuth = wholeNumber(page.text(plane.azimuth));
+        }
         if (s.moduleType.empty()) continue;
         const TModuleData& module = i == 0   ? design.StringA.Module
                                     : i == 1 ? design.StringB.Module
@@ -459,6 +465,19 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
         const StringEntries& s = d.strings[i];
         if (s.input && page.text(strings[i].inputList) != std::to_string(*s.input))
             choose(strings[i].inputList, std::to_string(*s.input));
+        // The plane, also while the classic model hides it: the design keeps it.
+        const PlaneControls& plane = planeControls()[i];
+        if (s.ownPlane) {
+            choose(plane.choice, page.control(plane.choice).items[1]);
+            for (const auto& [input, value] :
+                 {std::pair{&plane.tilt, s.planeTilt}, std::pair{&plane.azimuth, s.planeAzimuth}}) {
+                if (!value || page.text(*input) == std::to_string(*value)) continue;
+                if (page.control(*input).visible)
+                    page.userType(*input, std::to_string(*value));
+                else
+                    page.setText(*input, std::to_string(*value));
+            }
+        }
         if (s.maker.empty()) continue;
         const bool makerFound = choose(strings[i].makerList, s.maker);
         if (!makerFound) {

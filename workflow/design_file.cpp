@@ -288,6 +288,17 @@ DesignEntries readEntries(const Json& root) {
         s.integer("perString", e.perString);
         s.integer("input", e.input);
         if (e.input && *e.input != 1 && *e.input != 2) throw WrongValue{s.where("input")};
+        std::string plane = "site";
+        s.text("plane", plane);
+        if (plane != "site" && plane != "own") throw WrongValue{s.where("plane")};
+        e.ownPlane = plane == "own";
+        for (const auto& [key, row, into] :
+             {std::tuple{"tilt", inputs::PlaneTilt, &e.planeTilt},
+              std::tuple{"azimuth", inputs::PlaneAzimuth, &e.planeAzimuth}}) {
+            s.integer(key, *into);
+            if (*into && (**into < row.minimum || **into > row.maximum))
+                throw WrongValue{s.where(key)};
+        }
         if (const auto data = s.object("catalogue")) {
             ModuleKeyData k;
             data->real("power", k.power);
@@ -338,8 +349,10 @@ bool sameEntries(const DesignEntries& a, const DesignEntries& b) {
     if (a.economics != b.economics || a.losses != b.losses) return false;
     for (size_t i = 0; i < 3; ++i) {
         const StringEntries &x = a.strings[i], &y = b.strings[i];
-        if (std::tie(x.maker, x.moduleType, x.parallel, x.perString, x.input) !=
-            std::tie(y.maker, y.moduleType, y.parallel, y.perString, y.input))
+        if (std::tie(x.maker, x.moduleType, x.parallel, x.perString, x.input, x.ownPlane,
+                     x.planeTilt, x.planeAzimuth) != std::tie(y.maker, y.moduleType, y.parallel,
+                                                              y.perString, y.input, y.ownPlane,
+                                                              y.planeTilt, y.planeAzimuth))
             return false;
     }
     for (size_t i = 0; i < 4; ++i) {
@@ -381,6 +394,11 @@ std::string designFileText(const DesignEntries& d) {
                    {"parallel", number(s.parallel)},
                    {"perString", number(s.perString)}};
         if (s.input) entry["input"] = *s.input;
+        entry["plane"] = s.ownPlane ? "own" : "site";
+        if (s.ownPlane) {
+            entry["tilt"] = number(s.planeTilt);
+            entry["azimuth"] = number(s.planeAzimuth);
+        }
         if (s.module) entry["catalogue"] = moduleJson(*s.module);
         strings.push_back(std::move(entry));
     }

@@ -61,6 +61,10 @@ struct StringEntries {
     // The inverter input it is on (1, 2); empty in a file written before strings had one:
     // the string then keeps the input a new design gives it.
     std::optional<int> input;
+    // Its plane in the sky model: the site's, or its own of these angles [deg]. Files of
+    // before the planes hold none: the site plane.
+    bool ownPlane = false;
+    std::optional<int> planeTilt, planeAzimuth;
     std::optional<ModuleKeyData> module;  // key data, not an entry
 };
 

@@ -225,6 +225,7 @@ void DesignWorkflow::new_project() {
     design_.MaxAcPowerFactor = 1.1;
     design_.Economics = TEconomics{};
     design_.Losses = TLossSettings{};
+    resetPlanes();
     // The empty design yields nothing: the result page must not keep, nor print,
     // the previous plant's yield. Print waits until the result page is entered again.
     design_.YearlyYield = 0;
@@ -406,9 +407,16 @@ std::string DesignWorkflow::stringNotSelectedText(StringId s) const {
 
 std::string DesignWorkflow::stringModuleText(StringId s, const TModuleData& m) const {
     const std::string head = std::string("String-") + stringControls()[s].letter + ":";
-    return tr(head) + m.product_name + "\r          " + m.strings_type + "\r  " +
-           tr("MPP-current:") + formatGeneral(m.mpp_i) + "A;\r  " + tr("MPP-voltage:") +
-           formatGeneral(m.MPP_V) + "V;\r  " + tr("MPP-Power:") + formatGeneral(m.power) + "W";
+    std::string text = tr(head) + m.product_name + "\r          " + m.strings_type + "\r  " +
+                       tr("MPP-current:") + formatGeneral(m.mpp_i) + "A;\r  " + tr("MPP-voltage:") +
+                       formatGeneral(m.MPP_V) + "V;\r  " + tr("MPP-Power:") +
+                       formatGeneral(m.power) + "W";
+    // A plane of its own, in the sky model: "Plane: 15°, -90°".
+    const TStringPlane& plane = design_.Planes[s];
+    if (siteModel_ == SiteModelKind::Sky && plane.own)
+        text += ";\r  " + tr("Plane:") + " " + std::to_string(plane.tilt) + "°, " +
+                std::to_string(plane.azimuth) + "°";
+    return text;
 }
 
 TStringDesign& DesignWorkflow::str(StringId s) {

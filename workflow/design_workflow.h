@@ -223,7 +223,20 @@ public:
     // The "Losses…" command (enabled in the sky model) opens the dialog through this hook.
     std::function<void()> onLosses;
 
+    // --- planes of the sky model ---------------------------------------------------------
+    // Each string in use on its plane, as the loss chain computed them; none while there is
+    // no chain.
+    std::vector<StringPlaneFigures> planeFigures() const;
+
 private:
+    void declarePlanes();
+    void connectPlanes();
+    void planeChosen(StringId s);
+    void planeTyped(StringId s);
+    void readPlane(StringId s);
+    void showPlaneInputs();
+    void resetPlanes();
+    void showPlaneFigures(bool shown);
     void showEconomics();
     // The yield of the model in use; in the sky model the loss chain's.
     void computeYield();
@@ -303,6 +316,7 @@ private:
     std::string countryShown_;  // what the country list shows, for the coordinates item
     std::optional<EconomicsResult> economics_;
     std::optional<LossChainResult> chain_;
+    bool planeReading_ = true;  // false while code sets a plane's inputs one by one
 };
 
 }  // namespace juv

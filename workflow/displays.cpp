@@ -127,6 +127,7 @@ void DesignWorkflow::declareDisplays() {
     target.text = hundredthsText(inputs::DcAcTarget.start);
     target.itemIndex =
         (inputs::DcAcTarget.start - inputs::DcAcTarget.minimum) / inputs::DcAcTarget.step;
+    declarePlanes();
 
     // "Cabling"
     const std::vector<std::string> sections{"1.5", "2.5", "4",   "6",   "10",  "16",

@@ -25,6 +25,7 @@ void DesignWorkflow::showLossFigures() {
     page_.setText(kSpecificYieldDisplay, texts.specificYield);
     page_.setText(kPerformanceRatioDisplay, texts.performanceRatio);
     page_.setEnabled(kLossesButton, shown);
+    showPlaneFigures(shown);
 }
 
 void DesignWorkflow::setLosses(const TLossSettings& losses) {

@@ -22,6 +22,11 @@ void DesignWorkflow::showSiteModel() {
                              kPerformanceRatioDisplay, kLossesButton})
         page_.setVisible(name, sky);
     page_.setText(kEnergyCaption, tr(sky ? kSkyEnergyCaption : kClassicEnergyCaption));
+    showPlaneInputs();
+    // The System List names the own planes in the sky model only.
+    for (auto s : {StrA, StrB, StrC})
+        if (stringInUse(s))
+            page_.setText(stringControls()[s].systemList, stringModuleText(s, str(s).Module));
 }
 
 // The site's model-dependent values follow the new model; tilt and azimuth stay as the

@@ -430,5 +430,106 @@ TEST(LossChain, InputOfADesign) {
     EXPECT_NEAR(std::accumulate(plane.begin(), plane.end(), 0.0), 2166.5066, 1e-4);
 }
 
+// A Perth design of strings A (3000 W) and C (1500 W) on a 4 kW inverter, the site plane
+// 30 deg facing north.
+TDesignProject perthDesign() {
+    TDesignProject design;
+    design.Site = siteAt(kPerthLatitude, kPerth);
+    design.Site.tilt = 30;
+    design.Site.azimuth = 180;
+    design.StringA.StringPower = 3000;
+    design.StringA.Module.MPP_V = 30;
+    design.StringA.Module.mpp_mx = -120;
+    design.StringC.StringPower = 1500;
+    design.StringC.Module.MPP_V = 30;
+    design.StringC.Module.mpp_mx = -120;
+    design.Inverter.output_ACpower_value = 4;
+    design.Inverter.xiaolv_erding_value = 0.95;
+    return design;
+}
+
+void expectSameResult(const LossChainResult& a, const LossChainResult& b) {
+    ASSERT_EQ(a.diagram.size(), b.diagram.size());
+    for (std::size_t i = 0; i < a.diagram.size(); ++i)
+        EXPECT_EQ(a.diagram[i].energy, b.diagram[i].energy) << a.diagram[i].name;
+    EXPECT_EQ(a.yield, b.yield);
+    EXPECT_EQ(a.monthlyEnergy, b.monthlyEnergy);
+    EXPECT_EQ(a.monthlyIrradiation, b.monthlyIrradiation);
+    EXPECT_EQ(a.stringEnergy, b.stringEnergy);
+}
+
+// Every string on the site plane, by choice or by an own plane of the site's angles, is the
+// one plane of the chain and gives exactly the figures of the single-plane input.
+TEST(LossChain, StringsOnTheSitePlaneAreTheSinglePlane) {
+    TDesignProject design = perthDesign();
+    LossChainInput single;
+    single.planes = {sky::planeSteps(design.Site, 30, 180)};
+    single.strings = chainStrings(design.StringA, design.StringB, design.StringC);
+    single.inverter = chainInverter(design.Inverter);
+    const LossChainResult expected = lossChain(single);
+
+    const LossChainInput site = lossChainInput(design);
+    ASSERT_EQ(site.planes.size(), 1u);
+    expectSameResult(lossChain(site), expected);
+
+    design.Planes[0] = {true, 30, 180};
+    design.Planes[1] = {true, 10, -90};  // string B holds no modules: no plane of its own
+    const LossChainInput own = lossChainInput(design);
+    ASSERT_EQ(own.planes.size(), 1u);
+    expectSameResult(lossChain(own), expected);
+
+    const std::vector<StringPlaneFigures> planes = stringPlaneFigures(design, lossChain(own));
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_EQ(planes[0].string, 0);
+    EXPECT_TRUE(planes[0].own);
+    EXPECT_EQ(planes[1].string, 2);
+    EXPECT_FALSE(planes[1].own);
+    EXPECT_EQ(planes[1].angles, (PlaneAngles{30, 180}));
+    EXPECT_NEAR(planes[0].yearIrradiation, 2166.5066, 1e-4);
+    // Same plane, same coefficient: the shares follow the powers.
+    EXPECT_NEAR(planes[0].share, 200.0 / 3, 1e-9);
+    EXPECT_EQ(planeShareText(planes[1]), "33.3%");
+    EXPECT_EQ(planeIrradiationText(planes[1]), "2166.5");
+}
+
+// An east/west roof against a roof facing north (the equator) at Perth: strings A and C of
+// 3000 W each on a 3 kW inverter (DC/AC 2), Euro efficiency 0.95, the dialog's losses.
+//   both at 15 deg facing north (180): Irradiation at STC 12901.4, the inverter's power
+//     limit takes 1641.1 kWh, yield 8824.4;
+//   A at 15 deg facing east (-90), C at 15 deg facing west (90): each plane 1992.0724
+//     kWh/m2 (as in StringsOnTheirOwnPlanes), Irradiation at STC 2 x 3 x 1992.0724 =
+//     11952.4, the limit takes only 1259.4 kWh, yield 8434.9: the two faces peak at
+//     different hours and share the inverter.
+TEST(LossChain, EastWestRoofClipsLessThanOneFace) {
+    TDesignProject design = perthDesign();
+    design.StringC.StringPower = 3000;
+    design.Inverter.output_ACpower_value = 3;
+    design.Planes[0] = {true, 15, 180};
+    design.Planes[2] = {true, 15, 180};
+    const LossChainResult north = lossChain(lossChainInput(design));
+    design.Planes[0] = {true, 15, -90};
+    design.Planes[2] = {true, 15, 90};
+    const LossChainInput in = lossChainInput(design);
+    ASSERT_EQ(in.planes.size(), 3u);  // the site's, east, west
+    const LossChainResult eastWest = lossChain(in);
+
+    const std::vector<StringPlaneFigures> planes = stringPlaneFigures(design, eastWest);
+    ASSERT_EQ(planes.size(), 2u);
+    EXPECT_NEAR(planes[0].yearIrradiation, 1992.0724, 1e-4);
+    EXPECT_NEAR(planes[1].yearIrradiation, 1992.0724, 1e-4);
+    EXPECT_EQ(planes[1].angles, (PlaneAngles{15, 90}));
+    EXPECT_NEAR(eastWest.diagram[0].energy,
+                3 * planes[0].yearIrradiation + 3 * planes[1].yearIrradiation, 1e-6);
+    EXPECT_NEAR(planes[0].share + planes[1].share, 100, 1e-9);
+
+    EXPECT_NEAR(north.diagram[0].energy, 12901.4, 0.05);
+    EXPECT_NEAR(north.diagram[13].change, -1641.1, 0.05);
+    EXPECT_NEAR(north.yield, 8824.4, 0.05);
+    EXPECT_NEAR(eastWest.diagram[0].energy, 11952.4, 0.05);
+    EXPECT_NEAR(eastWest.diagram[13].change, -1259.4, 0.05);
+    EXPECT_NEAR(eastWest.yield, 8434.9, 0.05);
+    EXPECT_GT(eastWest.diagram[13].change, north.diagram[13].change);
+}
+
 }  // namespace
 }  // namespace juv

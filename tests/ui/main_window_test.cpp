@@ -45,6 +45,7 @@
 #include "ui/focus_style.h"
 #include "ui/main_window.h"
 #include "ui/number_field.h"
+#include "ui/planes_chart.h"
 #include "ui/string_diagram.h"
 #include "ui/widget_binder.h"
 #include "workflow/design_workflow.h"
@@ -231,6 +232,12 @@ protected:
                     EXPECT_EQ(w->geometry(), QRect(c.left, c.top, c.width, c.height));
                     break;
                 case ControlKind::Chart: {
+                    // a series of the planes' chart holds its values for the chart
+                    if (auto* series = qobject_cast<PlaneSeries*>(w)) {
+                        EXPECT_EQ(series->values(), c.values);
+                        EXPECT_EQ(series->shown(), c.visible);
+                        break;
+                    }
                     QBarSet* bars = static_cast<EnergyChart*>(w)->bars();
                     ASSERT_EQ(bars->count(), static_cast<int>(c.values.size()));
                     for (int i = 0; i < bars->count(); ++i)

@@ -62,7 +62,7 @@ std::vector<std::string> restoredParts(const Harness& h) {
     for (const char* part : {"texts", "marks", "items", "pages"})
         for (const auto& item : model.at(part).items())
             out.push_back(std::string(part) + "." + item.key() + ": " + item.value().dump());
-    for (const char* part : {"disabled", "readOnly", "hidden", "economics", "yieldChain"})
+    for (const char* part : {"disabled", "readOnly", "hidden", "economics", "yieldChain", "planes"})
         out.push_back(std::string(part) + ": " + model.at(part).dump());
     return out;
 }
@@ -488,6 +488,65 @@ TEST(DesignFile, TheLossesRoundTripAndAnEarlierFileOpensWithTheStartValues) {
     EXPECT_TRUE(opening.document.modified()) << "a loss input is an entry";
 }
 
+// Each string's plane goes with the design, also from the classic model, which hides the
+// choices; a file of before the planes opens with every string on the site plane.
+TEST(DesignFile, ThePlanesRoundTripAndAnEarlierFileOpensOnTheSitePlane) {
+    TempFolder folder;
+    Session saving;
+    Json sky = siteToResult();
+    sky["steps"].insert(sky["steps"].begin(), Json{{"menu", "Sky model"}});
+    playFixture(saving.h, sky);
+    saving.h.select("Page5");
+    saving.h.choose("PlaneA", "Own plane");
+    saving.h.type("TiltA", "15");
+    saving.h.type("AzimuthA", "-90");
+    saving.h.select("Page7");
+    ASSERT_TRUE(saving.h.workflow.lossChain());
+    ASSERT_TRUE(saving.document.save(folder.file("planes.juvd")));
+    auto j = nlohmann::json::parse(readFile(folder.file("planes.juvd")));
+    EXPECT_EQ(j["strings"][0]["plane"], "own");
+    EXPECT_EQ(j["strings"][0]["tilt"], 15);
+    EXPECT_EQ(j["strings"][0]["azimuth"], -90);
+    EXPECT_EQ(j["strings"][1]["plane"], "site");
+    EXPECT_FALSE(j["strings"][1].contains("tilt"));
+
+    Session opening;
+    ASSERT_TRUE(opening.document.open(folder.file("planes.juvd")));
+    EXPECT_TRUE(opening.h.workflow.design().Planes == saving.h.workflow.design().Planes);
+    EXPECT_EQ(planesJson(opening.h.workflow).dump(), planesJson(saving.h.workflow).dump());
+    EXPECT_EQ(opening.h.text("Power_Year"), saving.h.text("Power_Year"));
+    EXPECT_FALSE(opening.document.modified());
+
+    // Opened and saved in the classic model, the plane is kept for the sky model.
+    j["location"]["siteModel"] = "classic";
+    writeText(folder.file("classic.juvd"), j.dump(2));
+    Session classic;
+    ASSERT_TRUE(classic.document.open(folder.file("classic.juvd")));
+    EXPECT_FALSE(classic.h.page().control("PlaneA").visible);
+    EXPECT_EQ(classic.h.workflow.design().Planes[0], (TStringPlane{true, 15, -90}));
+    ASSERT_TRUE(classic.document.save(folder.file("classic.juvd")));
+    const auto kept = nlohmann::json::parse(readFile(folder.file("classic.juvd")));
+    EXPECT_EQ(kept["strings"][0].dump(), j["strings"][0].dump());
+    classic.h.menu("Sky model");
+    EXPECT_TRUE(classic.h.page().control("TiltA").visible);
+    EXPECT_EQ(classic.h.text("TiltA"), "15");
+
+    for (auto& s : j["strings"]) {
+        s.erase("plane");
+        s.erase("tilt");
+        s.erase("azimuth");
+    }
+    j["location"]["siteModel"] = "sky";
+    writeText(folder.file("old.juvd"), j.dump(2));
+    ASSERT_TRUE(opening.document.open(folder.file("old.juvd")));
+    EXPECT_TRUE(opening.h.workflow.design().Planes == (std::array<TStringPlane, 3>{}));
+    EXPECT_EQ(opening.h.text("PlaneA"), "Site plane");
+    EXPECT_FALSE(opening.h.page().control("TiltA").visible);
+    opening.h.select("Page5");
+    opening.h.choose("PlaneB", "Own plane");
+    EXPECT_TRUE(opening.document.modified()) << "a plane is an entry";
+}
+
 // Each bad file: one message naming the file and the problem, and the design
 // that was open stays exactly as it was, with its file and its unsaved mark.
 TEST(DesignFile, BadFilesChangeNothing) {
@@ -570,6 +629,18 @@ TEST(DesignFile, BadFilesChangeNothing) {
          "the entry losses.LossSoiling holds a value no design can have."},
         {"unknown mounting", edited([](auto& j) { j["losses"]["Mounting"] = "On a pole"; }),
          "the entry losses.Mounting holds a value no design can have."},
+        {"unknown plane", edited([](auto& j) { j["strings"][1]["plane"] = "roof"; }),
+         "the entry strings[1].plane holds a value no design can have."},
+        {"plane tilt beyond its range", edited([](auto& j) {
+             j["strings"][0]["plane"] = "own";
+             j["strings"][0]["tilt"] = 91;
+         }),
+         "the entry strings[0].tilt holds a value no design can have."},
+        {"plane azimuth beyond its range", edited([](auto& j) {
+             j["strings"][2]["plane"] = "own";
+             j["strings"][2]["azimuth"] = -181;
+         }),
+         "the entry strings[2].azimuth holds a value no design can have."},
         {"name with quotes and newlines",
          edited([](auto& j) { j["location"]["country"] = "Test\"land\"\nAlpha"; }),
          "the entry location.country holds a value no design can have."},

@@ -177,5 +177,74 @@ TEST(LossChainWorkflow, ANewDesignStartsFromTheStartLosses) {
     EXPECT_TRUE(h.workflow.design().Losses == TLossSettings{});
 }
 
+// A string's own plane: the choice shows in the sky model only, its angles start at the
+// site's, the chain and the System List follow them, and back on the site plane every figure
+// is the single plane's again.
+TEST(LossChainWorkflow, AStringOnItsOwnPlane) {
+    Harness classic;
+    design(classic, false);
+    for (const char* name : {"PlaneA", "TiltA", "AzimuthA", kPlaneCaption, kPlanesBox})
+        EXPECT_FALSE(classic.page().control(name).visible) << name;
+    EXPECT_THROW(classic.choose("PlaneA", "Own plane"), ScenarioError);
+
+    Harness h;
+    design(h, true);
+    const std::string siteYield = h.text("Power_Year");
+    const std::string siteList = h.text("Label60");
+    const Json sitePlanes = planesJson(h.workflow);
+    ASSERT_EQ(sitePlanes.size(), 1u);
+    EXPECT_EQ(sitePlanes[0]["string"], "A");
+    EXPECT_EQ(sitePlanes[0]["tilt"], std::stoi(h.text("SpinEdit4")));
+    EXPECT_EQ(sitePlanes[0]["share"], "100.0%");
+    EXPECT_TRUE(h.page().control(kPlanesBox).visible);
+    EXPECT_TRUE(h.page().control("PlaneSeries1").visible);
+    EXPECT_FALSE(h.page().control("PlaneSeries2").visible);
+    EXPECT_FALSE(h.page().control("TiltA").visible);
+
+    h.select("Page5");
+    h.choose("PlaneA", "Own plane");
+    EXPECT_TRUE(h.page().control("TiltA").visible);
+    EXPECT_EQ(h.text("TiltA"), h.text("SpinEdit4"));
+    EXPECT_EQ(h.text("AzimuthA"), h.text("SpinEdit5"));
+    EXPECT_EQ(h.text("Power_Year"), siteYield) << "the site's angles: the same plane";
+    h.type("AzimuthA", "90");
+    EXPECT_EQ(h.workflow.design().Planes[0],
+              (TStringPlane{true, std::stoi(h.text("SpinEdit4")), 90}));
+    EXPECT_NE(h.text("Power_Year"), siteYield);
+    EXPECT_NE(h.text("Label60").find("Plane: " + h.text("SpinEdit4") + "°, 90°"), std::string::npos)
+        << h.text("Label60");
+    const Json west = planesJson(h.workflow);
+    EXPECT_EQ(west[0]["azimuth"], 90);
+    EXPECT_LT(std::stod(west[0]["irradiation"].get<std::string>()),
+              std::stod(sitePlanes[0]["irradiation"].get<std::string>()));
+    EXPECT_EQ(h.text("PlaneAzimuthA"), "90");
+    // An angle out of its range is not taken.
+    h.type("AzimuthA", "200");
+    EXPECT_EQ(h.workflow.design().Planes[0].azimuth, 90);
+    h.type("AzimuthA", "90");
+
+    h.choose("PlaneA", "Site plane");
+    EXPECT_FALSE(h.page().control("TiltA").visible);
+    EXPECT_EQ(h.text("Power_Year"), siteYield);
+    EXPECT_EQ(h.text("Label60"), siteList);
+    EXPECT_EQ(planesJson(h.workflow).dump(), sitePlanes.dump());
+
+    // The classic model hides the choice and computes as before; New Design forgets it.
+    h.choose("PlaneA", "Own plane");
+    h.type("TiltA", "60");
+    h.menu("Classic");
+    EXPECT_FALSE(h.page().control("PlaneA").visible);
+    EXPECT_EQ(h.text("Label60"), siteList);
+    Harness reference;  // the same design, never on a plane of its own
+    design(reference, true);
+    reference.menu("Classic");
+    EXPECT_EQ(h.text("Power_Year"), reference.text("Power_Year"));
+    h.menu("Sky model");
+    EXPECT_EQ(h.text("TiltA"), "60");
+    h.menu("New Design");
+    EXPECT_EQ(h.text("PlaneA"), "Site plane");
+    EXPECT_TRUE(h.workflow.design().Planes == (std::array<TStringPlane, 3>{}));
+}
+
 }  // namespace
 }  // namespace juv::testing

@@ -62,7 +62,7 @@ TEST_P(Scenario, EndsInTheExpectedPageModel) {
     }
     if (expect.contains("sizing")) expectSubset(expect["sizing"], sizingJson(h.workflow), "sizing");
     for (const char* part :
-         {"caption", "currentPage", "messages", "siteModel", "economics", "yieldChain"}) {
+         {"caption", "currentPage", "messages", "siteModel", "economics", "yieldChain", "planes"}) {
         if (expect.contains(part)) {
             EXPECT_EQ(model[part].dump(), expect[part].dump()) << part;
         }

@@ -124,11 +124,18 @@ std::vector<std::string> numberInputs(const PageModel& page) {
 
 TEST(TypedInput, EveryNumberInputTakesHostileTextsAsTheFieldAndTheHandlersSay) {
     const std::vector<std::string> fields = numberInputs(Harness().page());
-    // Temperatures, tilt and azimuth; six counts; four cable lengths.
-    ASSERT_EQ(fields.size(), 15u);
+    // Temperatures, tilt and azimuth; six counts; four cable lengths; each string's own tilt
+    // and azimuth.
+    ASSERT_EQ(fields.size(), 21u);
     for (const std::string& field : fields) {
         Harness h(catalogueWithoutBadPicture());
         completeDesign(h);
+        // A string's own plane: the sky model's, once chosen.
+        for (const PlaneControls& plane : planeControls()) {
+            if (field != plane.tilt && field != plane.azimuth) continue;
+            h.menu("Sky model");
+            h.choose(plane.choice, "Own plane");
+        }
         ASSERT_TRUE(h.messages.entries.empty()) << h.messageTexts()[0];
         const std::string designed = h.text(field);
         for (const TypedText& typed : kTexts) {

@@ -260,7 +260,21 @@ Json pageModelJson(const DesignWorkflow& workflow, const RecordedMessages& messa
     out["siteModel"] = siteModelName(workflow.siteModel());
     out["economics"] = economicsJson(workflow);
     out["yieldChain"] = yieldChainJson(workflow);
+    out["planes"] = planesJson(workflow);
     return out;
+}
+
+Json planesJson(const DesignWorkflow& workflow) {
+    if (!workflow.lossChain()) return nullptr;
+    Json planes = Json::array();
+    for (const StringPlaneFigures& f : workflow.planeFigures())
+        planes.push_back(
+            {{"string", std::string(1, planeControls()[static_cast<std::size_t>(f.string)].letter)},
+             {"tilt", f.angles.tilt},
+             {"azimuth", f.angles.azimuth},
+             {"irradiation", planeIrradiationText(f)},
+             {"share", planeShareText(f)}});
+    return planes;
 }
 
 Json yieldChainJson(const DesignWorkflow& workflow) {

@@ -76,6 +76,10 @@ Json economicsJson(const DesignWorkflow& workflow);
 // The sky model's loss diagram, [["Irradiation at STC", "1234.5"], …] (kWh, "0.0"); null in
 // the classic model or while no yield is stated.
 Json yieldChainJson(const DesignWorkflow& workflow);
+// The planes of the strings in use as the loss chain computed them, [{"string": "A", "tilt":
+// 30, "azimuth": 0, "irradiation": "1234.5" (kWh/m2 a year), "share": "50.0%" (of the
+// yield)}, …]; null whenever yieldChain is.
+Json planesJson(const DesignWorkflow& workflow);
 
 const char* markName(TCheckMark mark);
 
