@@ -167,6 +167,8 @@ inline constexpr const char* kPlanesChart = "PlanesChart";
 inline constexpr const char* kPlanesChartTitle = "Irradiation on the planes [kWh/m²]";
 inline constexpr const char* kPlanesBox = "PlanesBox";
 inline constexpr const char* kPlanesBoxCaption = "Planes";
+// The Result page's button that opens the table and chart of the planes.
+inline constexpr const char* kPlanesButton = "PlanesButton";
 
 // The names of one string's inputs and of the displays that are not checks.
 struct StringControls {

@@ -1,7 +1,9 @@
 // "Result": project data, PV generator, inverter with the yearly yield, the string
 // wiring picture, what the plant earns and the disclaimer.
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "engine/design_table.h"
@@ -46,10 +48,8 @@ QGroupBox* planesBox(const PageBuilder& b) {
     auto* chart = new PlanesChart(b.tr(kPlanesChartTitle), QString());
     for (const PlaneControls& p : planeControls())
         chart->addSeries(QString::fromStdString(p.series));
-    // The page has no room for the chart within the least window: the report draws it. The
-    // chart still holds the series, so that a taller page could show it.
-    chart->setParent(box);
-    chart->hide();
+    chart->setMinimumSize(420, 240);
+    layout->addWidget(chart, 1);
     return box;
 }
 
@@ -140,6 +140,8 @@ QWidget* buildResultPage(const PageBuilder& b) {
     ratio->setContentsMargins(0, 0, 0, 0);
     ratio->setSpacing(6);
     ratio->addWidget(b.button(kLossesButton, "Losses"));
+    QPushButton* planesButton = b.button(kPlanesButton, kPlanesBoxCaption);
+    ratio->addWidget(planesButton);
     ratio->addWidget(b.value(kPerformanceRatioDisplay, Qt::AlignRight), 1);
     chain->addWidget(chainCaption(kPerformanceRatioCaption), at, 0);
     chain->addWidget(ratioRow, at, 1);
@@ -152,12 +154,18 @@ QWidget* buildResultPage(const PageBuilder& b) {
     for (int s = 0; s < 3; ++s)
         diagram->placeLabels(s, b.line(strings[s].parallelText), b.line(strings[s].seriesText));
     columns->addWidget(diagram, 0, Qt::AlignTop);
-    // The table and chart of the planes find no room within the least window once the
-    // economics show their figures: they wait, bound but not shown, in a hidden holder;
-    // the report prints them.
-    auto* holder = new QWidget(page);
-    holder->hide();
-    planesBox(b)->setParent(holder);
+    // The table and chart of the planes find no room on the page within the least window:
+    // they live in a window of their own that the "Planes" button opens and that follows
+    // the design while it is open.
+    auto* planes = new QDialog(page);
+    planes->setWindowTitle(b.tr(kPlanesBoxCaption));
+    auto* planesLayout = new QVBoxLayout(planes);
+    planesLayout->addWidget(planesBox(b));
+    QObject::connect(planesButton, &QPushButton::clicked, planes, [planes] {
+        planes->show();
+        planes->raise();
+        planes->activateWindow();
+    });
 
     outer->addWidget(new EconomicsBox(b));
 

@@ -30,6 +30,7 @@ void DesignWorkflow::declarePlanes() {
     page_.add(kPlaneCaption, ControlKind::Label, tr("Plane, tilt, azimuth")).visible = false;
     // The Result page's table and chart of the planes, shown in the sky model.
     page_.add(kPlanesBox, ControlKind::GroupBox, tr(kPlanesBoxCaption)).visible = false;
+    page_.add(kPlanesButton, ControlKind::Button, tr(kPlanesBoxCaption)).visible = false;
     for (const PlaneControls& c : planeControls()) {
         for (const std::string* name :
              {&c.rowString, &c.rowTilt, &c.rowAzimuth, &c.rowIrradiation, &c.rowShare})
@@ -94,6 +95,7 @@ void DesignWorkflow::showPlaneInputs() {
     }
     page_.setVisible(kPlaneCaption, sky);
     page_.setVisible(kPlanesBox, sky);
+    page_.setVisible(kPlanesButton, sky);
 }
 
 // Every string back on the site plane (New Design).
@@ -120,6 +122,7 @@ void DesignWorkflow::showPlaneFigures(bool shown) {
         shown ? planeFigures() : std::vector<StringPlaneFigures>{};
     std::array<const StringPlaneFigures*, 3> row{};
     for (const StringPlaneFigures& f : figures) row.at(static_cast<std::size_t>(f.string)) = &f;
+    page_.setEnabled(kPlanesButton, !figures.empty());
     for (auto s : {StrA, StrB, StrC}) {
         const PlaneControls& c = planeControls()[s];
         const StringPlaneFigures* f = row[s];
