@@ -134,14 +134,25 @@ QWidget* buildResultPage(const PageBuilder& b) {
         return label;
     };
     chain->addWidget(chainCaption(kSpecificYieldCaption), at, 0);
-    chain->addWidget(b.value(kSpecificYieldDisplay, Qt::AlignRight), at++, 1);
+    // each of the two rows one button, so that the values keep their width
+    auto* specificRow = new QWidget;
+    auto* specific = new QHBoxLayout(specificRow);
+    specific->setContentsMargins(0, 0, 0, 0);
+    specific->setSpacing(6);
+    QPushButton* planesButton = b.button(kPlanesButton, kPlanesBoxCaption);
+    QWidget* specificValue = b.value(kSpecificYieldDisplay, Qt::AlignRight);
+    // the buttons no taller than the values, so that the rows keep the least window's height
+    planesButton->setMaximumHeight(specificValue->sizeHint().height());
+    specific->addWidget(planesButton);
+    specific->addWidget(specificValue, 1);
+    chain->addWidget(specificRow, at++, 1);
     auto* ratioRow = new QWidget;  // a widget, so that the grid's columns keep their stretch
     auto* ratio = new QHBoxLayout(ratioRow);
     ratio->setContentsMargins(0, 0, 0, 0);
     ratio->setSpacing(6);
-    ratio->addWidget(b.button(kLossesButton, "Losses"));
-    QPushButton* planesButton = b.button(kPlanesButton, kPlanesBoxCaption);
-    ratio->addWidget(planesButton);
+    QPushButton* lossesButton = b.button(kLossesButton, "Losses");
+    lossesButton->setMaximumHeight(specificValue->sizeHint().height());
+    ratio->addWidget(lossesButton);
     ratio->addWidget(b.value(kPerformanceRatioDisplay, Qt::AlignRight), 1);
     chain->addWidget(chainCaption(kPerformanceRatioCaption), at, 0);
     chain->addWidget(ratioRow, at, 1);
@@ -158,6 +169,7 @@ QWidget* buildResultPage(const PageBuilder& b) {
     // they live in a window of their own that the "Planes" button opens and that follows
     // the design while it is open.
     auto* planes = new QDialog(page);
+    planes->setObjectName(QString::fromLatin1(kPlanesWindow));
     planes->setWindowTitle(b.tr(kPlanesBoxCaption));
     auto* planesLayout = new QVBoxLayout(planes);
     planesLayout->addWidget(planesBox(b));

@@ -130,7 +130,9 @@ QWidget* buildStringsPage(const PageBuilder& b) {
         planeRow->addWidget(planeChoice, 1);
         for (const std::string* angle : {&plane.tilt, &plane.azimuth}) {
             NumberField* field = b.number(*angle);
-            field->setMaximumWidth(48);
+            // typed rather than stepped: without arrows the choice keeps room for its text
+            field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            field->setMaximumWidth(40);
             planeRow->addWidget(field);
         }
         inputs->addLayout(planeRow);

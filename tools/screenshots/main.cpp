@@ -5,14 +5,17 @@
 // assistant's dialogs: inverters.png, proposals-A.png (string A with a module type) and
 // modules.png. The coordinates dialog (coordinates.png) and the information dialog
 // (information.png) are pictured as they open from the window, and in the sky model the
-// losses dialog (losses.png) and the loss diagram (loss-diagram.png).
+// losses dialog (losses.png), the loss diagram (loss-diagram.png) and the planes
+// (planes.png).
 //
 //   juv-screenshots [--catalogue FILE_OR_URL] [--language 1252|936] SCENARIO.json OUTDIR
 //
 // Exit status 0 when the pictures are saved; 2 when a step cannot happen; 1 for a
 // usage error, a scenario that cannot be read or a picture that cannot be saved.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <iostream>
@@ -20,6 +23,7 @@
 
 #include "catalogue/catalogue_settings.h"
 #include "catalogue/sql_catalogue.h"
+#include "engine/design_table.h"
 #include "report/report_render.h"
 #include "tools/scenario/json.h"
 #include "tools/scenario/scenario.h"
@@ -139,6 +143,11 @@ int main(int argc, char** argv) {
             juv::LossDiagramDialog diagram(workflow, *workflow.lossChain(), &window);
             picture(diagram, "loss-diagram.png");
         }
+        // The planes of the strings, as the Result page's button opens them.
+        const auto* planesButton =
+            window.findChild<QPushButton*>(QString::fromLatin1(juv::kPlanesButton));
+        auto* planes = window.findChild<QDialog*>(QString::fromLatin1(juv::kPlanesWindow));
+        if (planes && planesButton && planesButton->isEnabled()) picture(*planes, "planes.png");
     }
     if (!saved) {
         std::cerr << "juv-screenshots: cannot save the pictures in " << out.path().toStdString()
