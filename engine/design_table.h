@@ -169,7 +169,6 @@ inline constexpr const char* kPlanesBox = "PlanesBox";
 inline constexpr const char* kPlanesBoxCaption = "Planes";
 // The Result page's button that opens the table and chart of the planes.
 inline constexpr const char* kPlanesButton = "PlanesButton";
-inline constexpr const char* kPlanesWindow = "PlanesWindow";
 
 // The names of one string's inputs and of the displays that are not checks.
 struct StringControls {

@@ -133,6 +133,8 @@ EconomicsBox::EconomicsBox(const PageBuilder& b, QWidget* parent)
     grid->addWidget(prompt_, 0, 0, 1, 4);
     button_ = new QPushButton(b.tr("Economics…"));
     button_->setObjectName(QStringLiteral("EconomicsButton"));
+    // as tall as the figures, like the page builder's buttons
+    button_->setMaximumHeight(PageBuilder::kRowHeight);
     grid->addWidget(button_, 2, 2, 1, 2, Qt::AlignRight);
     chart_ = new CashFlowChart;
     chart_->setToolTip(b.tr("Cumulative cash flow"));

@@ -169,6 +169,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+namespace {
+
+// The design pages ask for no more height than their least: the scroll area weighs the
+// word-wrapped System List by height for width, and with it the pages' preferred height,
+// which their wrapped hints make taller than they need (in Chinese past the least window).
+class DesignPages : public QTabWidget {
+public:
+    QSize sizeHint() const override {
+        return {QTabWidget::sizeHint().width(), minimumSizeHint().height()};
+    }
+};
+
+}  // namespace
+
 void MainWindow::buildPages() {
     const PageBuilder b(workflow_);
     auto* client = new QWidget;
@@ -177,7 +191,7 @@ void MainWindow::buildPages() {
     columns->setContentsMargins(0, 2, 0, 0);
     columns->setSpacing(0);
 
-    designPages_ = new QTabWidget;
+    designPages_ = new DesignPages;
     designPages_->setObjectName(QStringLiteral("RzPageControl1"));
     // The pages three quarters of the width and the System List one, whatever their
     // contents ask for.

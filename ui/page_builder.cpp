@@ -149,6 +149,9 @@ QPushButton* PageBuilder::button(const std::string& name,
     expect(name, ControlKind::Button);
     auto* button = new QPushButton(tr(designedCaption));
     button->setObjectName(QString::fromStdString(name));
+    // as tall as the fields beside it: a Chinese caption would make it two pixels taller
+    // and push the pages past the least window
+    button->setMaximumHeight(kRowHeight);
     return button;
 }
 

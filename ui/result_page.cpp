@@ -141,8 +141,6 @@ QWidget* buildResultPage(const PageBuilder& b) {
     specific->setSpacing(6);
     QPushButton* planesButton = b.button(kPlanesButton, kPlanesBoxCaption);
     QWidget* specificValue = b.value(kSpecificYieldDisplay, Qt::AlignRight);
-    // the buttons no taller than the values, so that the rows keep the least window's height
-    planesButton->setMaximumHeight(specificValue->sizeHint().height());
     specific->addWidget(planesButton);
     specific->addWidget(specificValue, 1);
     chain->addWidget(specificRow, at++, 1);
@@ -150,9 +148,7 @@ QWidget* buildResultPage(const PageBuilder& b) {
     auto* ratio = new QHBoxLayout(ratioRow);
     ratio->setContentsMargins(0, 0, 0, 0);
     ratio->setSpacing(6);
-    QPushButton* lossesButton = b.button(kLossesButton, "Losses");
-    lossesButton->setMaximumHeight(specificValue->sizeHint().height());
-    ratio->addWidget(lossesButton);
+    ratio->addWidget(b.button(kLossesButton, "Losses"));
     ratio->addWidget(b.value(kPerformanceRatioDisplay, Qt::AlignRight), 1);
     chain->addWidget(chainCaption(kPerformanceRatioCaption), at, 0);
     chain->addWidget(ratioRow, at, 1);
@@ -169,7 +165,6 @@ QWidget* buildResultPage(const PageBuilder& b) {
     // they live in a window of their own that the "Planes" button opens and that follows
     // the design while it is open.
     auto* planes = new QDialog(page);
-    planes->setObjectName(QString::fromLatin1(kPlanesWindow));
     planes->setWindowTitle(b.tr(kPlanesBoxCaption));
     auto* planesLayout = new QVBoxLayout(planes);
     planesLayout->addWidget(planesBox(b));

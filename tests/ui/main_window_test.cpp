@@ -733,6 +733,37 @@ TEST(EnglishInterface, ShowsCorrectEnglishWhereTheDesignedTextsHaveTypos) {
         EXPECT_TRUE(all.contains(QString::fromLatin1(corrected))) << corrected;
 }
 
+// Chinese captions and buttons stand a little taller than English ones: a finished design
+// in the sky model still fits the least window on every page.
+TEST(ChineseInterface, EveryPageOfAFinishedDesignFitsTheLeastWindow) {
+    application();
+    const Dictionary shipped(QStringLiteral(JUV_BIN_DIR), QStringLiteral("chinatoEN.lng"));
+    const DictionaryTexts chinese(shipped, 936);
+    TinyCatalogue catalogue;
+    for (auto& row : catalogue.inverters) {  // as long as the seed's, wrapped on the page
+        row["geli_type"] = "Frequency Transformer";
+        row["factor_power"] = "\u22650.99 (0.9 leading\uff5e0.9 lagging)";
+    }
+    testing::MessageLog messages;
+    ApplicationState app;
+    DesignWorkflow workflow(catalogue, chinese, messages, app);
+    MainWindow window(workflow);
+    window.show();
+    for (const char* list : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4"})
+        press(window.findChild<QComboBox*>(list), Qt::Key_Down);
+    typeInto(window.findChild<NumberField*>("SpinEdit6"), "1");
+    typeInto(window.findChild<NumberField*>("SpinEdit7"), "8");
+    workflow.menuCommand("Sky model");
+    window.resize(MainWindow::kMinimumWidth, MainWindow::kMinimumHeight);
+    const auto* scroller = window.findChild<QScrollArea*>("Page_scroller");
+    for (int page = 0; page < 5; ++page) {
+        ASSERT_TRUE(workflow.selectPage(page));
+        QApplication::processEvents();
+        EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << page;
+        EXPECT_FALSE(scroller->verticalScrollBar()->isVisible()) << page;
+    }
+}
+
 // A photograph far larger than Qt decodes at full size by default (6000 x 6000 needs
 // 144 MB) shows in its box, and only bytes that are no JPEG are called broken.
 TEST(InverterPicture, ALargeValidJpegShowsAndOnlyABrokenOneIsReported) {

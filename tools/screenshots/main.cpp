@@ -144,10 +144,16 @@ int main(int argc, char** argv) {
             picture(diagram, "loss-diagram.png");
         }
         // The planes of the strings, as the Result page's button opens them.
-        const auto* planesButton =
+        auto* planesButton =
             window.findChild<QPushButton*>(QString::fromLatin1(juv::kPlanesButton));
-        auto* planes = window.findChild<QDialog*>(QString::fromLatin1(juv::kPlanesWindow));
-        if (planes && planesButton && planesButton->isEnabled()) picture(*planes, "planes.png");
+        if (planesButton && planesButton->isEnabled()) {
+            planesButton->click();
+            for (QDialog* dialog : window.findChildren<QDialog*>())
+                if (dialog->isVisible()) {
+                    picture(*dialog, "planes.png");
+                    dialog->hide();
+                }
+        }
     }
     if (!saved) {
         std::cerr << "juv-screenshots: cannot save the pictures in " << out.path().toStdString()
