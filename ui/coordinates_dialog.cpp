@@ -13,7 +13,7 @@
 
 #include "engine/coordinates.h"
 #include "ui/entry_dialog_parts.h"
-#include "workflow/design_workflow.h"
+#include "workflow/location_page.h"
 
 namespace juv {
 
@@ -94,7 +94,7 @@ void CoordinatesDialog::pointChanged() {
     const double lat = latitude_->value();
     const double lon = longitude_->value();
     name_->setPlaceholderText(QString::fromStdString(coordinatesName(lat, lon)));
-    nearest_->setText(QString::fromStdString(workflow_.nearestSiteText(lat, lon)));
+    nearest_->setText(QString::fromStdString(workflow_.location().nearestSiteText(lat, lon)));
 }
 
 void CoordinatesDialog::accept() {
@@ -103,8 +103,8 @@ void CoordinatesDialog::accept() {
     longitude_->interpretText();
     height_->interpretText();
     QDialog::accept();
-    workflow_.chooseCoordinates(latitude_->value(), longitude_->value(), height_->value(),
-                                name_->text().trimmed().toStdString());
+    workflow_.location().chooseCoordinates(latitude_->value(), longitude_->value(),
+                                           height_->value(), name_->text().trimmed().toStdString());
 }
 
 void connectCoordinatesDialog(QWidget* window, DesignWorkflow& workflow) {

@@ -17,7 +17,7 @@
 #include "engine/number_format.h"
 #include "ui/entry_dialog_parts.h"
 #include "ui/page_builder.h"
-#include "workflow/design_workflow.h"
+#include "workflow/result_page.h"
 
 namespace juv {
 
@@ -228,7 +228,7 @@ void EconomicsDialog::fieldsChanged() {
 void EconomicsDialog::accept() {
     if (!ok_->isEnabled()) return;
     QDialog::accept();
-    workflow_.setEconomics(input_);
+    workflow_.result().setEconomics(input_);
 }
 
 void connectEconomics(QWidget* window, DesignWorkflow& workflow, QMenu* optionsMenu,

@@ -18,7 +18,7 @@
 #include "engine/number_format.h"
 #include "ui/economics_box.h"
 #include "ui/entry_dialog_parts.h"
-#include "workflow/design_workflow.h"
+#include "workflow/result_page.h"
 
 namespace juv {
 
@@ -106,7 +106,7 @@ void LossesDialog::fieldsChanged() {
 void LossesDialog::accept() {
     if (!ok_->isEnabled()) return;
     QDialog::accept();
-    workflow_.setLosses(input_);
+    workflow_.result().setLosses(input_);
 }
 
 // ---- waterfall --------------------------------------------------------------------------

@@ -7,6 +7,10 @@
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "engine/site_model_choice.h"
+#include "workflow/inverter_page.h"
+#include "workflow/location_page.h"
+#include "workflow/result_page.h"
+#include "workflow/strings_page.h"
 
 namespace juv {
 
@@ -374,8 +378,8 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     DesignWorkflow& w = workflow_;
     PageModel& page = w.page();
     w.menuCommand("New Design");
-    w.setLosses(d.losses);
-    w.setEconomics(d.economics);
+    w.result().setLosses(d.losses);
+    w.result().setEconomics(d.economics);
     // The site model first, so that the city and the angles go through it.
     const SiteModelKind model = siteModelFromName(d.siteModel);
     if (model != w.siteModel()) w.useSiteModelForDesign(model);
@@ -423,14 +427,14 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
     visit(0);
     if (d.coordinates) {
         entered();
-        w.useCoordinateSite(*d.coordinates);
+        w.location().useCoordinateSite(*d.coordinates);
     } else if (!d.country.empty()) {
         const bool countryFound = choose("ComboBox1", d.country);
         if (!countryFound || (!d.city.empty() && !choose("ComboBox2", d.city))) {
             lacking(d.city.empty() ? d.country : d.country + " " + d.city);
             entered();
             const int tilt = d.tilt.value_or(0), azimuth = d.azimuth.value_or(0);
-            w.keepSiteWithoutData(d.country, d.city, tilt, azimuth);
+            w.location().keepSiteWithoutData(d.country, d.city, tilt, azimuth);
             kept.push_back(fill(w.tr("The tilt %1 and the azimuth %2 were kept; the site's "
                                      "climate data and the energy yield were not."),
                                 {std::to_string(tilt), std::to_string(azimuth)}));
@@ -453,7 +457,7 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
         if (!known || !choose("ComboBox17", d.inverter)) {
             lacking(d.inverter);
             entered();
-            w.keepInverterWithoutSheet(d.inverter);
+            w.inverter().keepInverterWithoutSheet(d.inverter);
         }
     }
 
@@ -490,7 +494,8 @@ void DesignDocument::play(const DesignEntries& d, std::vector<std::string>& miss
             lacking(s.maker + " " + s.moduleType);
             entered();
             const int parallel = s.parallel.value_or(0), perString = s.perString.value_or(0);
-            w.keepStringWithoutData(static_cast<StringId>(i), s.moduleType, parallel, perString);
+            w.strings().keepStringWithoutData(static_cast<StringId>(i), s.moduleType, parallel,
+                                              perString);
             if (parallel != 0 || perString != 0)
                 kept.push_back(fill(w.tr("The counts of string %1 were kept (%2 × %3); the "
                                          "string is not checked."),

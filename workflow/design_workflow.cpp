@@ -5,7 +5,12 @@
 
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
+#include "workflow/cabling_page.h"
+#include "workflow/inverter_page.h"
+#include "workflow/location_page.h"
+#include "workflow/result_page.h"
 #include "workflow/sizing_assistant.h"
+#include "workflow/strings_page.h"
 
 namespace juv {
 
@@ -29,14 +34,19 @@ DesignWorkflow::DesignWorkflow(Catalogue& catalogue, const UserTexts& texts, Mes
                                ApplicationState& app)
     : catalogue_(catalogue), texts_(texts), messages_(messages), app_(app) {
     declareDisplays();
-    connectHandlers();
+    // Each page wires its own handlers.
+    location_ = std::make_unique<LocationPage>(*this);
+    inverter_ = std::make_unique<InverterPage>(*this);
+    strings_ = std::make_unique<StringsPage>(*this);
+    cabling_ = std::make_unique<CablingPage>(*this);
+    result_ = std::make_unique<ResultPage>(*this);
     sizing_ = std::make_unique<SizingAssistant>(*this, catalogue_);
+    location_->showLocationBlockStart();
 }
 
 DesignWorkflow::~DesignWorkflow() = default;
 
-// Inside a handler the failure's own words (the driver's error, where the catalogue is)
-// go with the message as its detailed text.
+// The driver's error, where the catalogue is, goes with the message.
 void DesignWorkflow::catalogueFailed() {
     messages_.showDetailed(tr("Database review error"), currentFailure());
 }
@@ -54,16 +64,16 @@ void DesignWorkflow::createMainWindow() {
     C_CLEAR();
     DC_AC_CLEAR();
     result_clear();
-    inverter_init();
+    inverter_->inverter_init();
     for (auto s : {StrA, StrB, StrC})
-        page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
+        page_.setText(stringControls()[s].systemList, strings_->stringNotSelectedText(s));
     for (auto s : {StrA, StrB, StrC}) {
         str(s).Power70 = 0;
         str(s).YearlyEnergy = 0;
     }
     chose_select();
     for (const auto& s : stringControls()) page_.setItems(s.makerList, {});
-    page_.setText("ComboBox1", tr("Choose Country !"));
+    location_->showNoSite();
     for (const auto& s : stringControls()) page_.setText(s.makerList, tr("Choose Manufacturer!"));
     page_.setText("RzEdit3", tr("fix"));
     page_.setMenuEnabled("Print", false);
@@ -76,12 +86,11 @@ void DesignWorkflow::createMainWindow() {
                            [this] { return catalogue_.ListModuleMakers(); });
     fillListWithoutRepeats({"ComboBox1"}, [this] { return catalogue_.ListCountries(); });
     page_.addItem("ComboBox1", tr("Coordinates…"));
-    countryShown_ = page_.text("ComboBox1");
     page_.setMenuChecked("English", app_.UiCodePage == 1252);
     page_.setMenuChecked("Chinese", app_.UiCodePage == 936);
     siteModel_ = siteModelSetting_->load();
     showSiteModel();
-    for (auto id : {StrA, StrB, StrC}) showWiringTexts(id);
+    for (auto id : {StrA, StrB, StrC}) strings_->showWiringTexts(id);
     // The help panel guides from the start, as it does after New Design.
     showGuidance();
     if (onNewDesignState) onNewDesignState();
@@ -134,7 +143,7 @@ void DesignWorkflow::RzPageControl1Change() {
     const int index = page_.currentPage();
     showGuidance();
     page_.setMenuEnabled("Print", index == 4);
-    for (auto id : {StrA, StrB, StrC}) showWiringTexts(id);
+    for (auto id : {StrA, StrB, StrC}) strings_->showWiringTexts(id);
 }
 
 // The help text of the page shown.
@@ -156,28 +165,6 @@ void DesignWorkflow::showGuidance() {
     for (const auto& line : guidance[static_cast<size_t>(page_.currentPage())])
         lines.push_back(line.empty() ? line : tr(line));
     page_.setText("Memo1", joinLines(lines, "\r\n"));
-}
-
-void DesignWorkflow::showWiringTexts(StringId id) {
-    const StringControls& s = stringControls()[id];
-    page_.setText(s.parallelText,
-                  tr("Parallel") + " " + page_.text(s.stringsInput) + " " + tr("Group"));
-    page_.setText(s.seriesText,
-                  tr("Series") + " " + page_.text(s.perStringInput) + " " + tr("Block"));
-    showWiringOfStringInUse(id);
-}
-
-// The result's sketch shows only the strings that hold modules, and their texts with them.
-void DesignWorkflow::showWiringOfStringInUse(StringId id) {
-    const StringControls& s = stringControls()[id];
-    int parallel = 0, perString = 0;
-    // A half-typed count changes nothing until it is a number.
-    if (!parseInteger(page_.text(s.stringsInput), parallel) ||
-        !parseInteger(page_.text(s.perStringInput), perString))
-        return;
-    const bool used = parallel > 0 && perString > 0;
-    page_.setVisible(s.parallelText, used);
-    page_.setVisible(s.seriesText, used);
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +212,7 @@ void DesignWorkflow::new_project() {
     design_.MaxAcPowerFactor = 1.1;
     design_.Economics = TEconomics{};
     design_.Losses = TLossSettings{};
-    resetPlanes();
+    strings_->resetPlanes();
     // The empty design yields nothing: the result page must not keep, nor print,
     // the previous plant's yield. Print waits until the result page is entered again.
     design_.YearlyYield = 0;
@@ -240,7 +227,7 @@ void DesignWorkflow::new_project() {
     DC_AC_CLEAR();
     result_clear();
     for (auto s : {StrA, StrB, StrC})
-        page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
+        page_.setText(stringControls()[s].systemList, strings_->stringNotSelectedText(s));
     for (auto s : {StrA, StrB, StrC}) {
         str(s).Power70 = 0;
         str(s).YearlyEnergy = 0;
@@ -249,36 +236,16 @@ void DesignWorkflow::new_project() {
     siteModel_ = siteModelSetting_->load();
     showSiteModel();
     xiangmu_init();
-    inverter_init();
+    inverter_->inverter_init();
     chose_select();
     // The first page in front, with its guidance, as at start-up.
     page_.setCurrentPage(0);
     RzPageControl1Change();
 }
 
-void DesignWorkflow::resetCableInputs() {
-    for (auto id : {CabA, CabB, CabC, CabAC}) {
-        const CableControls& c = cableControls()[id];
-        // Lists first: they run no handling; the length then finds them at their start.
-        page_.setItemIndex(c.material, 0);
-        const auto& sections = page_.control(c.crossSection).items;
-        page_.setItemIndex(c.crossSection,
-                           static_cast<int>(std::find(sections.begin(), sections.end(),
-                                                      inputs::kStartCrossSection) -
-                                            sections.begin()));
-        page_.setText(c.length, startText(inputs::CableLength));
-        cable(id) = TCableDesign{};
-        page_.setEnabled(c.group, true);
-    }
-    DC_AC_CLEAR();
-}
-
 void DesignWorkflow::xiangmu_init() {
-    siteKept_ = false;
-    keptStrings_ = {};
-    page_.setText("ComboBox1", tr("Choose Country !"));
-    countryShown_ = page_.text("ComboBox1");
-    coordinateSite_.reset();
+    location_->showNoSite();
+    strings_->forgetKeptStrings();
     for (const auto& s : stringControls()) page_.setText(s.makerList, tr("Choose Manufacturer!"));
     for (const auto& s : stringControls()) {
         page_.setText(s.typeList, "");
@@ -306,7 +273,7 @@ void DesignWorkflow::xiangmu_init() {
     design_.Site.monthEnergy.fill(0);
     design_.Site.ownTemperatures.reset();
     // Beyond the classic list: what the other pages hold and show of the inputs.
-    showLocationBlockStart();
+    location_->showLocationBlockStart();
     for (const auto& s : stringControls()) {
         page_.setReadOnly(s.stringsInput, false);
         page_.setReadOnly(s.perStringInput, false);
@@ -314,7 +281,7 @@ void DesignWorkflow::xiangmu_init() {
     page_.setReadOnly("SpinEdit4", false);
     page_.setReadOnly("SpinEdit5", false);
     page_.setVisible("Memo2", false);
-    resetCableInputs();
+    cabling_->resetCableInputs();
     for (const char* name : inputs::kTextInputs) page_.setText(name, "");
     page_.setItemIndex(
         inputs::DcAcTarget.name,
@@ -326,27 +293,13 @@ void DesignWorkflow::result_clear() {
                              "AVMAX_Power", "Power_Rate", "Inverter_rate", "Power_Year"})
         page_.setText(name, "");
     page_.setText(kDcAcDisplay, "");
-    showYieldFigure();
-}
-
-// Without the inverter's data sheet there is no efficiency, so no yield to state.
-std::optional<double> DesignWorkflow::yieldInUse() const {
-    if (!hasInverterSheet() || siteKept_) return std::nullopt;
-    return design_.YearlyYield;
-}
-
-// The economics start from the yield shown, so they follow every change of it.
-void DesignWorkflow::showYieldFigure() {
-    const std::optional<double> yield = yieldInUse();
-    page_.setText("Power_Year", yield ? formatFixed(*yield, 1) : "");
-    showLossFigures();
-    showEconomics();
+    result_->showYieldFigure();
 }
 
 void DesignWorkflow::SUM_CLEAR() {
     for (const char* name : {"SumNum", "Area", "Power", kPowerRatioDisplay})
         page_.setText(name, "");
-    showDcAc(std::nullopt);
+    strings_->showDcAc(std::nullopt);
     A_CLEAR();
     B_CLEAR();
     C_CLEAR();
@@ -358,12 +311,9 @@ void DesignWorkflow::SUM_CLEAR() {
     }
 }
 
-void DesignWorkflow::clearString(StringId s) {
-    for (const StringRow& row : stringRows()) {
-        page_.setText(row.display[s], "");
-        if (row.checked()) page_.setMark(row.mark[s], cmNone);
-    }
-}
+void DesignWorkflow::A_CLEAR() { strings_->clearString(StrA); }
+void DesignWorkflow::B_CLEAR() { strings_->clearString(StrB); }
+void DesignWorkflow::C_CLEAR() { strings_->clearString(StrC); }
 
 void DesignWorkflow::DC_AC_CLEAR() {
     for (const auto& c : cableControls()) {
@@ -386,7 +336,7 @@ void DesignWorkflow::chose_select() {
         enabledPages = 2;
     else if (!modulesConfigured)
         enabledPages = 3;
-    else if (!acComputed || !hasInverterSheet() || siteKept_)  // nor without site or sheet
+    else if (!acComputed || !hasInverterSheet() || siteKept())  // nor without site or sheet
         enabledPages = 4;
     else
         enabledPages = 5;
@@ -394,29 +344,28 @@ void DesignWorkflow::chose_select() {
     for (size_t i = 0; i < pages.size(); ++i)
         page_.setEnabled(pages[i], static_cast<int>(i) < enabledPages);
     if (enabledPages == 4) result_clear();
-    if (enabledPages == 5) updata_result();
+    if (enabledPages == 5) result_->updata_result();
 }
 
 // ---------------------------------------------------------------------------
-// "System List" formats
+// The state the pages keep
 
-std::string DesignWorkflow::stringNotSelectedText(StringId s) const {
-    const std::string head = std::string("String-") + stringControls()[s].letter + ":";
-    return tr(head) + "\r\r        " + tr("Not select.");
+bool DesignWorkflow::hasInverterSheet() const { return !design_.Inverter.inverter_type.empty(); }
+bool DesignWorkflow::siteKept() const { return location_->siteKept(); }
+bool DesignWorkflow::stringKept(StringId s) const { return strings_->stringKept(s); }
+bool DesignWorkflow::moduleTypeChosen(StringId s) const { return strings_->moduleTypeChosen(s); }
+const std::optional<CoordinateSite>& DesignWorkflow::coordinateSite() const {
+    return location_->coordinateSite();
 }
-
-std::string DesignWorkflow::stringModuleText(StringId s, const TModuleData& m) const {
-    const std::string head = std::string("String-") + stringControls()[s].letter + ":";
-    std::string text = tr(head) + m.product_name + "\r          " + m.strings_type + "\r  " +
-                       tr("MPP-current:") + formatGeneral(m.mpp_i) + "A;\r  " + tr("MPP-voltage:") +
-                       formatGeneral(m.MPP_V) + "V;\r  " + tr("MPP-Power:") +
-                       formatGeneral(m.power) + "W";
-    // A plane of its own, in the sky model: "Plane: 15°, -90°".
-    const TStringPlane& plane = design_.Planes[s];
-    if (siteModel_ == SiteModelKind::Sky && plane.own)
-        text += ";\r  " + tr("Plane:") + " " + std::to_string(plane.tilt) + "°, " +
-                std::to_string(plane.azimuth) + "°";
-    return text;
+std::optional<double> DesignWorkflow::yieldInUse() const { return result_->yieldInUse(); }
+const std::optional<EconomicsResult>& DesignWorkflow::economics() const {
+    return result_->economics();
+}
+const std::optional<LossChainResult>& DesignWorkflow::lossChain() const {
+    return result_->lossChain();
+}
+std::vector<StringPlaneFigures> DesignWorkflow::planeFigures() const {
+    return result_->planeFigures();
 }
 
 TStringDesign& DesignWorkflow::str(StringId s) {

@@ -16,14 +16,6 @@ const std::vector<std::string>& DesignWorkflow::inverterModels() {
     return models;
 }
 
-// The location block of the "System List" before a site is chosen.
-void DesignWorkflow::showLocationBlockStart() {
-    page_.setText("Label56", tr("Choose Country !"));
-    page_.setText("Label64", tr("Choose City!"));
-    page_.setText("Label58", tr("Azimuth:"));
-    page_.setText("Label57", tr("Tilt angle;"));
-}
-
 void DesignWorkflow::declareDisplays() {
     PageModel& p = page_;
     auto label = [&](const std::string& name, const std::string& caption = {}) {
@@ -175,8 +167,8 @@ void DesignWorkflow::declareDisplays() {
 
     // Right-hand panel: "System List" and "Help Info".
     label("Label55", "Location");
+    // their start texts come from the location page, as after New Design
     for (const char* name : {"Label56", "Label64", "Label58", "Label57"}) label(name);
-    showLocationBlockStart();
     label("Label63");  // the site model in use
     label("Label59", "PV-Module");
     label("Label60", "String A;");
@@ -213,6 +205,36 @@ void DesignWorkflow::declareDisplays() {
     item("Print", "Print");
     item("Information", "User Guide");
     item("Information", "Information");
+}
+
+void DesignWorkflow::declarePlanes() {
+    std::vector<std::string> items;
+    for (const char* item : kPlaneItems) items.push_back(tr(item));
+    for (const PlaneControls& c : planeControls()) {
+        Control& choice = page_.add(c.choice, ControlKind::List);
+        choice.items = items;
+        choice.itemIndex = 0;
+        choice.text = items[0];
+        choice.readOnly = true;  // a fixed list
+        choice.visible = false;  // the sky model's
+        for (const auto& [name, row] :
+             {std::pair{c.tilt, inputs::PlaneTilt}, std::pair{c.azimuth, inputs::PlaneAzimuth}}) {
+            Control& input = page_.add(name, ControlKind::NumberInput, startText(row));
+            input.minimum = row.minimum;
+            input.maximum = row.maximum;
+            input.visible = false;  // on an own plane
+        }
+    }
+    page_.add(kPlaneCaption, ControlKind::Label, tr("Plane, tilt, azimuth")).visible = false;
+    // The Result page's table and chart of the planes, shown in the sky model.
+    page_.add(kPlanesBox, ControlKind::GroupBox, tr(kPlanesBoxCaption)).visible = false;
+    page_.add(kPlanesButton, ControlKind::Button, tr(kPlanesBoxCaption)).visible = false;
+    for (const PlaneControls& c : planeControls()) {
+        for (const std::string* name :
+             {&c.rowString, &c.rowTilt, &c.rowAzimuth, &c.rowIrradiation, &c.rowShare})
+            page_.add(*name, ControlKind::Label).visible = false;
+        page_.add(c.series, ControlKind::Chart).visible = false;
+    }
 }
 
 }  // namespace juv

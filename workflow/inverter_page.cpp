@@ -4,7 +4,11 @@
 #include "engine/inverter_inputs.h"
 #include "engine/inverter_limits.h"
 #include "engine/number_format.h"
-#include "workflow/design_workflow.h"
+#include "workflow/inverter_page.h"
+
+#include "workflow/cabling_page.h"
+#include "workflow/result_page.h"
+#include "workflow/strings_page.h"
 
 namespace juv {
 
@@ -36,12 +40,17 @@ Geometry pictureGeometry(const std::string& model) {
 }
 }  // namespace
 
+InverterPage::InverterPage(DesignWorkflow& workflow) : WorkflowPage(workflow) {
+    page_.onChange("ComboBox17", [this] { ComboBox17Change(); });
+    page_.onChange("ComboBox18", [this] { ComboBox18Change(); });
+}
+
 // Loads a model into the data sheet and the limits; the picture is handled here too.
 // False when the catalogue failed (message shown, nothing changed). A model without a
 // row is reported the same way but leaves no data sheet at all: the previous model's
 // sheet and limits would otherwise pass for this one's. True then, so that the strings
 // are checked again, now without limits.
-bool DesignWorkflow::loadInverter(const std::string& model) {
+bool InverterPage::loadInverter(const std::string& model) {
     std::optional<TInverterData> found;
     try {
         found = catalogue_.LoadInverter(model);
@@ -57,7 +66,7 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     const TInverterData& inv = *found;
     const TInverterLimits& limits = design_.Limits = inverterLimits(inv, design_.MaxAcPowerFactor);
     design_.Inverter = inv;
-    showInputChoices();
+    w_.strings().showInputChoices();
     page_.setText("Label93", inv.work_temp);
     page_.setText("Label94", inv.protect_grade);
     page_.setText("Label95", inv.noise_grade);
@@ -82,52 +91,52 @@ bool DesignWorkflow::loadInverter(const std::string& model) {
     page_.setPicture("Image26", "");
     if (!inv.pic.empty()) {
         page_.setVisible("Image26", true);
-        if (!pictureDecodes || pictureDecodes(inv.pic))
+        if (!w_.pictureDecodes || w_.pictureDecodes(inv.pic))
             page_.setPicture("Image26", inv.pic);
         else
             messages_.show(tr("The picture in database is error,please check!"));
     }
-    showYieldFigure();
+    w_.result().showYieldFigure();
     return true;
 }
 
-void DesignWorkflow::dropInverterSheet(const std::string& model) {
+void InverterPage::dropInverterSheet(const std::string& model) {
     design_.Inverter = TInverterData{};
     design_.Limits = TInverterLimits{};
     // The inputs follow the model's name, which stays: its strings keep their choices.
     design_.Limits.Inputs = hasTwoInputs(model) ? 2 : 1;
-    showInputChoices();
+    w_.strings().showInputChoices();
     for (const char* label : kDataSheetLabels) page_.setText(label, "");
     page_.setPicture("Image26", "");
     forgetInverterJudgements();
-    showYieldFigure();
+    w_.result().showYieldFigure();
 }
 
 // The list shows the name whether or not it is one of its items; the strings in use
 // are checked again, now against nothing.
-void DesignWorkflow::keepInverterWithoutSheet(const std::string& model) {
+void InverterPage::keepInverterWithoutSheet(const std::string& model) {
     page_.setText("ComboBox17", model);
     const Geometry g = pictureGeometry(model);
     page_.setGeometry("Image26", g.top, g.height, g.width);
     dropInverterSheet(model);
-    recheckStringsInUse();
+    w_.strings().recheckStringsInUse();
     chose_select();
     writeInverterSystemList();
-    energy_sum_page3_page4();
+    w_.strings().energy_sum_page3_page4();
 }
 
 // What was judged against the previous model's limits goes with its data sheet. The
 // strings in use are checked again right after, without limits; clearing here also
 // covers a string whose check cannot run (a count text that does not read).
-void DesignWorkflow::forgetInverterJudgements() {
+void InverterPage::forgetInverterJudgements() {
     for (auto s : {StrA, StrB, StrC}) {
         for (const StringRow& row : stringRows())
             if (row.isLimit()) page_.setText(row.display[s], "");
-        clearStringMarks(s);
+        w_.strings().clearStringMarks(s);
     }
     page_.setText(kPowerRatioDisplay, "");
     page_.setMark(kPowerRatioMark, cmNone);
-    showDcAc(std::nullopt);
+    w_.strings().showDcAc(std::nullopt);
     for (const char* name : kInputCurrentMarks) page_.setMark(name, cmNone);
     for (auto id : {CabA, CabB, CabC, CabAC}) {
         TCableDesign& run = cable(id);
@@ -147,11 +156,9 @@ void DesignWorkflow::forgetInverterJudgements() {
     }
 }
 
-bool DesignWorkflow::hasInverterSheet() const { return !design_.Inverter.inverter_type.empty(); }
-
 // The result page's copies of the inverter's figures, then the System List block.
-void DesignWorkflow::writeInverterSystemList() {
-    copyToResult(kInverterCopies);
+void InverterPage::writeInverterSystemList() {
+    w_.result().copyToResult(ResultPage::kInverterCopies);
     page_.setText("Label66", tr("Module type:") + page_.text("ComboBox17"));
     page_.setText("Label67", tr("Max. PV-generator power[KW]:") + page_.text("Label113"));
     page_.setText("Label68", tr("Max.AC power[KW]:") + page_.text("Label47"));
@@ -162,45 +169,28 @@ void DesignWorkflow::writeInverterSystemList() {
     page_.setText("Label48", tr("Protection Type:") + page_.text("Label94"));
 }
 
-// Every string in use is checked again against the limits just loaded, with its
-// DC run and the AC run.
-void DesignWorkflow::recheckStringsInUse() {
-    const std::array<void (DesignWorkflow::*)(), 3> cables{
-        &DesignWorkflow::xiansun_DCA, &DesignWorkflow::xiansun_DCB, &DesignWorkflow::xiansun_DCC};
-    for (auto s : {StrA, StrB, StrC}) {
-        if (str(s).ModuleCount <= 0) continue;
-        try {
-            updataString(s);
-            (this->*cables[s])();
-            xiansun_AC();
-        } catch (const std::exception&) {
-            // a count or cable text that does not convert: that check stops silently
-        }
-    }
-}
-
-void DesignWorkflow::inverter_init() {
+void InverterPage::inverter_init() {
     page_.setItemIndex("ComboBox17", 0);
     page_.setGeometry("Image26", 370, 80, 85);
     if (!loadInverter(page_.text("ComboBox17"))) return;
-    recheckStringsInUse();
+    w_.strings().recheckStringsInUse();
     writeInverterSystemList();
 }
 
-void DesignWorkflow::ComboBox17Change() {
+void InverterPage::ComboBox17Change() {
     const std::string model = page_.text("ComboBox17");
     const Geometry g = pictureGeometry(model);
     page_.setGeometry("Image26", g.top, g.height, g.width);
     if (loadInverter(model)) {
-        recheckStringsInUse();
+        w_.strings().recheckStringsInUse();
         chose_select();
         writeInverterSystemList();
     }
-    energy_sum_page3_page4();
+    w_.strings().energy_sum_page3_page4();
 }
 
 // Hidden picture maintenance: stores the shown picture for the chosen model.
-void DesignWorkflow::ComboBox18Change() {
+void InverterPage::ComboBox18Change() {
     try {
         if (!catalogue_.StoreInverterPicture(page_.text("ComboBox18"),
                                              page_.control("Image26").picture)) {

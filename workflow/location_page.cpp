@@ -5,15 +5,34 @@
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "engine/site_model.h"
-#include "workflow/design_workflow.h"
+#include "workflow/location_page.h"
+
+#include "workflow/strings_page.h"
 
 namespace juv {
 
-void DesignWorkflow::ComboBox1Change() {
+LocationPage::LocationPage(DesignWorkflow& workflow) : WorkflowPage(workflow) {
+    page_.onChange("ComboBox1", [this] { ComboBox1Change(); });
+    page_.onChange("ComboBox2", [this] { ComboBox2Change(); });
+    page_.onChange("SpinEdit1", [this] { SpinEdit1Change(); });
+    page_.onChange("SpinEdit2", [this] { SpinEdit2Change(); });
+    page_.onChange("SpinEdit3", [this] { SpinEdit3Change(); });
+    page_.onChange("SpinEdit4", [this] { SpinEdit4Change(); });
+    page_.onChange("SpinEdit5", [this] { SpinEdit5Change(); });
+}
+
+void LocationPage::showNoSite() {
+    siteKept_ = false;
+    page_.setText("ComboBox1", tr("Choose Country !"));
+    countryShown_ = page_.text("ComboBox1");
+    coordinateSite_.reset();
+}
+
+void LocationPage::ComboBox1Change() {
     const std::string country = page_.text("ComboBox1");
     if (country == tr("Coordinates…")) {
         page_.setText("ComboBox1", countryShown_);
-        if (onCoordinates) onCoordinates();
+        if (w_.onCoordinates) w_.onCoordinates();
         return;
     }
     countryShown_ = country;
@@ -31,7 +50,7 @@ void DesignWorkflow::ComboBox1Change() {
     chose_select();
 }
 
-void DesignWorkflow::ComboBox2Change() {
+void LocationPage::ComboBox2Change() {
     // The inverter list stays on the model in use: moving it without loading would
     // name a model whose data sheet and limits are not the ones the design uses.
     const std::string country = page_.text("ComboBox1");
@@ -65,9 +84,9 @@ void DesignWorkflow::ComboBox2Change() {
 }
 
 // The site's figures and angles for the site just loaded into the design.
-void DesignWorkflow::siteLoaded() {
+void LocationPage::siteLoaded() {
     TSiteClimate& site = design_.Site;
-    recomputeSite(site, siteModel_);
+    recomputeSite(site, siteModel());
     showSiteEnergy();
     const std::string azimuth = std::to_string(site.azimuth);
     page_.setText("qing_jiao", std::to_string(site.optimalTilt));
@@ -78,13 +97,12 @@ void DesignWorkflow::siteLoaded() {
 }
 
 // After a city is chosen, whether or not it loaded.
-void DesignWorkflow::siteShown(const std::string& country, const std::string& city,
-                               bool noteShown) {
+void LocationPage::siteShown(const std::string& country, const std::string& city, bool noteShown) {
     page_.setVisible("Memo2", noteShown);
     page_.setReadOnly("SpinEdit4", false);
     page_.setReadOnly("SpinEdit5", false);
     chose_select();
-    energy_sum_page3_page4();
+    w_.strings().energy_sum_page3_page4();
     page_.setText("Position", city + ";" + country);
     page_.setText("Label56", tr("Country:") + country);
     page_.setText("Label64", tr("City:") + city);
@@ -94,8 +112,8 @@ void DesignWorkflow::siteShown(const std::string& country, const std::string& ci
 
 // The names stand in the lists without being items; the site holds no climate data, so
 // no energy is shown and none goes into the yield.
-void DesignWorkflow::keepSiteWithoutData(const std::string& country, const std::string& city,
-                                         int tilt, int azimuth) {
+void LocationPage::keepSiteWithoutData(const std::string& country, const std::string& city,
+                                       int tilt, int azimuth) {
     siteKept_ = true;
     page_.setText("ComboBox1", country);
     page_.setText("ComboBox2", city);
@@ -118,11 +136,11 @@ void DesignWorkflow::keepSiteWithoutData(const std::string& country, const std::
     page_.setText("Label64", tr("City:") + city);
     page_.setText("Label57", tr("Tilt angle:") + std::to_string(tilt) + " " + tr("Degree"));
     page_.setText("Label58", tr("Azimuth:") + std::to_string(azimuth) + " " + tr("Degree"));
-    energy_sum_page3_page4();
+    w_.strings().energy_sum_page3_page4();
 }
 
-bool DesignWorkflow::chooseCoordinates(double latitude, double longitude, int height,
-                                       const std::string& name) {
+bool LocationPage::chooseCoordinates(double latitude, double longitude, int height,
+                                     const std::string& name) {
     std::optional<std::array<double, 12>> months;
     if (coordinatesInRange(latitude, longitude)) {
         try {
@@ -146,7 +164,7 @@ bool DesignWorkflow::chooseCoordinates(double latitude, double longitude, int he
     return true;
 }
 
-void DesignWorkflow::useCoordinateSite(const CoordinateSite& given) {
+void LocationPage::useCoordinateSite(const CoordinateSite& given) {
     const CoordinateSite site = given;  // `given` may be the one in use
     const std::string where = coordinatesName(site.latitude, site.longitude);
     siteKept_ = false;
@@ -166,7 +184,7 @@ void DesignWorkflow::useCoordinateSite(const CoordinateSite& given) {
     siteShown(where, site.name, false);
 }
 
-std::string DesignWorkflow::nearestSiteText(double latitude, double longitude) {
+std::string LocationPage::nearestSiteText(double latitude, double longitude) {
     if (!coordinatesInRange(latitude, longitude)) return {};
     try {
         const std::optional<NearbySite> near = catalogue_.NearestSite(latitude, longitude);
@@ -178,8 +196,15 @@ std::string DesignWorkflow::nearestSiteText(double latitude, double longitude) {
     }
 }
 
+void LocationPage::showLocationBlockStart() {
+    page_.setText("Label56", tr("Choose Country !"));
+    page_.setText("Label64", tr("Choose City!"));
+    page_.setText("Label58", tr("Azimuth:"));
+    page_.setText("Label57", tr("Tilt angle;"));
+}
+
 // The site's energies just computed: the energy text and the chart.
-void DesignWorkflow::showSiteEnergy() {
+void LocationPage::showSiteEnergy() {
     const TSiteClimate& site = design_.Site;
     page_.setText("Energy", formatFixed(site.yearEnergy, 2));
     std::vector<std::string> labels;
@@ -199,17 +224,17 @@ void followInput(const std::string& text, int& temperature) {
 }
 }  // namespace
 
-void DesignWorkflow::SpinEdit1Change() {
+void LocationPage::SpinEdit1Change() {
     followInput(page_.text("SpinEdit1"), design_.MaxPvTemp);
-    recheckDesignTemperatureRows();
+    w_.strings().recheckDesignTemperatureRows();
 }
 
-void DesignWorkflow::SpinEdit2Change() {
+void LocationPage::SpinEdit2Change() {
     followInput(page_.text("SpinEdit2"), design_.MinPvTemp);
-    recheckDesignTemperatureRows();
+    w_.strings().recheckDesignTemperatureRows();
 }
 
-void DesignWorkflow::SpinEdit3Change() {
+void LocationPage::SpinEdit3Change() {
     followInput(page_.text("SpinEdit3"), design_.ProjectTemp);
     page_.setText("Temp", page_.text("SpinEdit3"));
 }
@@ -220,7 +245,7 @@ bool cityChosenText(const std::string& city, const std::string& prompt) {
 }
 }  // namespace
 
-void DesignWorkflow::SpinEdit4Change() {
+void LocationPage::SpinEdit4Change() {
     if (siteKept_) {  // nothing to compute with: the angle stays as the design holds it
         page_.setReadOnly("SpinEdit4", true);
         return;
@@ -236,13 +261,13 @@ void DesignWorkflow::SpinEdit4Change() {
     int tilt = 0;
     if (!parseInteger(text, tilt)) return;  // half-typed text: ignored silently
     design_.Site.tilt = tilt;
-    recomputeEnergy(design_.Site, siteModel_);
+    recomputeEnergy(design_.Site, siteModel());
     showSiteEnergy();
-    energy_sum_page3_page4();
+    w_.strings().energy_sum_page3_page4();
     page_.setText("Label57", tr("Tilt angle:") + page_.text("SpinEdit4") + " " + tr("Degree"));
 }
 
-void DesignWorkflow::SpinEdit5Change() {
+void LocationPage::SpinEdit5Change() {
     if (siteKept_) {  // nothing to compute with: the angle stays as the design holds it
         page_.setReadOnly("SpinEdit5", true);
         return;
@@ -258,9 +283,9 @@ void DesignWorkflow::SpinEdit5Change() {
     int azimuth = 0;
     if (!parseInteger(text, azimuth)) return;
     design_.Site.azimuth = azimuth;
-    recomputeEnergy(design_.Site, siteModel_);
+    recomputeEnergy(design_.Site, siteModel());
     showSiteEnergy();
-    energy_sum_page3_page4();
+    w_.strings().energy_sum_page3_page4();
     page_.setText("Label58", tr("Azimuth:") + page_.text("SpinEdit5") + " " + tr("Degree"));
 }
 

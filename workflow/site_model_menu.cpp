@@ -4,6 +4,8 @@
 
 #include "engine/site_model_choice.h"
 #include "workflow/design_workflow.h"
+#include "workflow/location_page.h"
+#include "workflow/strings_page.h"
 
 namespace juv {
 
@@ -22,11 +24,12 @@ void DesignWorkflow::showSiteModel() {
                              kPerformanceRatioDisplay, kLossesButton})
         page_.setVisible(name, sky);
     page_.setText(kEnergyCaption, tr(sky ? kSkyEnergyCaption : kClassicEnergyCaption));
-    showPlaneInputs();
+    strings_->showPlaneInputs();
     // The System List names the own planes in the sky model only.
     for (auto s : {StrA, StrB, StrC})
-        if (stringInUse(s))
-            page_.setText(stringControls()[s].systemList, stringModuleText(s, str(s).Module));
+        if (strings_->stringInUse(s))
+            page_.setText(stringControls()[s].systemList,
+                          strings_->stringModuleText(s, str(s).Module));
 }
 
 // The site's model-dependent values follow the new model; tilt and azimuth stay as the
@@ -43,7 +46,7 @@ void DesignWorkflow::useSiteModelForDesign(SiteModelKind kind) {
     const std::string city = page_.text("ComboBox2");
     if (city.empty() || city == tr("Choose city!")) return;
     TSiteClimate& site = design_.Site;
-    if (siteKept_) {  // no climate data to recompute; the azimuth still fits the input
+    if (siteKept()) {  // no climate data to recompute; the azimuth still fits the input
         const int kept =
             std::clamp(site.azimuth, azimuthMinimum(siteModel_), azimuthMaximum(siteModel_));
         site.azimuth = kept;
@@ -58,8 +61,8 @@ void DesignWorkflow::useSiteModelForDesign(SiteModelKind kind) {
         std::clamp(site.azimuth, azimuthMinimum(siteModel_), azimuthMaximum(siteModel_));
     if (azimuth != site.azimuth) page_.setText("SpinEdit5", std::to_string(azimuth));
     recomputeEnergy(site, siteModel_);
-    showSiteEnergy();
-    energy_sum_page3_page4();
+    location_->showSiteEnergy();
+    strings_->energy_sum_page3_page4();
 }
 
 }  // namespace juv

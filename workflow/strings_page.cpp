@@ -1,16 +1,34 @@
 // "Multi-String": the string checks, the array totals, the strings' energy and
 // the yearly yield, and the events of the page.
+#include "workflow/strings_page.h"
 #include "engine/array_totals.h"
 #include "engine/inverter_inputs.h"
 #include "engine/number_format.h"
 #include "engine/number_parse.h"
 #include "engine/string_check.h"
-#include "workflow/design_workflow.h"
+
+#include "workflow/cabling_page.h"
+#include "workflow/result_page.h"
 #include "workflow/sizing_assistant.h"
 
 namespace juv {
 
-void DesignWorkflow::showAdvice(TStringAdvice advice) {
+StringsPage::StringsPage(DesignWorkflow& workflow) : WorkflowPage(workflow) {
+    for (auto s : {StrA, StrB, StrC}) {
+        const StringControls& c = stringControls()[s];
+        page_.onChange(c.makerList, [this, s] { makerChanged(s); });
+        page_.onChange(c.typeList, [this, s] { typeChanged(s); });
+        page_.onChange(c.stringsInput, [this, s] { countChanged(s, true); });
+        page_.onChange(c.perStringInput, [this, s] { countChanged(s, false); });
+        page_.onChange(c.inputList, [this, s] { inputChanged(s); });
+        const PlaneControls& p = planeControls()[s];
+        page_.onChange(p.choice, [this, s] { planeChosen(s); });
+        page_.onChange(p.tilt, [this, s] { planeTyped(s); });
+        page_.onChange(p.azimuth, [this, s] { planeTyped(s); });
+    }
+}
+
+void StringsPage::showAdvice(TStringAdvice advice) {
     std::string text;
     const auto lines = adviceLines(advice);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -20,22 +38,14 @@ void DesignWorkflow::showAdvice(TStringAdvice advice) {
     page_.setText("Memo1", text);
 }
 
-bool DesignWorkflow::moduleTypeChosen(StringId s) const {
+bool StringsPage::moduleTypeChosen(StringId s) const {
     const std::string& type = page_.text(stringControls()[s].typeList);
     return !type.empty() && type != tr("Choose PV-Modules !");
 }
 
-// Reads a figure back from its display, in the locale's notation.
-bool DesignWorkflow::parseShown(const std::string& text, double& value) {
-    std::string plain = text;
-    for (char& ch : plain)
-        if (ch == decimalSeparator()) ch = '.';
-    return parseReal(plain, value);
-}
-
 // The check of one string. Throws std::invalid_argument when a count text is not
 // an integer (the calling event drops it) and lets cable-input failures through.
-double DesignWorkflow::updataString(StringId s) {
+double StringsPage::updataString(StringId s) {
     if (keptStrings_[s]) {  // no module data: the counts it shows are not in use
         TStringDesign& x = str(s);
         x.Strings = x.PerString = x.ModuleCount = 0;
@@ -68,7 +78,7 @@ double DesignWorkflow::updataString(StringId s) {
 
 // The two counts of the string, its module count and the array's. A count that
 // does not convert ends the check there; a count converted before it stays.
-void DesignWorkflow::readCounts(StringId s) {
+void StringsPage::readCounts(StringId s) {
     const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
     int value = 0;
@@ -83,17 +93,17 @@ void DesignWorkflow::readCounts(StringId s) {
 }
 
 // No string holds modules any more: no cable to compute, no totals, no result.
-void DesignWorkflow::clearWholeArray(StringId s) {
+void StringsPage::clearWholeArray(StringId s) {
     for (const auto& cable : cableControls()) page_.setEnabled(cable.group, false);
-    showGuidance();  // no advice of a check stands any more
+    w_.showGuidance();  // no advice of a check stands any more
     page_.setText(stringControls()[s].systemList, stringNotSelectedText(s));
-    SUM_CLEAR();
-    result_clear();
+    w_.SUM_CLEAR();
+    w_.result_clear();
 }
 
 // The string has no modules: its figures go, the strings still in use are checked
 // again (so the totals count them only) and the cables follow.
-void DesignWorkflow::dropString(StringId s) {
+void StringsPage::dropString(StringId s) {
     const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
     x.StringPower = 0;
@@ -104,13 +114,13 @@ void DesignWorkflow::dropString(StringId s) {
     page_.setEnabled(c.cableGroup, false);
     for (auto other : {StrA, StrB, StrC})
         if (other != s && str(other).ModuleCount > 0) updataString(other);
-    xiansun(static_cast<CableId>(s));
-    xiansun(CabAC);
+    w_.cabling().xiansun(static_cast<CableId>(s));
+    w_.cabling().xiansun(CabAC);
 }
 
 // The module of the chosen maker and type. Without a catalogue row the string keeps
 // the module it had; false (message shown) when the catalogue fails.
-bool DesignWorkflow::loadStringModule(StringId s) {
+bool StringsPage::loadStringModule(StringId s) {
     const StringControls& c = stringControls()[s];
     TStringDesign& x = str(s);
     x.Maker = page_.text(c.makerList);
@@ -128,7 +138,7 @@ bool DesignWorkflow::loadStringModule(StringId s) {
 }
 
 // The string's figures beside the inverter's limits, row by row of the design table.
-void DesignWorkflow::showStringFigures(StringId s) {
+void StringsPage::showStringFigures(StringId s) {
     const TCheckInput in = checkInput(str(s), designTemperatures());
     const bool sheet = hasInverterSheet();
     for (const StringRow& row : stringRows()) {
@@ -142,7 +152,15 @@ void DesignWorkflow::showStringFigures(StringId s) {
     }
 }
 
-void DesignWorkflow::clearStringMarks(StringId s) {
+// The ten check texts of the string blank and its marks at nothing; its numbers stay.
+void StringsPage::clearString(StringId s) {
+    for (const StringRow& row : stringRows()) {
+        page_.setText(row.display[s], "");
+        if (row.checked()) page_.setMark(row.mark[s], cmNone);
+    }
+}
+
+void StringsPage::clearStringMarks(StringId s) {
     for (const StringRow& row : stringRows())
         if (row.checked()) {
             markOf(str(s), row.check) = cmNone;
@@ -153,7 +171,7 @@ void DesignWorkflow::clearStringMarks(StringId s) {
 // The six comparisons in their order: each sets its mark, a voltage above the
 // inverter's maximum warns at once, and string A's guidance follows every step.
 // Without the inverter's data sheet there is nothing to compare with: no marks.
-void DesignWorkflow::judgeString(StringId s) {
+void StringsPage::judgeString(StringId s) {
     TStringDesign& x = str(s);
     if (!hasInverterSheet()) {
         clearStringMarks(s);
@@ -174,9 +192,9 @@ void DesignWorkflow::judgeString(StringId s) {
 
 // The rows at the design temperatures after one of them changed: values, marks and advice
 // of every string in use, and one danger message when any of them is in danger.
-void DesignWorkflow::recheckDesignTemperatureRows() {
+void StringsPage::recheckDesignTemperatureRows() {
     // The ranges heard the field before the design took the new temperature.
-    sizing().refresh();
+    w_.sizing().refresh();
     bool danger = false;
     std::optional<StringId> last;
     for (auto s : {StrA, StrB, StrC}) {
@@ -201,7 +219,25 @@ void DesignWorkflow::recheckDesignTemperatureRows() {
     if (hasInverterSheet()) showAdvice(adviceFor(*last));
 }
 
-bool DesignWorkflow::stringInUse(StringId s) const {
+// Every string in use is checked again against the limits just loaded, with its
+// DC run and the AC run.
+void StringsPage::recheckStringsInUse() {
+    CablingPage& cabling = w_.cabling();
+    const std::array<void (CablingPage::*)(), 3> cables{
+        &CablingPage::xiansun_DCA, &CablingPage::xiansun_DCB, &CablingPage::xiansun_DCC};
+    for (auto s : {StrA, StrB, StrC}) {
+        if (str(s).ModuleCount <= 0) continue;
+        try {
+            updataString(s);
+            (cabling.*cables[s])();
+            cabling.xiansun_AC();
+        } catch (const std::exception&) {
+            // a count or cable text that does not convert: that check stops silently
+        }
+    }
+}
+
+bool StringsPage::stringInUse(StringId s) const {
     const TStringDesign& x = s == StrA   ? design_.StringA
                              : s == StrB ? design_.StringB
                                          : design_.StringC;
@@ -210,7 +246,7 @@ bool DesignWorkflow::stringInUse(StringId s) const {
 }
 
 // The current of each inverter input from the strings in use; marks only against a data sheet.
-void DesignWorkflow::showInputCurrents() {
+void StringsPage::showInputCurrents() {
     const bool used[3] = {stringInUse(StrA), stringInUse(StrB), stringInUse(StrC)};
     const auto inputs =
         inputChecks(design_.StringA, design_.StringB, design_.StringC, used, design_.Limits);
@@ -228,7 +264,7 @@ void DesignWorkflow::showInputCurrents() {
 }
 
 // The input choices show on two-input models only; on the others every string is on input 1.
-void DesignWorkflow::showInputChoices() {
+void StringsPage::showInputChoices() {
     for (auto s : {StrA, StrB, StrC}) {
         const StringControls& c = stringControls()[s];
         page_.setVisible(c.inputList, design_.Limits.Inputs == 2);
@@ -240,7 +276,7 @@ void DesignWorkflow::showInputChoices() {
     }
 }
 
-void DesignWorkflow::inputChanged(StringId s) {
+void StringsPage::inputChanged(StringId s) {
     int input = 1;
     if (!parseInteger(page_.text(stringControls()[s].inputList), input) ||
         (input != 1 && input != 2))
@@ -251,7 +287,7 @@ void DesignWorkflow::inputChanged(StringId s) {
 }
 
 // The string's guidance, an input over its current counting as over-current.
-TStringAdvice DesignWorkflow::adviceFor(StringId s) const {
+TStringAdvice StringsPage::adviceFor(StringId s) const {
     if (!hasInverterSheet()) return saDefault;
     const TDesignProject& d = design_;
     TStringAdvice advice = stringAdvice(s == StrA   ? d.StringA
@@ -266,14 +302,14 @@ TStringAdvice DesignWorkflow::adviceFor(StringId s) const {
 }
 
 // The string's DC run and the AC run carry the figures just computed.
-void DesignWorkflow::refreshStringCables(StringId s) {
+void StringsPage::refreshStringCables(StringId s) {
     page_.setEnabled(stringControls()[s].cableGroup, true);
     page_.setEnabled(cableControls()[CabAC].group, true);
-    xiansun(static_cast<CableId>(s));
-    xiansun(CabAC);
+    w_.cabling().xiansun(static_cast<CableId>(s));
+    w_.cabling().xiansun(CabAC);
 }
 
-void DesignWorkflow::showArrayTotals() {
+void StringsPage::showArrayTotals() {
     const TArrayTotals totals =
         hasInverterSheet()
             ? juv::arrayTotals(design_.StringA, design_.StringB, design_.StringC, design_.Limits)
@@ -286,46 +322,39 @@ void DesignWorkflow::showArrayTotals() {
     showDcAc(totals.DcAcRatio);
     showInputCurrents();
     design_.ArrayPower70 = totals.ArrayPower70;
-    copyToResult(kTotalsCopies);
+    w_.result().copyToResult(ResultPage::kTotalsCopies);
 }
 
-void DesignWorkflow::showDcAc(std::optional<double> ratio) {
+void StringsPage::showDcAc(std::optional<double> ratio) {
     const std::string text = ratio ? dcAcText(*ratio) : "";
     page_.setText(kDcAcTotalsDisplay, text);
     page_.setText(kDcAcSystemLine, ratio ? tr("DC/AC ratio:") + text : tr("DC/AC ratio;"));
 }
 
-void DesignWorkflow::kkk(StringId s) {
-    KKK(str(s), design_.Site.monthTemp, design_.Site.monthEnergy);
-}
-
-void DesignWorkflow::showYield() {
-    computeYield();
-    showYieldFigure();
-}
+void StringsPage::kkk(StringId s) { KKK(str(s), design_.Site.monthTemp, design_.Site.monthEnergy); }
 
 // The one-string form of the yearly energy, after a change on the page.
-void DesignWorkflow::stringEnergy(StringId s, double coefficient) {
+void StringsPage::stringEnergy(StringId s, double coefficient) {
     TStringDesign& x = str(s);
     x.EnergyCoefficient = coefficient;
     kkk(s);
     x.YearlyEnergy = yearlyEnergy(x);
-    showYield();
+    w_.result().showYield();
 }
 
-void DesignWorkflow::energy_sum_page3_page4() {
+void StringsPage::energy_sum_page3_page4() {
     for (auto s : {StrA, StrB, StrC}) {
         kkk(s);
         str(s).YearlyEnergy = yearlyEnergy(str(s));
     }
-    showYield();
+    w_.result().showYield();
     chose_select();
 }
 
 // Shown as the design holds it: the type by name and the counts, read-only, with no
 // figures. The string takes no part in the totals, the cables or the yield.
-void DesignWorkflow::keepStringWithoutData(StringId s, const std::string& type, int parallel,
-                                           int perString) {
+void StringsPage::keepStringWithoutData(StringId s, const std::string& type, int parallel,
+                                        int perString) {
     const StringControls& c = stringControls()[s];
     keptStrings_[s] = true;
     page_.setText(c.typeList, type);
@@ -337,11 +366,11 @@ void DesignWorkflow::keepStringWithoutData(StringId s, const std::string& type, 
     updataString(s);
     if (inUse) dropString(s);
     str(s).YearlyEnergy = 0;
-    showYield();
+    w_.result().showYield();
     chose_select();
 }
 
-void DesignWorkflow::makerChanged(StringId s) {
+void StringsPage::makerChanged(StringId s) {
     keptStrings_[s] = false;
     const StringControls& c = stringControls()[s];
     page_.setItems(c.typeList, {});
@@ -364,11 +393,11 @@ void DesignWorkflow::makerChanged(StringId s) {
     }
     // The string no longer exists: its energy leaves the yield at once.
     str(s).YearlyEnergy = 0;
-    showYield();
+    w_.result().showYield();
     chose_select();
 }
 
-void DesignWorkflow::typeChanged(StringId s) {
+void StringsPage::typeChanged(StringId s) {
     keptStrings_[s] = false;
     const StringControls& c = stringControls()[s];
     try {
@@ -381,7 +410,7 @@ void DesignWorkflow::typeChanged(StringId s) {
     }
 }
 
-void DesignWorkflow::countChanged(StringId s, bool parallel) {
+void StringsPage::countChanged(StringId s, bool parallel) {
     const StringControls& c = stringControls()[s];
     const std::string& input = parallel ? c.stringsInput : c.perStringInput;
     if (keptStrings_[s]) {  // the design's count stays until a module is chosen again
@@ -407,6 +436,49 @@ void DesignWorkflow::countChanged(StringId s, bool parallel) {
     } catch (const std::exception&) {
         // a half-typed count: dropped silently
     }
+}
+
+void StringsPage::showWiringTexts(StringId id) {
+    const StringControls& s = stringControls()[id];
+    page_.setText(s.parallelText,
+                  tr("Parallel") + " " + page_.text(s.stringsInput) + " " + tr("Group"));
+    page_.setText(s.seriesText,
+                  tr("Series") + " " + page_.text(s.perStringInput) + " " + tr("Block"));
+    showWiringOfStringInUse(id);
+}
+
+// The result's sketch shows only the strings that hold modules, and their texts with them.
+void StringsPage::showWiringOfStringInUse(StringId id) {
+    const StringControls& s = stringControls()[id];
+    int parallel = 0, perString = 0;
+    // A half-typed count changes nothing until it is a number.
+    if (!parseInteger(page_.text(s.stringsInput), parallel) ||
+        !parseInteger(page_.text(s.perStringInput), perString))
+        return;
+    const bool used = parallel > 0 && perString > 0;
+    page_.setVisible(s.parallelText, used);
+    page_.setVisible(s.seriesText, used);
+}
+
+// "System List" formats
+
+std::string StringsPage::stringNotSelectedText(StringId s) const {
+    const std::string head = std::string("String-") + stringControls()[s].letter + ":";
+    return tr(head) + "\r\r        " + tr("Not select.");
+}
+
+std::string StringsPage::stringModuleText(StringId s, const TModuleData& m) const {
+    const std::string head = std::string("String-") + stringControls()[s].letter + ":";
+    std::string text = tr(head) + m.product_name + "\r          " + m.strings_type + "\r  " +
+                       tr("MPP-current:") + formatGeneral(m.mpp_i) + "A;\r  " + tr("MPP-voltage:") +
+                       formatGeneral(m.MPP_V) + "V;\r  " + tr("MPP-Power:") +
+                       formatGeneral(m.power) + "W";
+    // A plane of its own, in the sky model: "Plane: 15°, -90°".
+    const TStringPlane& plane = design_.Planes[s];
+    if (siteModel() == SiteModelKind::Sky && plane.own)
+        text += ";\r  " + tr("Plane:") + " " + std::to_string(plane.tilt) + "°, " +
+                std::to_string(plane.azimuth) + "°";
+    return text;
 }
 
 }  // namespace juv

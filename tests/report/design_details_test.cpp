@@ -25,6 +25,7 @@
 #include "report/report_render.h"
 #include "report_fixture.h"
 #include "ui/report_preview.h"
+#include "workflow/result_page.h"
 #include "workflow/sizing_assistant.h"
 
 namespace juv {
@@ -689,8 +690,8 @@ TEST(DesignDetails, TheEconomicsSectionFollowsTheResultPage) {
     ReportFixture fx;
     fx.design("JUV-R3KTL", {{kMakerPlain, kTypePlain, "1", "8"}});
     EXPECT_FALSE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics);
-    ASSERT_TRUE(fx.workflow().typeEconomics("Currency", "CHF"));
-    ASSERT_TRUE(fx.workflow().typeEconomics("Investment", "4000"));
+    ASSERT_TRUE(fx.workflow().result().typeEconomics("Currency", "CHF"));
+    ASSERT_TRUE(fx.workflow().result().typeEconomics("Investment", "4000"));
     const std::optional<DetailsEconomics> e =
         fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics;
     ASSERT_TRUE(e);
@@ -718,7 +719,7 @@ TEST(DesignDetails, TheEconomicsSectionFollowsTheResultPage) {
     ASSERT_NE(std::find(printed.begin(), printed.end(), QString::fromStdString(e->heading)),
               printed.end());
     expectEconomicsAfterTheWarnings(details, printed);
-    ASSERT_TRUE(fx.workflow().typeEconomics("Investment", "0"));
+    ASSERT_TRUE(fx.workflow().result().typeEconomics("Investment", "0"));
     EXPECT_FALSE(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01").economics);
     report.setDetails(fillDesignDetails(fx.workflow().reportSource(), "2026-03-01"));
     EXPECT_EQ(report.pageCount(), 2);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/workflow/harness.h"
+#include "workflow/location_page.h"
 
 namespace juv::testing {
 namespace {
@@ -154,10 +155,11 @@ TEST(CoordinatesSite, TheReplayStepRefusesWhatTheDialogRefuses) {
 TEST(CoordinatesSite, NamesTheNearestCatalogueCity) {
     Harness h(catalogueWithGrid());
     // 0.7 degrees of longitude at 40 N: 59.6 km.
-    EXPECT_EQ(h.workflow.nearestSiteText(40, 10), "Nearest city: Alpha, Testland, 60 km");
-    EXPECT_EQ(h.workflow.nearestSiteText(52, 13), "Nearest city: Beta, Testland, 62 km");
+    EXPECT_EQ(h.workflow.location().nearestSiteText(40, 10),
+              "Nearest city: Alpha, Testland, 60 km");
+    EXPECT_EQ(h.workflow.location().nearestSiteText(52, 13), "Nearest city: Beta, Testland, 62 km");
     Harness none;  // a catalogue that knows no position
-    EXPECT_EQ(none.workflow.nearestSiteText(40, 10), "");
+    EXPECT_EQ(none.workflow.location().nearestSiteText(40, 10), "");
 }
 
 TEST(CoordinatesSite, TheDesignFileOpensOnACatalogueWithoutTheGrid) {

@@ -16,6 +16,7 @@
 #include "textfiles/csv_table.h"
 #include "tools/scenario/scenario.h"
 #include "workflow/design_workflow.h"
+#include "workflow/location_page.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ void BM_CoordinatesSite(benchmark::State& state) {
     workflow.createMainWindow();
     double lat = 48.37;
     for (auto _ : state) {
-        workflow.chooseCoordinates(lat, 10.9, 494, "Augsburg");
+        workflow.location().chooseCoordinates(lat, 10.9, 494, "Augsburg");
         lat = lat > 50 ? 40.1 : lat + 1.1;
     }
 }

@@ -9,6 +9,8 @@
 #include "engine/number_format.h"
 #include "engine/number_input.h"
 #include "tools/scenario/sizing_json.h"
+#include "workflow/location_page.h"
+#include "workflow/result_page.h"
 
 namespace juv {
 
@@ -57,7 +59,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         const std::string& text = need("text");
         if (name == kMountingInput) {  // the losses dialog's choice, made and confirmed
             lossesDialog(name);
-            if (!workflow_.chooseMounting(text))
+            if (!workflow_.result().chooseMounting(text))
                 throw ScenarioError(index, quoteForMessage(text) + " is not an item of " + name);
             return;
         }
@@ -75,7 +77,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         const std::string& text = need("text");
         // The inputs of the "Economics…" dialog, typed and confirmed.
         if (economicsInput(name) != nullptr) {
-            if (!workflow_.typeEconomics(name, text))
+            if (!workflow_.result().typeEconomics(name, text))
                 throw ScenarioError(index, "the input " + quoteForMessage(name) + " refuses " +
                                                quoteForMessage(text));
             return;
@@ -83,7 +85,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         // The percentages of the "Losses…" dialog, typed and confirmed.
         if (lossInput(name) != nullptr) {
             lossesDialog(name);
-            if (!workflow_.typeLoss(name, text))
+            if (!workflow_.result().typeLoss(name, text))
                 throw ScenarioError(index, "the input " + quoteForMessage(name) + " refuses " +
                                                quoteForMessage(text));
             return;
@@ -154,7 +156,7 @@ void ScenarioPlayer::playStep(const Json& step, int index) {
         const std::function<void()> dialog = std::exchange(workflow_.onCoordinates, nullptr);
         page.userChoose("ComboBox1", static_cast<int>(item - c.items.begin()));
         workflow_.onCoordinates = dialog;
-        workflow_.chooseCoordinates(lat, lon, static_cast<int>(metres), name);
+        workflow_.location().chooseCoordinates(lat, lon, static_cast<int>(metres), name);
     } else if (step.contains("applyProposal")) {
         // {"applyProposal": "A1"}: the "Apply" button of string A's first proposal.
         const std::string why = applyProposal(workflow_, need("applyProposal"));
