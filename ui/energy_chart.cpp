@@ -9,17 +9,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/month_chart.h"
+
 namespace juv {
 
 namespace {
 
 const QColor kBarColour(255, 0, 0);
-
-QStringList monthNumbers() {
-    QStringList months;
-    for (int m = 1; m <= 12; ++m) months << QString::number(m);
-    return months;
-}
 
 // Top of the value axis: the next "nice" step above the highest bar, so the ticks
 // fall on round numbers (1, 2 or 5 times a power of ten per interval).
@@ -44,15 +40,8 @@ EnergyChart::EnergyChart(const ChartCaptions& captions, QWidget* parent)
       bars_(new QBarSet(QString())),
       monthAxis_(new QBarCategoryAxis),
       energyAxis_(new QValueAxis) {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
     title_ = captions.title;
-    chart->setTitle(title_);
+    QChart* chart = plainChart(font(), title_, 4);
     chart->legend()->setVisible(false);
 
     // Red bars lit from the left, so they read as round bars.
@@ -70,9 +59,8 @@ EnergyChart::EnergyChart(const ChartCaptions& captions, QWidget* parent)
     series_->setLabelsVisible(false);
     chart->addSeries(series_);
 
-    QFont axisFont = font();
-    QFont labelFont = font();
-    labelFont.setPointSizeF(std::max(6.0, labelFont.pointSizeF() - 1));
+    const QFont axisFont = font();
+    const QFont labelFont = smallerFont(font());
     monthAxis_->setTitleText(captions.bottomAxis);
     monthAxis_->setTitleFont(axisFont);
     monthAxis_->setLabelsFont(labelFont);
@@ -84,14 +72,7 @@ EnergyChart::EnergyChart(const ChartCaptions& captions, QWidget* parent)
     energyAxis_->setTickCount(6);
     energyAxis_->setMinorTickCount(1);
     energyAxis_->setRange(0, niceTop(0, 5));
-    chart->addAxis(monthAxis_, Qt::AlignBottom);
-    chart->addAxis(energyAxis_, Qt::AlignLeft);
-    series_->attachAxis(monthAxis_);
-    series_->attachAxis(energyAxis_);
-
-    setChart(chart);
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::StyledPanel);
+    showMonthSeries(this, chart, series_, monthAxis_, energyAxis_);
 }
 
 void EnergyChart::setBars(const QStringList& labels, const std::vector<double>& values) {

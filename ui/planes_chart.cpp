@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+#include "ui/month_chart.h"
+
 namespace juv {
 
 namespace {
@@ -53,36 +55,20 @@ PlanesChart::PlanesChart(const QString& title, const QString& leftAxis, QWidget*
       bars_(new QBarSeries),
       monthAxis_(new QBarCategoryAxis),
       valueAxis_(new QValueAxis) {
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    chart->setTitleFont(titleFont);
-    chart->setTitle(title);
+    QChart* chart = plainChart(font(), title, 2);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->addSeries(bars_);
-    QFont small = font();
-    small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
+    const QFont small = smallerFont(font());
     chart->legend()->setFont(small);
-    QStringList months;
-    for (int m = 1; m <= 12; ++m) months << QString::number(m);
-    monthAxis_->setCategories(months);
+    monthAxis_->setCategories(monthNumbers());
     monthAxis_->setLabelsFont(small);
     valueAxis_->setLabelFormat(QStringLiteral("%g"));
     valueAxis_->setLabelsFont(small);
     valueAxis_->setTitleText(leftAxis);
     valueAxis_->setTitleFont(small);
     valueAxis_->setTickCount(3);
-    chart->addAxis(monthAxis_, Qt::AlignBottom);
-    chart->addAxis(valueAxis_, Qt::AlignLeft);
-    bars_->attachAxis(monthAxis_);
-    bars_->attachAxis(valueAxis_);
-    setChart(chart);
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::StyledPanel);
+    showMonthSeries(this, chart, bars_, monthAxis_, valueAxis_);
 }
 
 PlaneSeries* PlanesChart::addSeries(const QString& name) {

@@ -118,6 +118,21 @@ QByteArray garbage(qsizetype size) {
     return bytes;
 }
 
+// 64 KiB of every byte value but the highest few in turn, as a file of some other program.
+QByteArray binaryGarbage() {
+    QByteArray bytes(64 * 1024, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
+    return bytes;
+}
+
+// UTF-8 text as an editor saves it in UTF-16 (little-endian) with a byte order mark.
+QByteArray utf16WithByteOrderMark(const QByteArray& utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
 // A JPEG of `width` x `height` pixels of noise (which JPEG cannot compress) or of one colour.
 QByteArray jpeg(int width, int height, bool noise) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -730,20 +745,9 @@ std::vector<DesignFileRow> designFileRows() {
         };
     };
     return {
-        {"binary_garbage",
-         [](const Json&) {
-             QByteArray bytes(64 * 1024, '\0');
-             for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
-             return bytes;
-         },
-         "it is not a design file."},
+        {"binary_garbage", [](const Json&) { return binaryGarbage(); }, "it is not a design file."},
         {"utf16_with_byte_order_mark",
-         [](const Json& saved) {
-             const QString text = QString::fromUtf8(jsonBytes(saved));
-             QByteArray bytes("\xFF\xFE", 2);
-             bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-             return bytes;
-         },
+         [](const Json& saved) { return utf16WithByteOrderMark(jsonBytes(saved)); },
          "it is not a design file."},
         {"cut_off_halfway",
          [](const Json& saved) {
@@ -889,6 +893,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, BrokenDesignFile, ::testing::ValuesIn(designFil
 // A module list handed to `juv-catalogue import-modules`: it ends with a status and one
 // summary line, or one error line; the catalogue gains exactly the modules that can exist.
 struct ModuleListRow {
+    static constexpr const char* kListFile = "modules.csv";
     std::string name;
     std::function<QByteArray()> content;  // the list; null: a folder in its place
     int status;
@@ -919,22 +924,9 @@ std::vector<ModuleListRow> moduleListRows() {
          0,
          "0 modules added, 0 already present, 0 refused, 0 rows unreadable",
          {}},
-        {"binary_garbage",
-         [] {
-             QByteArray bytes(64 * 1024, '\0');
-             for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
-             return bytes;
-         },
-         2,
-         "no column maker",
-         {}},
+        {"binary_garbage", binaryGarbage, 2, "no column maker", {}},
         {"utf16_with_byte_order_mark",
-         [list, good] {
-             const QString text = QString::fromUtf8(list(good)());
-             QByteArray bytes("\xFF\xFE", 2);
-             bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-             return bytes;
-         },
+         [list, good] { return utf16WithByteOrderMark(list(good)()); },
          2,
          "no column maker",
          {}},
@@ -1019,22 +1011,44 @@ std::vector<ModuleListRow> moduleListRows() {
     };
 }
 
-class BrokenModuleList : public ::testing::TestWithParam<ModuleListRow> {};
+// A list handed to one of the import commands of juv-catalogue: the test catalogue, and the
+// row's list in a folder of its own.
+template <typename Row>
+class ListImport : public ::testing::TestWithParam<Row> {
+protected:
+    // The row's list written as the file, or a folder in its place where the row has none.
+    void SetUp() override {
+        fillWithTestCatalogue(file);
+        const Row& row = this->GetParam();
+        if (row.content)
+            writeBytes(listFile, row.content());
+        else
+            ASSERT_TRUE(QDir().mkpath(listFile));
+    }
+    // `juv-catalogue <command> LIST CATALOGUE`, which ends with the row's status.
+    fixtures::ToolRun import(const QString& command) const {
+        fixtures::ToolRun run = fixtures::tool({command, listFile, file.path()});
+        EXPECT_EQ(run.status, this->GetParam().status) << run.errors.toStdString();
+        return run;
+    }
+    // A refused list: one line on standard error, naming what is wrong.
+    static void expectRefused(const fixtures::ToolRun& run, const std::string& fault) {
+        EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromStdString(fault))) << run.errors.toStdString();
+    }
+
+    CatalogueFile file{typedSchema()};
+    QTemporaryDir folder;
+    const QString listFile = folder.filePath(QString::fromLatin1(Row::kListFile));
+};
+
+using BrokenModuleList = ListImport<ModuleListRow>;
 
 TEST_P(BrokenModuleList, ImportsWhatCanExistAndSaysWhatItLeftOut) {
     const ModuleListRow& row = GetParam();
-    CatalogueFile file(typedSchema());
-    fillWithTestCatalogue(file);
     const QStringList typesBefore = file.rows("SELECT strings_type FROM panel_info");
-    QTemporaryDir folder;
-    const QString listFile = folder.filePath(QStringLiteral("modules.csv"));
-    if (row.content)
-        writeBytes(listFile, row.content());
-    else
-        ASSERT_TRUE(QDir().mkpath(listFile));
 
-    const fixtures::ToolRun run = fixtures::tool({"import-modules", listFile, file.path()});
-    EXPECT_EQ(run.status, row.status) << run.errors.toStdString();
+    const fixtures::ToolRun run = import(QStringLiteral("import-modules"));
     if (row.status == 0) {
         ASSERT_FALSE(run.lines.isEmpty());
         EXPECT_EQ(run.lines.last().toStdString(), row.last);
@@ -1045,10 +1059,7 @@ TEST_P(BrokenModuleList, ImportsWhatCanExistAndSaysWhatItLeftOut) {
             })) << run.lines.join(u'\n').toStdString();
         }
     } else {
-        // One line, naming what is wrong.
-        EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
-        EXPECT_TRUE(run.errors.contains(QString::fromStdString(row.last)))
-            << run.errors.toStdString();
+        expectRefused(run, row.last);
     }
     QStringList gained = file.rows("SELECT strings_type FROM panel_info");
     for (const QString& type : typesBefore) gained.removeOne(type);
@@ -1061,6 +1072,7 @@ INSTANTIATE_TEST_SUITE_P(Matrix, BrokenModuleList, ::testing::ValuesIn(moduleLis
 // --- site temperature lists --------------------------------------------------------------
 
 struct TemperatureListRow {
+    static constexpr const char* kListFile = "temperatures.csv";
     std::string name;
     std::function<QByteArray()> content;  // nullptr: a folder stands where the list should
     int status;                           // of juv-catalogue import-site-temperatures
@@ -1076,21 +1088,9 @@ std::vector<TemperatureListRow> temperatureListRows() {
     return {
         {"sound_list", list(good), 0, "monthly temperatures of 1 site written (1 row)"},
         {"empty_file", [] { return QByteArray(); }, 2, "no header, the file is empty"},
-        {"binary_garbage",
-         [] {
-             QByteArray bytes(64 * 1024, '\0');
-             for (qsizetype i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 7919) % 251);
-             return bytes;
-         },
-         2, "line 1: "},
+        {"binary_garbage", binaryGarbage, 2, "line 1: "},
         {"utf16_with_byte_order_mark",
-         [list, good] {
-             const QString text = QString::fromUtf8(list(good)());
-             QByteArray bytes("\xFF\xFE", 2);
-             bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-             return bytes;
-         },
-         2, "line 1: "},
+         [list, good] { return utf16WithByteOrderMark(list(good)()); }, 2, "line 1: "},
         {"a_folder", nullptr, 2, "cannot read"},
         {"line_of_10MB", list(QByteArray(10 * 1024 * 1024, 'x') + "\n" + good), 2, "line 2: "},
         {"nan_and_inf", list("Testland,Beta,nan,0,4,9,14,17,19,18,14,9,4,inf\n"), 2, "line 2: "},
@@ -1099,25 +1099,15 @@ std::vector<TemperatureListRow> temperatureListRows() {
     };
 }
 
-class BrokenTemperatureList : public ::testing::TestWithParam<TemperatureListRow> {};
+using BrokenTemperatureList = ListImport<TemperatureListRow>;
 
 // A list is taken whole or not at all: a refused one leaves the catalogue as it was, with
 // one line naming the fault.
 TEST_P(BrokenTemperatureList, IsTakenWholeOrLeavesTheCatalogueAsItWas) {
     const TemperatureListRow& row = GetParam();
-    CatalogueFile file(typedSchema());
-    fillWithTestCatalogue(file);
     const QStringList before = file.rows("SELECT * FROM country_info");
-    QTemporaryDir folder;
-    const QString listFile = folder.filePath(QStringLiteral("temperatures.csv"));
-    if (row.content)
-        writeBytes(listFile, row.content());
-    else
-        ASSERT_TRUE(QDir().mkpath(listFile));
 
-    const fixtures::ToolRun run =
-        fixtures::tool({"import-site-temperatures", listFile, file.path()});
-    EXPECT_EQ(run.status, row.status) << run.errors.toStdString();
+    const fixtures::ToolRun run = import(QStringLiteral("import-site-temperatures"));
     if (row.status == 0) {
         ASSERT_FALSE(run.lines.isEmpty());
         EXPECT_TRUE(run.lines.last().toStdString().starts_with(row.said))
@@ -1126,8 +1116,7 @@ TEST_P(BrokenTemperatureList, IsTakenWholeOrLeavesTheCatalogueAsItWas) {
                   QStringList{QStringLiteral("19")});
         return;
     }
-    EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains(QString::fromStdString(row.said))) << run.errors.toStdString();
+    expectRefused(run, row.said);
     EXPECT_EQ(file.rows("SELECT * FROM country_info"), before);
 }
 

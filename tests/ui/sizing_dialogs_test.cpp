@@ -2,6 +2,7 @@
 // models with "Use", the proposals with "Apply", and the module search with its filter.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -15,8 +16,12 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/number_format.h"
 #include "tests/ui/qt_application.h"
@@ -64,6 +69,10 @@ struct Window {
         p.userChoose(list, static_cast<int>(it - items.begin()));
     }
     std::string text(const std::string& name) const { return workflow.page().text(name); }
+    // Each display named shows its text.
+    void expectTexts(const std::vector<std::pair<std::string, std::string>>& shown) const {
+        for (const auto& [name, expected] : shown) EXPECT_EQ(text(name), expected) << name;
+    }
 
     testing::MemoryCatalogue catalogue;
     Texts texts;
@@ -76,6 +85,14 @@ struct Window {
 QString cellText(const QTableWidget* table, int row, int column) {
     const QTableWidgetItem* item = table->item(row, column);
     return item ? item->text() : QString();
+}
+
+// The texts of a row in the given columns, to hold a row against what it should show.
+QStringList cells(const QTableView* table, int row, std::initializer_list<int> columns) {
+    const QAbstractItemModel* model = table->model();
+    QStringList texts;
+    for (int column : columns) texts << model->data(model->index(row, column)).toString();
+    return texts;
 }
 
 TEST(SizingButtons, OpenTheirDialogsAndProposeFollowsTheModuleType) {
@@ -135,11 +152,9 @@ TEST(InverterTable, EveryModelGreenFirstAndUseChoosesIt) {
         }
     }
     EXPECT_EQ(noData, table->rowCount() - 4);  // the test catalogue has four models
-    EXPECT_EQ(cellText(table, 0, 0), "JUV-R1K5");
-    EXPECT_EQ(cellText(table, 0, 2), "102.86%");
-    EXPECT_EQ(cellText(table, 0, 3), "1.17");  // 1750 W over 1.5 kW
-    EXPECT_EQ(cellText(table, 0, 4), "5 - 11");
-    EXPECT_EQ(cellText(table, 0, 5), "1");
+    // DC/AC 1.17: 1750 W over 1.5 kW.
+    EXPECT_EQ(cells(table, 0, {0, 2, 3, 4, 5}),
+              (QStringList{"JUV-R1K5", "102.86%", "1.17", "5 - 11", "1"}));
 
     // "Use" waits for a row, then chooses the model as the inverter list does.
     EXPECT_FALSE(dialog.useButton()->isEnabled());
@@ -163,21 +178,15 @@ TEST(ProposalDialog, ApplyTypesTheSelectedCountsAndNoneSaysSo) {
         QTableWidget* table = dialog.table();
         // 1800 W for 250 W modules: 7, 8 and 9 in one string are green, 7 closest to 100 %.
         ASSERT_EQ(table->rowCount(), 3);
-        EXPECT_EQ(cellText(table, 0, 0), "1");
-        EXPECT_EQ(cellText(table, 0, 1), "7");
-        EXPECT_EQ(cellText(table, 0, 2), "7");
-        EXPECT_EQ(cellText(table, 0, 3), "102.86%");
-        EXPECT_EQ(cellText(table, 2, 1), "9");
-        EXPECT_EQ(cellText(table, 2, 3), "80.00%");
+        EXPECT_EQ(cells(table, 0, {0, 1, 2, 3}), (QStringList{"1", "7", "7", "102.86%"}));
+        EXPECT_EQ(cells(table, 2, {1, 3}), (QStringList{"9", "80.00%"}));
         EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("NoProposal")), nullptr);
         EXPECT_TRUE(dialog.applyButton()->isEnabled());  // the best row comes selected
         table->selectRow(1);
         dialog.applyButton()->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(w.text("SpinEdit6"), "1");
-    EXPECT_EQ(w.text("SpinEdit7"), "8");
-    EXPECT_EQ(w.text("PowerRate"), "90.00%");
+    w.expectTexts({{"SpinEdit6", "1"}, {"SpinEdit7", "8"}, {"PowerRate", "90.00%"}});
     EXPECT_EQ(w.workflow.page().control("Image23").mark, cmOk);
     EXPECT_TRUE(w.messages.shown.empty());
 
@@ -234,21 +243,16 @@ TEST(ProposalDialog, LayoutsForTheWholeArrayAndApplyLayout) {
         // JUV-R1K5's one input of 10 A takes one string of 7 A: 7, 8 or 9 modules, the
         // DC/AC ratio nearest 1.10 first.
         ASSERT_EQ(layouts->rowCount(), 3);
-        EXPECT_EQ(cellText(layouts, 0, 0), "1 × 7");
-        EXPECT_EQ(cellText(layouts, 0, 1), "");
-        EXPECT_EQ(cellText(layouts, 0, 3), "7");
-        EXPECT_EQ(cellText(layouts, 0, 4), "102.86%");
-        EXPECT_EQ(cellText(layouts, 0, 5), "1.17");
+        EXPECT_EQ(cells(layouts, 0, {0, 1, 3, 4, 5}),
+                  (QStringList{"1 × 7", "", "7", "102.86%", "1.17"}));
         EXPECT_EQ(cellText(layouts, 2, 0), "1 × 9");
         EXPECT_FALSE(dialog.applyLayoutButton()->isEnabled());
         layouts->selectRow(1);
         dialog.applyLayoutButton()->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(w.text("SpinEdit6"), "1");
-    EXPECT_EQ(w.text("SpinEdit7"), "8");
-    EXPECT_EQ(w.text("SpinEdit8"), "0");
-    EXPECT_EQ(w.text("DcAcTotal"), "1.33");
+    w.expectTexts(
+        {{"SpinEdit6", "1"}, {"SpinEdit7", "8"}, {"SpinEdit8", "0"}, {"DcAcTotal", "1.33"}});
     EXPECT_EQ(w.workflow.page().control("Image23").mark, cmOk);
     // The other strings' dialogs have the one list.
     ProposalDialog b(w.workflow, StrB);
@@ -285,13 +289,8 @@ TEST(ModuleSearch, FiltersRanksAndUsesARow) {
     dialog.search();
     // Both ends included: M250 only, with its best layout.
     ASSERT_EQ(table->model()->rowCount(), 1);
-    EXPECT_EQ(at(0, 0), "Acme");
-    EXPECT_EQ(at(0, 1), "M250");
-    EXPECT_EQ(at(0, 2), "250");
-    EXPECT_EQ(at(0, 4), "A 1 × 7");
-    EXPECT_EQ(at(0, 5), "7");
-    EXPECT_EQ(at(0, 6), "102.86%");
-    EXPECT_EQ(at(0, 7), "1.17");
+    EXPECT_EQ(cells(table, 0, {0, 1, 2, 4, 5, 6, 7}),
+              (QStringList{"Acme", "M250", "250", "A 1 × 7", "7", "102.86%", "1.17"}));
     EXPECT_EQ(dialog.status()->text(), "Module types that fit: 1");
 
     // Bounds that are not numbers are no bounds; the efficiency bounds hold both ends
@@ -326,10 +325,8 @@ TEST(ModuleSearch, FiltersRanksAndUsesARow) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(table, &enter);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(w.text("ComboBox3"), "Acme");
-    EXPECT_EQ(w.text("ComboBox4"), "M250");
-    EXPECT_EQ(w.text("SpinEdit6"), "1");
-    EXPECT_EQ(w.text("SpinEdit7"), "7");
+    w.expectTexts(
+        {{"ComboBox3", "Acme"}, {"ComboBox4", "M250"}, {"SpinEdit6", "1"}, {"SpinEdit7", "7"}});
     EXPECT_EQ(w.workflow.page().control("Image23").mark, cmOk);
 }
 

@@ -89,6 +89,12 @@ struct Session {
 };
 
 Json siteToResult() { return parseJson(readFile(fixturePath("scenarios/site_to_result.json"))); }
+// The same steps in the sky model.
+Json skyModelToResult() {
+    Json sky = siteToResult();
+    sky["steps"].insert(sky["steps"].begin(), Json{{"menu", "Sky model"}});
+    return sky;
+}
 
 // Displays that keep the history of how a design came about rather than the
 // design, where a fixture ends in such a state; all else must match.
@@ -459,9 +465,7 @@ TEST(DesignFile, TheEconomicsRoundTripAndAnEarlierFileOpensWithTheStartValues) {
 TEST(DesignFile, TheLossesRoundTripAndAnEarlierFileOpensWithTheStartValues) {
     TempFolder folder;
     Session saving;
-    Json sky = siteToResult();
-    sky["steps"].insert(sky["steps"].begin(), Json{{"menu", "Sky model"}});
-    playFixture(saving.h, sky);
+    playFixture(saving.h, skyModelToResult());
     saving.h.choose(kMountingInput, "Roof-integrated");
     saving.h.type("LossSoiling", "4.5");
     saving.h.type("LossAvailability", "0");
@@ -493,9 +497,7 @@ TEST(DesignFile, TheLossesRoundTripAndAnEarlierFileOpensWithTheStartValues) {
 TEST(DesignFile, ThePlanesRoundTripAndAnEarlierFileOpensOnTheSitePlane) {
     TempFolder folder;
     Session saving;
-    Json sky = siteToResult();
-    sky["steps"].insert(sky["steps"].begin(), Json{{"menu", "Sky model"}});
-    playFixture(saving.h, sky);
+    playFixture(saving.h, skyModelToResult());
     saving.h.select("Page5");
     saving.h.choose("PlaneA", "Own plane");
     saving.h.type("TiltA", "15");

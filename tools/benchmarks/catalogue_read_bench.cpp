@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "catalogue/catalogue_rows.h"
 #include "catalogue/schema.h"
 #include "catalogue/sql_catalogue.h"
+#include "tools/benchmarks/seed_catalogue.h"
 #include "tools/scenario/scenario.h"
 #include "workflow/design_workflow.h"
 #include "workflow/sizing_assistant.h"
@@ -34,15 +34,13 @@ double secondsSince(Clock::time_point start) {
 // of its own under the same maker.
 struct Catalogues {
     QTemporaryDir folder;
-    std::string seed = JUV_SEED_CATALOGUE;
+    std::string seed = juv::bench::seedCatalogue().toStdString();
     std::string tenfold;
     bool ready = false;
 
     Catalogues() {
-        tenfold = folder.filePath(QStringLiteral("tenfold.sqlite")).toStdString();
-        if (!QFile::exists(QString::fromStdString(seed)) ||
-            !QFile::copy(QString::fromStdString(seed), QString::fromStdString(tenfold)))
-            return;
+        tenfold = juv::bench::copyOfSeed(folder, QStringLiteral("tenfold.sqlite")).toStdString();
+        if (tenfold.empty()) return;
         sqlite3* db = nullptr;
         if (sqlite3_open(tenfold.c_str(), &db) != SQLITE_OK) return;
         std::string columns;
@@ -88,11 +86,7 @@ const Catalogues& catalogues() {
     return made;
 }
 
-bool ready(benchmark::State& state) {
-    if (catalogues().ready) return true;
-    state.SkipWithError("the seed catalogue is not built (target seed_catalogue)");
-    return false;
-}
+bool ready(benchmark::State& state) { return juv::bench::seedReady(state, catalogues().ready); }
 
 // --- the floor -------------------------------------------------------------------------
 
@@ -204,11 +198,10 @@ void BM_ModuleListRead(benchmark::State& state, bool ten) {
         read += secondsSince(ours);
     }
     sqlite3_close(bare);
-    const double runs = static_cast<double>(state.iterations());
     state.counters["rows"] = static_cast<double>(modules);
     state.counters["types"] = static_cast<double>(sizing.moduleList().size());
-    state.counters["floor_ms"] = 1000 * floor / runs;
-    state.counters["read_ms"] = 1000 * read / runs;
+    juv::bench::millisecondsPerRun(state, "floor_ms", floor);
+    juv::bench::millisecondsPerRun(state, "read_ms", read);
     state.counters["ratio"] = read / floor;
 }
 BENCHMARK_CAPTURE(BM_ModuleListRead, seed, false)->Unit(benchmark::kMillisecond);
@@ -235,7 +228,7 @@ void BM_ModuleListKept(benchmark::State& state, bool ten) {
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["floor_ms"] = 1000 * floor;
-    state.counters["kept_ms"] = 1000 * kept / runs;
+    juv::bench::millisecondsPerRun(state, "kept_ms", kept);
     state.counters["ratio"] = kept / runs / floor;
 }
 BENCHMARK_CAPTURE(BM_ModuleListKept, seed, false)->Unit(benchmark::kMicrosecond);
@@ -286,10 +279,9 @@ void BM_StartUpTenfoldToSeed(benchmark::State& state) {
         benchmark::DoNotOptimize(bareStartUpLists(catalogues().seed));
         floor += secondsSince(start);
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["seed_ms"] = 1000 * seed / runs;
-    state.counters["tenfold_ms"] = 1000 * tenfold / runs;
-    state.counters["lists_floor_ms"] = 1000 * floor / runs;
+    juv::bench::millisecondsPerRun(state, "seed_ms", seed);
+    juv::bench::millisecondsPerRun(state, "tenfold_ms", tenfold);
+    juv::bench::millisecondsPerRun(state, "lists_floor_ms", floor);
     state.counters["ratio"] = tenfold / seed;
 }
 BENCHMARK(BM_StartUpTenfoldToSeed)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -336,9 +328,8 @@ void BM_InverterTableToFloor(benchmark::State& state) {
     }
     sqlite3_finalize(statement);
     sqlite3_close(bare);
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1000 * floor / runs;
-    state.counters["table_ms"] = 1000 * table / runs;
+    juv::bench::millisecondsPerRun(state, "floor_ms", floor);
+    juv::bench::millisecondsPerRun(state, "table_ms", table);
     state.counters["ratio"] = table / floor;
 }
 BENCHMARK(BM_InverterTableToFloor)->Unit(benchmark::kMillisecond);

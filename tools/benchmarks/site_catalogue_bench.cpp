@@ -14,6 +14,7 @@
 #include "catalogue/sql_catalogue.h"
 #include "engine/coordinates.h"
 #include "textfiles/csv_table.h"
+#include "tools/benchmarks/seed_catalogue.h"
 #include "tools/scenario/scenario.h"
 #include "workflow/design_workflow.h"
 #include "workflow/location_page.h"
@@ -24,13 +25,13 @@ namespace {
 // catalogue as it was before the GeoNames cities and the grid.
 struct Catalogues {
     QTemporaryDir folder;
-    QString bigger = QStringLiteral(JUV_SEED_CATALOGUE);
+    QString bigger = juv::bench::seedCatalogue();
     QString before;
     bool ready = false;
 
     Catalogues() {
-        before = folder.filePath(QStringLiteral("before.sqlite"));
-        if (!QFile::exists(bigger) || !QFile::copy(bigger, before)) return;
+        before = juv::bench::copyOfSeed(folder, QStringLiteral("before.sqlite"));
+        if (before.isEmpty()) return;
         QFile sites(QStringLiteral(JUV_DATA_DIR "/sites.csv"));
         if (!sites.open(QIODevice::ReadOnly)) return;
         const QByteArray bytes = sites.readAll();
@@ -74,11 +75,7 @@ const Catalogues& catalogues() {
     return made;
 }
 
-bool ready(benchmark::State& state) {
-    if (catalogues().ready) return true;
-    state.SkipWithError("the seed catalogue is not built (target seed_catalogue)");
-    return false;
-}
+bool ready(benchmark::State& state) { return juv::bench::seedReady(state, catalogues().ready); }
 
 // The window's start-up over a catalogue opened afresh: the country list, the makers of
 // the three strings and the first inverter model.
@@ -103,9 +100,8 @@ void BM_StartUpBiggerToBefore(benchmark::State& state) {
         before += startUp(catalogues().before);
         bigger += startUp(catalogues().bigger);
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["before_ms"] = 1000 * before / runs;
-    state.counters["bigger_ms"] = 1000 * bigger / runs;
+    juv::bench::millisecondsPerRun(state, "before_ms", before);
+    juv::bench::millisecondsPerRun(state, "bigger_ms", bigger);
     state.counters["ratio"] = bigger / before;
 }
 BENCHMARK(BM_StartUpBiggerToBefore)->Unit(benchmark::kMillisecond)->MinTime(5);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "catalogue/sql_catalogue.h"
+#include "tools/benchmarks/seed_catalogue.h"
 #include "tools/scenario/scenario.h"
 #include "workflow/design_workflow.h"
 #include "workflow/sizing_assistant.h"
@@ -17,7 +18,7 @@ namespace {
 
 struct SeedDesign {
     SeedDesign()
-        : catalogue(QStringLiteral(JUV_SEED_CATALOGUE)), workflow(catalogue, texts, messages, app) {
+        : catalogue(juv::bench::seedCatalogue()), workflow(catalogue, texts, messages, app) {
         workflow.createMainWindow();
         juv::PageModel& p = workflow.page();
         p.userChoose("ComboBox1", 0);
@@ -43,10 +44,13 @@ struct SeedDesign {
 };
 
 bool seedBuilt(benchmark::State& state) {
-    if (QFile::exists(QStringLiteral(JUV_SEED_CATALOGUE))) return true;
-    state.SkipWithError("the seed catalogue is not built (target seed_catalogue)");
-    return false;
+    return juv::bench::seedReady(state, QFile::exists(juv::bench::seedCatalogue()));
 }
+
+// A benchmark over an inverter model, for a small model and for a large one.
+#define BENCHMARK_SMALL_AND_LARGE(function, unit)                           \
+    BENCHMARK_CAPTURE(function, R4KTL, "JUV-R4KTL")->Unit(benchmark::unit); \
+    BENCHMARK_CAPTURE(function, R500KTL, "JUV-R500KTL")->Unit(benchmark::unit)
 
 // "Which inverters fit?": every model of the list read and judged for string A as it
 // stands, with A's fitting range for each.
@@ -79,8 +83,7 @@ void BM_ModuleDialogOpen(benchmark::State& state, const char* model) {
     }
     state.counters["fit"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_ModuleDialogOpen, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ModuleDialogOpen, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_SMALL_AND_LARGE(BM_ModuleDialogOpen, kMillisecond);
 
 // The searches alone over the list as the dialog keeps it: each module as string A alone
 // (the alone search), and each module's best layout over the whole array (the layout
@@ -108,8 +111,7 @@ void BM_SearchAlone(benchmark::State& state, const char* model) {
     state.counters["modules"] = static_cast<double>(s.modules.size());
     state.counters["fit"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_SearchAlone, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchAlone, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_SMALL_AND_LARGE(BM_SearchAlone, kMillisecond);
 
 void BM_LayoutSearch(benchmark::State& state, const char* model) {
     if (!seedBuilt(state)) return;
@@ -122,8 +124,7 @@ void BM_LayoutSearch(benchmark::State& state, const char* model) {
     }
     state.counters["fit"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_LayoutSearch, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LayoutSearch, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_SMALL_AND_LARGE(BM_LayoutSearch, kMillisecond);
 
 // The layouts of one module for the proposal dialog: the ten best over the whole array.
 void BM_Layouts(benchmark::State& state, const char* model) {
@@ -135,8 +136,7 @@ void BM_Layouts(benchmark::State& state, const char* model) {
     if (module == nullptr) return state.SkipWithError("no CS3U-350P in the catalogue");
     for (auto _ : state) benchmark::DoNotOptimize(juv::layouts(*module, s.limits, 1.10).data());
 }
-BENCHMARK_CAPTURE(BM_Layouts, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Layouts, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMicrosecond);
+BENCHMARK_SMALL_AND_LARGE(BM_Layouts, kMicrosecond);
 
 // ---- the floor: the same formulas as bare loops ----------------------------------------
 // No check table, no comparison lists, no strings: the voltages, the currents and the ratio
@@ -185,8 +185,7 @@ void BM_FloorAlone(benchmark::State& state, const char* model) {
     }
     state.counters["fit"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_FloorAlone, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FloorAlone, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_SMALL_AND_LARGE(BM_FloorAlone, kMillisecond);
 
 // The best layout of each module: the totals walked out from the target, each tried as one
 // string, then two strings (on two inputs where the model has them). A floor: the third
@@ -245,8 +244,7 @@ void BM_FloorLayouts(benchmark::State& state, const char* model) {
     }
     state.counters["fit"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(BM_FloorLayouts, R4KTL, "JUV-R4KTL")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FloorLayouts, R500KTL, "JUV-R500KTL")->Unit(benchmark::kMillisecond);
+BENCHMARK_SMALL_AND_LARGE(BM_FloorLayouts, kMillisecond);
 
 // The search with a maker filter and a power range, as a designer narrows the list.
 void BM_ModuleSearchFiltered(benchmark::State& state) {
