@@ -180,8 +180,12 @@ QWidget* buildResultPage(const PageBuilder& b) {
     QFont bold = disclaimer->font();
     bold.setBold(true);
     disclaimer->setFont(bold);
-    // two lines hold it at the least window width, in either language; narrower, it scrolls
-    disclaimer->setFixedHeight(2 * QFontMetrics(bold).lineSpacing() + 10);
+    // Two lines at the least window, where the rest scrolls; in a taller window up to five,
+    // which hold the whole text (it starts with an empty line) in either language.
+    const int line = QFontMetrics(bold).lineSpacing();
+    disclaimer->setMinimumHeight(2 * line + 10);
+    disclaimer->setMaximumHeight(5 * line + 10);
+    disclaimer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(disclaimer);
     return page;

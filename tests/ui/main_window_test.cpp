@@ -504,6 +504,18 @@ TEST_F(MainWindowTest, TabsFollowThePageFlowAndMenusTheModel) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The disclaimer, which may scroll at the least window, reads whole in a roomy one.
+TEST_F(MainWindowTest, TheDisclaimerReadsWholeInARoomyWindow) {
+    designThroughToResult();
+    ASSERT_TRUE(workflow->selectPage(4));
+    auto* disclaimer = widget<QPlainTextEdit>("Memo6");
+    const QScrollBar* bar = disclaimer->verticalScrollBar();
+    window->resize(1600, 1000);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_FALSE(disclaimer->toPlainText().trimmed().isEmpty());
+}
+
 // The page keys turn the pages from wherever the focus is, past the tabs that cannot
 // be entered and round the ends; the list that had the focus keeps its value.
 TEST_F(MainWindowTest, PageKeysTurnThePagesFromAnywhereAndNeverChangeAList) {
