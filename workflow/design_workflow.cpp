@@ -1,10 +1,6 @@
 // Start-up, menus, page flow, the resets and the page gating.
 #include "workflow/design_workflow.h"
 
-#include <algorithm>
-
-#include "engine/number_format.h"
-#include "engine/number_parse.h"
 #include "workflow/cabling_page.h"
 #include "workflow/inverter_page.h"
 #include "workflow/location_page.h"
