@@ -30,8 +30,6 @@ protected:
     TStringDesign& str(StringId s) { return w_.str(s); }
     TCableDesign& cable(CableId c) { return w_.cable(c); }
     void chose_select() { w_.chose_select(); }
-    static const std::array<StringControls, 3>& stringControls() { return juv::stringControls(); }
-    static const std::array<CableControls, 4>& cableControls() { return juv::cableControls(); }
 
     DesignWorkflow& w_;
     PageModel& page_;
